@@ -1,0 +1,63 @@
+// Dead End Road — the program: reads the command line, sets up the runtime and drives the
+// frame loop.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/options.h"
+#include "app/runtime.h"
+#include "engine/platform/log.h"
+
+namespace {
+
+// The scene a run starts in when none is named.
+constexpr const char* firstScene = "Demo";
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "dead-end-road: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::ParseOptions(args, error);
+    if (!options) return Fail(error + "\n" + app::UsageText(), 2);
+    if (options->help) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    if (!options->headless) {
+        // The window and sound come with the media work; until then every run is headless.
+        std::fprintf(stderr, "dead-end-road: no desktop window in this build yet; running headless\n");
+        options->headless = true;
+    }
+    if (options->scene.empty()) options->scene = firstScene;
+
+    app::RuntimeConfig config;
+    config.assetsDir = options->assetsDir.empty() ? engine::Assets::DefaultRoot(argv[0])
+                                                  : std::filesystem::path(options->assetsDir);
+    config.dataDir = options->dataDir.empty() ? app::DefaultDataDir() : options->dataDir;
+    config.seed = options->seed;
+
+    try {
+        if (!std::filesystem::is_directory(config.assetsDir))
+            return Fail("the assets folder " + config.assetsDir.string() + " does not exist", 2);
+        app::Runtime runtime(config);
+        if (!runtime.GetScenes().HasScene(options->scene))
+            return Fail("--scene: there is no scene named '" + options->scene + "' in " +
+                            (config.assetsDir / "Scenes").string(),
+                        2);
+        nlohmann::json summary = app::RunHeadless(runtime, *options);
+        std::cout << summary.dump() << std::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 1);
+    }
+}

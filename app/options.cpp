@@ -1,0 +1,107 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: dead-end-road [options]\n"
+           "  --headless           run without a window or sound on the simulated clock\n"
+           "  --scene NAME         the scene to start in (a name from assets/Scenes)\n"
+           "  --frames N           headless: frames to run (default 600)\n"
+           "  --seed S             seed of the random generator (default 1)\n"
+           "  --frame-time SECONDS headless: length of a simulated frame (default 1/60)\n"
+           "  --data-dir DIR       folder of the save and the analytics log\n"
+           "                       (default $XDG_DATA_HOME/dead-end-road or ~/.local/share/dead-end-road)\n"
+           "  --assets DIR         folder of the game's resources\n"
+           "  --help               this text\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = arg + ": a value is missing";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--scene: the scene name is empty";
+                return std::nullopt;
+            }
+            options.scene = v;
+        } else if (arg == "--frames") {
+            if (!value(v)) return std::nullopt;
+            long long n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--frames: '" + v + "' is not a whole number of frames of 1 or more";
+                return std::nullopt;
+            }
+            options.frames = n;
+            options.framesGiven = true;
+        } else if (arg == "--seed") {
+            if (!value(v)) return std::nullopt;
+            uint32_t s = 0;
+            if (!ParseNumber(v, s)) {
+                error = "--seed: '" + v + "' is not a whole number from 0 to 4294967295";
+                return std::nullopt;
+            }
+            options.seed = s;
+        } else if (arg == "--frame-time") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1) {
+                error = "--frame-time: '" + v + "' is not a frame length in seconds above 0 and at most 1";
+                return std::nullopt;
+            }
+            options.frameSeconds = seconds;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--data-dir: the folder name is empty";
+                return std::nullopt;
+            }
+            options.dataDir = v;
+        } else if (arg == "--assets") {
+            if (!value(v)) return std::nullopt;
+            options.assetsDir = v;
+        } else {
+            error = "unknown option '" + arg + "' (--help lists the options)";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dead-end-road";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dead-end-road";
+    return ".dead-end-road";
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// app/options.h — the command line of build/dead-end-road.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string scene;        // empty: the game's first scene
+    long long frames = 600;   // headless: frames to run
+    bool framesGiven = false;
+    uint32_t seed = 1;
+    double frameSeconds = 1.0 / 60.0;  // headless: the simulated frame time
+    std::string dataDir;      // empty: the default save folder
+    std::string assetsDir;    // empty: found next to the executable or in the source tree
+};
+
+// Parses argv; on a bad option or value returns nothing and sets `error` to a message that
+// names the option and what is wrong with it.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string UsageText();
+
+// $XDG_DATA_HOME/dead-end-road, else ~/.local/share/dead-end-road.
+std::string DefaultDataDir();
+
+}  // namespace app

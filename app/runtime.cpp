@@ -1,0 +1,33 @@
+#include "app/runtime.h"
+
+#include "app/demo/demo_components.h"
+#include "game/register_game.h"
+
+namespace app {
+
+void RegisterAllComponents() {
+    RegisterDemoComponents();
+    game::RegisterGameComponents();
+}
+
+Runtime::Runtime(const RuntimeConfig& config) : dataDir(config.dataDir), previous(current) {
+    RegisterAllComponents();
+    assets = std::make_unique<engine::Assets>(config.assetsDir);
+    templates = std::make_unique<engine::Templates>(*assets);
+    store = std::make_unique<engine::KeyValueStore>(config.dataDir / "save.db");
+    world = std::make_unique<engine::World>(config.seed);
+    scenes = std::make_unique<engine::SceneManager>(*world, *assets, *templates);
+    current = this;
+}
+
+Runtime::~Runtime() {
+    // The world goes first: its objects' destroyed hooks may still read resources or save.
+    scenes.reset();
+    world.reset();
+    store.reset();
+    templates.reset();
+    assets.reset();
+    if (current == this) current = previous;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// app/runtime.h — what a running game is made of: resources, templates, the save store, the
+// world and its scenes, wired together and registered as the process's current ones.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/res/assets.h"
+#include "engine/res/scene_manager.h"
+#include "engine/res/templates.h"
+#include "engine/scene/world.h"
+#include "engine/store/kv_store.h"
+
+namespace app {
+
+// Registers every component type the game knows (engine, game and demo); safe to repeat.
+void RegisterAllComponents();
+
+struct RuntimeConfig {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    uint32_t seed = 1;
+};
+
+class Runtime {
+public:
+    explicit Runtime(const RuntimeConfig& config);
+    ~Runtime();
+
+    engine::Assets& GetAssets() { return *assets; }
+    engine::Templates& GetTemplates() { return *templates; }
+    engine::KeyValueStore& GetStore() { return *store; }
+    engine::World& GetWorld() { return *world; }
+    engine::SceneManager& GetScenes() { return *scenes; }
+    const std::filesystem::path& DataDir() const { return dataDir; }
+
+    static Runtime* Current() { return current; }
+
+private:
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Assets> assets;
+    std::unique_ptr<engine::Templates> templates;
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::SceneManager> scenes;
+    Runtime* previous = nullptr;
+    static inline Runtime* current = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,63 @@
+// engine/res/assets.h — resources addressed by path under the assets folder, as the game
+// names them ("Json/WeaponReference", "Prefabs/UI/GamePanel", "Scenes/5"). A path names a
+// file without its extension; the known extensions are tried in order.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// A resource that cannot be read or parsed. The message names the file and what is wrong.
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Assets {
+public:
+    explicit Assets(std::filesystem::path root);
+    ~Assets();
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+
+    // The process-wide resources (set by whoever created them last; empty otherwise).
+    static Assets* Current() { return current; }
+
+    const std::filesystem::path& Root() const { return root; }
+
+    // The file behind a resource path, or nothing when no file matches. Paths that try to
+    // leave the assets folder ("..", absolute paths) never match.
+    std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                std::initializer_list<std::string_view> extensions = {
+                                                    ".json", ".txt", ""}) const;
+    bool Exists(std::string_view path) const { return Locate(path).has_value(); }
+
+    // Whole text of a resource; nothing when it does not exist; AssetError when unreadable.
+    std::optional<std::string> LoadText(std::string_view path) const;
+    // Parsed JSON of a resource (cached); nullptr when it does not exist. A parse error is an
+    // AssetError naming the file, the line and the column.
+    std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path) const;
+
+    // The assets folder to use: DEAD_END_ROAD_ASSETS, else next to the executable, else the
+    // source tree's folder the build was configured with.
+    static std::filesystem::path DefaultRoot(const char* argv0 = nullptr);
+
+private:
+    std::filesystem::path root;
+    mutable std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
+    Assets* previous = nullptr;
+    static inline Assets* current = nullptr;
+};
+
+// Parses JSON text; on failure throws AssetError "<file>: line L, column C: <reason>".
+nlohmann::json ParseJsonText(const std::string& text, const std::string& fileName);
+
+}  // namespace engine

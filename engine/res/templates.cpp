@@ -1,0 +1,301 @@
+#include "engine/res/templates.h"
+
+#include <set>
+
+#include "engine/platform/log.h"
+#include "engine/res/assets.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/json_glm.h"
+#include "engine/scene/lifecycle.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+const std::set<std::string, std::less<>> nodeKeys = {"name",  "active",   "layer",    "position", "rotation",
+                                                     "scale", "components", "children", "template", "overrides",
+                                                     "comment"};
+const std::set<std::string, std::less<>> overrideKeys = {"path",  "name",     "active",    "layer",
+                                                         "position", "rotation", "scale", "components"};
+
+[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
+    throw AssetError(file + ": " + where + ": " + what);
+}
+
+std::string NodeName(const json& node) {
+    if (node.is_object() && node.contains("name") && node["name"].is_string()) return node["name"].get<std::string>();
+    return "(unnamed)";
+}
+
+void CheckKeys(const json& node, const std::set<std::string, std::less<>>& allowed, const std::string& file,
+               const std::string& where) {
+    if (!node.is_object()) Fail(file, where, "expected an object");
+    for (auto& [key, value] : node.items())
+        if (!allowed.contains(key)) Fail(file, where, "unknown key '" + key + "'");
+}
+
+json* FindChildNode(json& node, std::string_view path) {
+    json* current = &node;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        json* next = nullptr;
+        if (current->contains("children"))
+            for (auto& child : (*current)["children"])
+                if (NodeName(child) == part) {
+                    next = &child;
+                    break;
+                }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return current;
+}
+
+void ApplyOverride(json& root, const json& entry, const std::string& file, const std::string& where) {
+    CheckKeys(entry, overrideKeys, file, where);
+    const std::string path = entry.value("path", "");
+    json* target = FindChildNode(root, path);
+    if (!target) Fail(file, where, "override path '" + path + "' names no object of the template");
+    for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
+        if (entry.contains(key)) (*target)[key] = entry[key];
+    if (!entry.contains("components")) return;
+    if (!entry["components"].is_object()) Fail(file, where, "override 'components' must map a type to fields");
+    for (auto& [type, fields] : entry["components"].items()) {
+        json* component = nullptr;
+        if (target->contains("components"))
+            for (auto& c : (*target)["components"])
+                if (c.value("type", "") == type) {
+                    component = &c;
+                    break;
+                }
+        if (!component)
+            Fail(file, where, "override names no component '" + type + "' on '" + (path.empty() ? "." : path) + "'");
+        if (!fields.is_object()) Fail(file, where, "override of '" + type + "' must be an object of fields");
+        for (auto& [field, value] : fields.items()) (*component)[field] = value;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const Template> Templates::Load(std::string_view path) {
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto source = assets.LoadJson(path);
+    if (!source) return nullptr;
+    auto file = assets.Locate(path, {".json"});
+    auto result = std::make_shared<Template>();
+    result->path = std::string(path);
+    result->file = file ? file->string() : std::string(path);
+    static thread_local std::set<std::string> loading;
+    if (!loading.insert(result->path).second)
+        throw AssetError(result->file + ": the template includes itself through nested templates");
+    try {
+        result->root = Expand(*source, result->file);
+    } catch (...) {
+        loading.erase(result->path);
+        throw;
+    }
+    loading.erase(result->path);
+    cache.emplace(std::string(path), result);
+    return result;
+}
+
+json Templates::Expand(const json& node, const std::string& file, int depth) {
+    const std::string where = "object '" + NodeName(node) + "'";
+    if (depth > 64) Fail(file, where, "objects nested too deeply");
+    CheckKeys(node, nodeKeys, file, where);
+
+    json result;
+    if (node.contains("template")) {
+        if (!node["template"].is_string()) Fail(file, where, "'template' must be a resource path");
+        const std::string path = node["template"].get<std::string>();
+        auto nested = Load(path);
+        if (!nested) Fail(file, where, "no template at '" + path + "'");
+        result = nested->root;
+        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
+            if (node.contains(key)) result[key] = node[key];
+    } else {
+        result = json::object();
+        for (auto& [key, value] : node.items())
+            if (key != "children" && key != "overrides" && key != "comment") result[key] = value;
+        result.erase("components");
+    }
+
+    if (node.contains("components")) {
+        if (!node["components"].is_array()) Fail(file, where, "'components' must be an array");
+        json& list = result["components"];
+        if (!list.is_array()) list = json::array();
+        for (auto& c : node["components"]) list.push_back(c);
+    }
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) Fail(file, where, "'children' must be an array");
+        json& list = result["children"];
+        if (!list.is_array()) list = json::array();
+        for (auto& child : node["children"]) list.push_back(Expand(child, file, depth + 1));
+    }
+    if (node.contains("overrides")) {
+        if (!node.contains("template")) Fail(file, where, "'overrides' apply only to a node with a 'template'");
+        if (!node["overrides"].is_array()) Fail(file, where, "'overrides' must be an array");
+        for (auto& entry : node["overrides"]) ApplyOverride(result, entry, file, where);
+    }
+    return result;
+}
+
+// Builds object trees with their hooks held back until the tree is complete.
+class ObjectBuilder {
+public:
+    ObjectBuilder(World& w, std::string f) : world(w), file(std::move(f)) {}
+
+    SceneObject* Build(const json& node, SceneObject* parent) {
+        SceneObject* top = world.CreateObject(NodeName(node) == "(unnamed)" ? "Object" : NodeName(node), parent);
+        top->building = true;
+        try {
+            Fill(*top, node, *top);
+            for (auto& resolve : deferred) resolve();
+        } catch (const AssetError&) {
+            Discard(top);
+            throw;
+        } catch (const std::exception& e) {
+            Discard(top);
+            throw AssetError(file + ": " + e.what());
+        }
+        return Finish(top);
+    }
+
+    SceneObject* Copy(const SceneObject& source, SceneObject* parent) {
+        SceneObject* top = world.CreateObject(source.Name(), parent);
+        top->building = true;
+        CopyMap map;
+        std::vector<std::pair<const Component*, Component*>> pairs;
+        CopyTree(source, *top, map, pairs);
+        if (!parent) {
+            top->GetTransform().SetLocalPosition(source.GetTransform().Position());
+            top->GetTransform().SetLocalRotation(source.GetTransform().Rotation());
+        }
+        for (auto& [from, to] : pairs) {
+            const ComponentType* type = ComponentRegistry::Global().Find(from->TypeId());
+            for (auto& field : type->fields) field.copy(*from, *to, map);
+        }
+        return Finish(top);
+    }
+
+private:
+    SceneObject* Finish(SceneObject* top) {
+        top->building = false;
+        if (top->ActiveInHierarchy()) ComponentLifecycle::Activate(*top);
+        return top;
+    }
+
+    void Discard(SceneObject* top) {
+        // Nothing in the tree was created yet, so no hook is owed.
+        std::unique_ptr<SceneObject> owned = world.ReleaseFromParent(top);
+        owned.reset();
+    }
+
+    void Fill(SceneObject& object, const json& node, SceneObject& root) {
+        const std::string where = "object '" + object.Path() + "'";
+        try {
+            if (node.contains("active")) object.activeSelf = node["active"].get<bool>();
+            if (node.contains("layer")) object.layer = node["layer"].get<int>();
+            Transform& t = object.GetTransform();
+            if (node.contains("position")) t.SetLocalPosition(node["position"].get<glm::vec3>());
+            if (node.contains("rotation")) t.SetLocalEulerAngles(node["rotation"].get<glm::vec3>());
+            if (node.contains("scale")) t.SetLocalScale(node["scale"].get<glm::vec3>());
+        } catch (const json::exception& e) {
+            Fail(file, where, e.what());
+        }
+        if (node.contains("components")) {
+            for (auto& entry : node["components"]) AddComponent(object, entry, root, where);
+        }
+        if (node.contains("children")) {
+            for (auto& childNode : node["children"]) {
+                SceneObject* child = world.CreateObject(NodeName(childNode) == "(unnamed)" ? "Object" : NodeName(childNode),
+                                                        &object);
+                Fill(*child, childNode, root);
+            }
+        }
+    }
+
+    void AddComponent(SceneObject& object, const json& entry, SceneObject& root, const std::string& where) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            Fail(file, where, "a component needs a \"type\"");
+        const std::string typeName = entry["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::Global().Find(typeName);
+        if (!type) Fail(file, where, "unknown component type '" + typeName + "'");
+        Component* component = object.Attach(type->create(), type->type);
+        FieldLoadContext ctx{&root, &deferred};
+        for (auto& [key, value] : entry.items()) {
+            if (key == "type" || key == "comment") continue;
+            try {
+                if (key == "enabled") {
+                    component->enabled = value.get<bool>();
+                    continue;
+                }
+                const FieldInfo* field = type->FindField(key);
+                if (!field) Fail(file, where, "component '" + typeName + "' has no field '" + key + "'");
+                field->load(*component, value, ctx);
+            } catch (const json::exception& e) {
+                Fail(file, where, "component '" + typeName + "', field '" + key + "': " + e.what());
+            }
+        }
+    }
+
+    void CopyTree(const SceneObject& from, SceneObject& to, CopyMap& map,
+                  std::vector<std::pair<const Component*, Component*>>& pairs) {
+        map.objects[&from] = &to;
+        to.activeSelf = from.activeSelf;
+        to.layer = from.layer;
+        const Transform& ft = from.GetTransform();
+        Transform& tt = to.GetTransform();
+        tt.SetLocalPosition(ft.LocalPosition());
+        tt.SetLocalRotation(ft.LocalRotation());
+        tt.SetLocalScale(ft.LocalScale());
+        for (auto& c : from.components) {
+            if (c->destroying) continue;
+            const ComponentType* type = ComponentRegistry::Global().Find(c->TypeId());
+            if (!type) {
+                Log::Error("Instantiate: '" + from.Path() + "' has a component of an unregistered type (" +
+                           c->TypeName() + "); the copy goes without it");
+                continue;
+            }
+            Component* copy = to.Attach(type->create(), type->type);
+            copy->enabled = c->enabled;
+            map.components[c.get()] = copy;
+            pairs.emplace_back(c.get(), copy);
+        }
+        for (auto& child : from.children) {
+            if (child->destroying) continue;
+            SceneObject* copy = world.CreateObject(child->name, &to);
+            CopyTree(*child, *copy, map, pairs);
+        }
+    }
+
+    World& world;
+    std::string file;
+    std::vector<std::function<void()>> deferred;
+};
+
+SceneObject* InstantiateNode(World& world, const json& node, SceneObject* parent, const std::string& file) {
+    ObjectBuilder builder(world, file);
+    return builder.Build(node, parent);
+}
+
+SceneObject* Instantiate(World& world, const Template& source, SceneObject* parent) {
+    json root = source.root;
+    if (!root.contains("name")) {
+        const size_t slash = source.path.rfind('/');
+        root["name"] = slash == std::string::npos ? source.path : source.path.substr(slash + 1);
+    }
+    return InstantiateNode(world, root, parent, source.file);
+}
+
+SceneObject* Instantiate(World& world, const SceneObject& source, SceneObject* parent) {
+    ObjectBuilder builder(world, source.Name());
+    return builder.Copy(source, parent);
+}
+
+}  // namespace engine

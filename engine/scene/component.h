@@ -1,0 +1,123 @@
+// engine/scene/component.h — the base of every behaviour attached to a scene object.
+//
+// Hooks (all optional), in the order the world calls them:
+//   OnCreated      when attached to an object active in hierarchy, else at its first activation
+//   OnEnabled      each time it becomes active and enabled
+//   OnFirstFrame   once, before its first frame update, only while active and enabled
+//   OnPhysicsStep  every fixed step          OnFrame       every frame
+//   OnAfterUpdate  after all frame updates   OnDisabled    each time it stops being active
+//   OnDestroyed    once, at the end of the frame it was destroyed in (only if created)
+// plus OnTriggerEntered (physics) and OnApplicationPaused (host).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "engine/scene/ref.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    const std::shared_ptr<LifeToken>& Life() const { return life; }
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Its object is active in hierarchy, it is enabled and not being destroyed.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroying() const { return destroying; }
+    // The registered type name ("Zombie"), or the C++ name when the type is not registered.
+    std::string TypeName() const;
+    std::type_index TypeId() const { return typeId; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* AddComponent();
+
+    // ---- operations callable by name (delayed calls, repeating calls, named messages) ----
+    template <class T>
+    void BindCall(std::string name, void (T::*operation)()) {
+        T* self = static_cast<T*>(this);
+        calls[std::move(name)] = [self, operation](const std::string&) { (self->*operation)(); };
+    }
+    template <class T>
+    void BindMessage(std::string name, void (T::*operation)(const std::string&)) {
+        T* self = static_cast<T*>(this);
+        calls[std::move(name)] = [self, operation](const std::string& text) { (self->*operation)(text); };
+    }
+    void BindCall(std::string name, std::function<void()> operation) {
+        calls[std::move(name)] = [op = std::move(operation)](const std::string&) { op(); };
+    }
+    bool HasCall(std::string_view name) const { return calls.find(name) != calls.end(); }
+    // Calls a bound operation now; false (and an error in the log) when none has that name.
+    bool CallByName(std::string_view name, const std::string& argument = {});
+
+    // Calls the operation bound to `name` once after `delaySeconds` of game time.
+    void Invoke(std::string_view name, float delaySeconds);
+    // Calls it after `delaySeconds`, then every `rateSeconds`, until cancelled or destroyed.
+    void InvokeRepeating(std::string_view name, float delaySeconds, float rateSeconds);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+    bool IsInvoking() const;
+
+    // ---- timed routines owned by this component ----
+    // Runs the routine at once up to its first wait. Refused (empty handle, error logged)
+    // while the object is inactive; deactivating the object stops its routines.
+    RoutineHandle StartRoutine(Routine routine, std::string name = {});
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutine(std::string_view name);
+    void StopAllRoutines();
+
+protected:
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame(float /*deltaSeconds*/) {}
+    virtual void OnPhysicsStep(float /*stepSeconds*/) {}
+    virtual void OnAfterUpdate() {}
+    virtual void OnDestroyed() {}
+    virtual void OnTriggerEntered(Collider& /*other*/) {}
+    virtual void OnApplicationPaused(bool /*paused*/) {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend class ComponentLifecycle;
+    friend class ObjectBuilder;
+
+    SceneObject* object = nullptr;
+    std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();
+    std::type_index typeId = typeid(Component);
+    std::map<std::string, std::function<void(const std::string&)>, std::less<>> calls;
+    size_t liveIndex = SIZE_MAX;  // slot in the world's list of created components
+    bool enabled = true;
+    bool created = false;
+    bool started = false;
+    bool liveEnabled = false;  // OnEnabled has run and OnDisabled has not since
+    bool destroying = false;
+    bool destroyHookDone = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+// engine/scene/component_registry.h — type name → factory and settable fields, so templates
+// can attach components by name and set their template fields ("WeaponID", "maxCount"), and
+// so a live object can be copied with its components.
+//
+//   ComponentRegistry::Global().Register<Spawner>("Spawner")
+//       .Field("interval", &Spawner::interval)
+//       .Field("template", &Spawner::templatePath);
+//
+// A field holds a number, bool, text, GLM vector, enum, vector of these, or a reference
+// (Ref<SceneObject>, Ref<SomeComponent>). In a template a reference is a slash path from the
+// template's root ("" is the root itself; a leading "/" starts at the scene root).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/json_glm.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+// What setting a field from a template needs: where relative references start, and the list
+// of references to resolve once the whole tree exists.
+struct FieldLoadContext {
+    SceneObject* root = nullptr;
+    std::vector<std::function<void()>>* deferred = nullptr;
+};
+
+// Source → copy, for every object of a copied tree; references inside the tree follow the copy.
+struct CopyMap {
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+};
+
+// Resolves a template reference path to an object; nullptr when nothing is there.
+SceneObject* ResolveReferencePath(SceneObject* root, const std::string& path);
+
+template <class M, class = void>
+struct FieldCodec {
+    static void Load(M& member, const nlohmann::json& value, FieldLoadContext&) { member = value.get<M>(); }
+    static nlohmann::json Save(const M& member) { return member; }
+    static void Copy(const M& from, M& to, const CopyMap&) { to = from; }
+};
+
+template <class M>
+struct FieldCodec<std::vector<M>> {
+    static void Load(std::vector<M>& member, const nlohmann::json& value, FieldLoadContext& ctx) {
+        if (!value.is_array()) throw nlohmann::json::type_error::create(302, "expected an array", &value);
+        member.clear();
+        member.resize(value.size());
+        for (size_t i = 0; i < value.size(); ++i) FieldCodec<M>::Load(member[i], value[i], ctx);
+    }
+    static nlohmann::json Save(const std::vector<M>& member) {
+        nlohmann::json out = nlohmann::json::array();
+        for (auto& m : member) out.push_back(FieldCodec<M>::Save(m));
+        return out;
+    }
+    static void Copy(const std::vector<M>& from, std::vector<M>& to, const CopyMap& map) {
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) FieldCodec<M>::Copy(from[i], to[i], map);
+    }
+};
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Load(Ref<T>& member, const nlohmann::json& value, FieldLoadContext& ctx) {
+        if (value.is_null()) {
+            member.Reset();
+            return;
+        }
+        std::string path = value.get<std::string>();
+        SceneObject* root = ctx.root;
+        Ref<T>* target = &member;
+        ctx.deferred->push_back([target, root, path] {
+            SceneObject* found = ResolveReferencePath(root, path);
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                *target = Ref<T>(found);
+            } else if constexpr (std::is_same_v<T, Transform>) {
+                *target = Ref<T>(found ? &found->GetTransform() : nullptr);
+            } else {
+                *target = Ref<T>(found ? found->GetComponent<T>() : nullptr);
+            }
+        });
+    }
+    static nlohmann::json Save(const Ref<T>& member) {
+        T* target = member.Get();
+        if (!target) return nullptr;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            return target->Path();
+        } else {
+            return target->Object().Path();
+        }
+    }
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CopyMap& map) {
+        T* target = from.Get();
+        to = from;
+        if (!target) return;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            if (auto it = map.objects.find(target); it != map.objects.end()) to = Ref<T>(it->second);
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            if (auto it = map.objects.find(&target->Object()); it != map.objects.end())
+                to = Ref<T>(&it->second->GetTransform());
+        } else {
+            if (auto it = map.components.find(target); it != map.components.end())
+                to = Ref<T>(dynamic_cast<T*>(it->second));
+        }
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const nlohmann::json&, FieldLoadContext&)> load;
+    std::function<nlohmann::json(const Component&)> save;
+    std::function<void(const Component&, Component&, const CopyMap&)> copy;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view fieldName) const {
+        for (auto& f : fields)
+            if (f.name == fieldName) return &f;
+        return nullptr;
+    }
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Global();
+
+    template <class T>
+    class Builder {
+    public:
+        explicit Builder(ComponentType* t) : type(t) {}
+        template <class M, class Owner>
+        Builder& Field(std::string name, M Owner::*member) {
+            static_assert(std::is_base_of_v<Owner, T>);
+            for (auto& f : type->fields)
+                if (f.name == name) return *this;  // registering twice keeps the first
+            FieldInfo info;
+            info.name = std::move(name);
+            info.load = [member](Component& c, const nlohmann::json& value, FieldLoadContext& ctx) {
+                FieldCodec<M>::Load(static_cast<T&>(c).*member, value, ctx);
+            };
+            info.save = [member](const Component& c) {
+                return FieldCodec<M>::Save(static_cast<const T&>(c).*member);
+            };
+            info.copy = [member](const Component& from, Component& to, const CopyMap& map) {
+                FieldCodec<M>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
+            };
+            type->fields.push_back(std::move(info));
+            return *this;
+        }
+
+    private:
+        ComponentType* type;
+    };
+
+    // Registers T under `name` (again: the same entry comes back to add fields to).
+    template <class T>
+    Builder<T> Register(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        ComponentType* entry = Add(name, typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        return Builder<T>(entry);
+    }
+    // A derived type inherits the fields its base registered.
+    template <class T, class Base>
+    Builder<T> RegisterDerived(std::string name) {
+        Builder<T> builder = Register<T>(name);
+        if (const ComponentType* base = Find(typeid(Base))) {
+            ComponentType* entry = const_cast<ComponentType*>(Find(typeid(T)));
+            for (auto& f : base->fields)
+                if (!entry->FindField(f.name)) entry->fields.push_back(f);
+        }
+        return builder;
+    }
+
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+
+private:
+    ComponentType* Add(const std::string& name, std::type_index type,
+                       std::function<std::unique_ptr<Component>()> create);
+    std::vector<std::unique_ptr<ComponentType>> types;
+};
+
+}  // namespace engine

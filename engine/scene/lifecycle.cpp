@@ -1,0 +1,101 @@
+#include "engine/scene/lifecycle.h"
+
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+void ComponentLifecycle::Wake(Component& c) {
+    SceneObject& object = c.Object();
+    if (c.destroying || !object.ActiveInHierarchy()) return;
+    if (!c.created) {
+        c.created = true;
+        object.GetWorld().Register(&c);
+        c.OnCreated();
+    }
+    if (c.enabled && !c.liveEnabled && !c.destroying && object.ActiveInHierarchy()) {
+        c.liveEnabled = true;
+        c.OnEnabled();
+    }
+}
+
+void ComponentLifecycle::Activate(SceneObject& object) {
+    // Hooks may add components or children, or switch this object off again.
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        if (!object.ActiveInHierarchy()) return;
+        Wake(*object.components[i]);
+    }
+    std::vector<Ref<SceneObject>> kids;
+    kids.reserve(object.children.size());
+    for (auto& child : object.children) kids.emplace_back(child.get());
+    for (auto& kid : kids) {
+        SceneObject* child = kid.Get();
+        if (!child || child->parent != &object || !child->activeSelf) continue;
+        if (!object.ActiveInHierarchy()) return;
+        Activate(*child);
+    }
+}
+
+void ComponentLifecycle::Deactivate(SceneObject& object) {
+    World& world = object.GetWorld();
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        world.GetRoutines().StopOwner(&c);
+        if (c.liveEnabled) {
+            c.liveEnabled = false;
+            c.OnDisabled();
+        }
+    }
+    std::vector<Ref<SceneObject>> kids;
+    for (auto& child : object.children) kids.emplace_back(child.get());
+    for (auto& kid : kids) {
+        SceneObject* child = kid.Get();
+        if (child && child->parent == &object && child->activeSelf && !child->ActiveInHierarchy()) Deactivate(*child);
+    }
+}
+
+bool ComponentLifecycle::RunDestroyHooks(Component& c) {
+    bool ran = false;
+    c.destroying = true;
+    if (c.liveEnabled) {
+        c.liveEnabled = false;
+        c.OnDisabled();
+        ran = true;
+    }
+    if (c.created && !c.destroyHookDone) {
+        c.destroyHookDone = true;
+        c.OnDestroyed();
+        ran = true;
+    }
+    return ran;
+}
+
+bool ComponentLifecycle::RunDestroyHooks(SceneObject& object) {
+    bool ran = false;
+    object.destroying = true;
+    // Disable the whole tree first, then destroy it, as a scene unload does.
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroying = true;
+        order.push_back(o);
+        for (size_t i = o->children.size(); i-- > 0;) stack.push_back(o->children[i].get());
+    }
+    for (SceneObject* o : order)
+        for (size_t i = 0; i < o->components.size(); ++i) {
+            Component& c = *o->components[i];
+            c.destroying = true;
+            if (c.liveEnabled) {
+                c.liveEnabled = false;
+                c.OnDisabled();
+                ran = true;
+            }
+        }
+    for (SceneObject* o : order)
+        for (size_t i = 0; i < o->components.size(); ++i) ran |= RunDestroyHooks(*o->components[i]);
+    return ran;
+}
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+// engine/scene/scene_object.h — a named node of the scene: active flag, layer, parent,
+// ordered children (the last draws on top), a transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+class World;
+
+class SceneObject {
+public:
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    World& GetWorld() const { return *world; }
+    const std::shared_ptr<LifeToken>& Life() const { return life; }
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    int Layer() const { return layer; }
+    void SetLayer(int value) { layer = value; }
+
+    bool ActiveSelf() const { return activeSelf; }
+    // Active itself and every parent active (and not still being built).
+    bool ActiveInHierarchy() const;
+    void SetActive(bool value);
+
+    // Marked by World::Destroy; it goes at the end of the frame.
+    bool IsDestroying() const { return destroying; }
+
+    Transform& GetTransform() { return transform; }
+    const Transform& GetTransform() const { return transform; }
+
+    // ---- hierarchy ----
+    SceneObject* Parent() const { return parent; }
+    // nullptr makes it a root object. Keeps the world pose unless told otherwise.
+    void SetParent(SceneObject* newParent, bool worldPositionStays = true);
+    size_t ChildCount() const { return children.size(); }
+    SceneObject* Child(size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    bool IsDescendantOf(const SceneObject* ancestor) const;
+    // Slash path below this object ("Bullet/Text"); inactive children are found too.
+    SceneObject* Find(std::string_view path) const;
+    // Slash path from the root of the scene down to this object.
+    std::string Path() const;
+
+    // ---- components ----
+    template <class T>
+    T* AddComponent() {
+        auto component = std::make_unique<T>();
+        T* raw = component.get();
+        Attach(std::move(component), typeid(T));
+        return raw;
+    }
+    // Attaches a component of a registered type; nullptr (and an error) for an unknown name.
+    Component* AddComponentByName(std::string_view typeName);
+    template <class T>
+    T* GetComponent() const {
+        if constexpr (std::is_same_v<T, Transform>) return const_cast<Transform*>(&transform);
+        for (auto& c : components)
+            if (!c->destroying)
+                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (auto& c : components)
+            if (!c->destroying)
+                if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+        return found;
+    }
+    // Depth first, this object first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (auto& child : children)
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren<T>(found, includeInactive);
+        return found;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent)
+            if (T* found = o->GetComponent<T>()) return found;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Attaches an already-made component (used by templates and by AddComponent).
+    Component* Attach(std::unique_ptr<Component> component, std::type_index type);
+
+private:
+    friend class World;
+    friend class ComponentLifecycle;
+    friend class ObjectBuilder;
+
+    SceneObject(World& world, std::string name);
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (T* c : GetComponents<T>()) found.push_back(c);
+        for (auto& child : children) child->template CollectInChildren<T>(found, includeInactive);
+    }
+
+    World* world;
+    std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();
+    std::string name;
+    int layer = 0;
+    bool activeSelf = true;
+    bool building = false;  // being filled from a template; no hooks run until it is done
+    bool destroying = false;
+    bool survivesLoad = false;
+    SceneObject* parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children;
+    std::vector<std::unique_ptr<Component>> components;
+    Transform transform;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return object->GetComponent<T>();
+}
+template <class T>
+T* Component::AddComponent() {
+    return object->AddComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/scene/transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0) wrapped += 360.0f;
+    if (wrapped >= 359.9999f) wrapped = 0;  // keep -0.00001 from reading as 360
+    return wrapped;
+}
+
+}  // namespace
+
+glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {
+    // Rotation matrix of qy*qx*qz; m[col][row] in glm.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sinX = -m[2][1];
+    float x, y, z;
+    if (std::abs(sinX) < 0.99999f) {
+        x = std::asin(glm::clamp(sinX, -1.0f, 1.0f));
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Looking straight up or down: fold the roll into the yaw.
+        x = sinX > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    glm::mat4 m = LocalMatrix();
+    for (const SceneObject* p = Object().Parent(); p; p = p->Parent()) m = p->GetTransform().LocalMatrix() * m;
+    return m;
+}
+
+glm::vec3 Transform::Position() const {
+    const SceneObject* parent = Object().Parent();
+    if (!parent) return localPosition;
+    return parent->GetTransform().TransformPoint(localPosition);
+}
+
+void Transform::SetPosition(const glm::vec3& value) {
+    const SceneObject* parent = Object().Parent();
+    localPosition = parent ? parent->GetTransform().InverseTransformPoint(value) : value;
+}
+
+glm::quat Transform::Rotation() const {
+    glm::quat q = localRotation;
+    for (const SceneObject* p = Object().Parent(); p; p = p->Parent()) q = p->GetTransform().localRotation * q;
+    return glm::normalize(q);
+}
+
+void Transform::SetRotation(const glm::quat& value) {
+    const SceneObject* parent = Object().Parent();
+    localRotation = glm::normalize(parent ? glm::inverse(parent->GetTransform().Rotation()) * value : value);
+}
+
+glm::vec3 Transform::LossyScale() const {
+    glm::vec3 s = localScale;
+    for (const SceneObject* p = Object().Parent(); p; p = p->Parent()) s *= p->GetTransform().localScale;
+    return s;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1));
+}
+
+void Transform::Translate(const glm::vec3& offset, Space space) {
+    const glm::vec3 worldOffset = space == Space::Self ? TransformDirection(offset) : offset;
+    SetPosition(Position() + worldOffset);
+}
+
+void Transform::Rotate(const glm::vec3& degrees, Space space) {
+    const glm::quat turn = QuatFromEuler(degrees);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation * turn);
+    } else {
+        SetRotation(turn * Rotation());
+    }
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    const glm::vec3 direction = target - Position();
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    const glm::vec3 forward = glm::normalize(direction);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(forward, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+    // Basis with +z forward and x = up × forward (x right of forward when y is up).
+    const glm::vec3 right = glm::normalize(glm::cross(up, forward));
+    const glm::vec3 trueUp = glm::cross(forward, right);
+    const glm::mat3 basis(right, trueUp, forward);
+    SetRotation(glm::quat_cast(basis));
+}
+
+Transform* Transform::Parent() const {
+    SceneObject* p = Object().Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+size_t Transform::ChildCount() const { return Object().ChildCount(); }
+
+Transform* Transform::GetChild(size_t index) const {
+    SceneObject* child = Object().Child(index);
+    return child ? &child->GetTransform() : nullptr;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    SceneObject* found = Object().Find(path);
+    return found ? &found->GetTransform() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// engine/scene/transform.h — position, rotation and scale of a scene object, local to its
+// parent, with world conversions.
+//
+// Axes: x right, y up, z forward (the road runs along +z). Euler angles are degrees and are
+// applied z first, then x, then y; a positive y angle turns the forward axis towards +x, a
+// positive x angle tips it downwards.
+#pragma once
+
+#include <string_view>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    // ---- local ----
+    const glm::vec3& LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const glm::vec3& value) { localPosition = value; }
+    const glm::quat& LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const glm::quat& value) { localRotation = glm::normalize(value); }
+    glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+    const glm::vec3& LocalScale() const { return localScale; }
+    void SetLocalScale(const glm::vec3& value) { localScale = value; }
+
+    // ---- world ----
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& value);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& value);
+    glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+    // Scale as seen from the world (product of the scales up the chain).
+    glm::vec3 LossyScale() const;
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(Rotation()) * world;
+    }
+
+    // Moves by `offset` measured in its own axes (Self) or the world's.
+    void Translate(const glm::vec3& offset, Space space = Space::Self);
+    // Turns by Euler degrees about its own axes (Self) or the world's.
+    void Rotate(const glm::vec3& degrees, Space space = Space::Self);
+    // Turns so the forward axis points at `target`, keeping `worldUp` up.
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    // ---- hierarchy, forwarded to the object ----
+    Transform* Parent() const;
+    size_t ChildCount() const;
+    Transform* GetChild(size_t index) const;
+    Transform* Find(std::string_view path) const;
+
+    static glm::quat QuatFromEuler(const glm::vec3& degrees);
+    // Degrees in [0, 360), the inverse of QuatFromEuler.
+    static glm::vec3 EulerFromQuat(const glm::quat& rotation);
+
+private:
+    glm::vec3 localPosition{0, 0, 0};
+    glm::quat localRotation{1, 0, 0, 0};
+    glm::vec3 localScale{1, 1, 1};
+};
+
+}  // namespace engine

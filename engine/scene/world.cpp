@@ -1,0 +1,319 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+#include "engine/platform/log.h"
+#include "engine/scene/lifecycle.h"
+
+namespace engine {
+
+World::World(uint32_t seed) : random(seed), previous(current) { current = this; }
+
+World::~World() {
+    DestroyEverything();
+    routines.StopAll();
+    invoker.Clear();
+    systems.clear();
+    if (current == this) current = previous;
+}
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
+    SceneObject* raw = object.get();
+    if (parent) {
+        raw->parent = parent;
+        if (parent->destroying) raw->destroying = true;
+        parent->children.push_back(std::move(object));
+    } else {
+        roots.push_back(std::move(object));
+    }
+    return raw;
+}
+
+void World::Destroy(SceneObject* object, float delaySeconds) {
+    if (!object || object->destroying) return;
+    if (delaySeconds > 0) {
+        delayedDestroys.push_back({Ref<SceneObject>(object), clock.time + delaySeconds});
+        return;
+    }
+    pendingObjects.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroying) return;
+    if (component == &component->Object().GetTransform()) {
+        Log::Error("Destroy: a transform goes only with its object ('" + component->Object().Path() + "')");
+        return;
+    }
+    pendingComponents.emplace_back(component);
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    if (object->parent) object->SetParent(nullptr, true);
+    object->survivesLoad = true;
+}
+
+SceneObject* World::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (auto& root : roots) {
+        if (root->name != first || root->destroying) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    if (slash != std::string_view::npos) return nullptr;
+    // A bare name: any object of that name, depth first.
+    std::vector<SceneObject*> stack;
+    for (size_t i = roots.size(); i-- > 0;) stack.push_back(roots[i].get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroying) continue;
+        if (o->name == first) return o;
+        for (size_t i = o->children.size(); i-- > 0;) stack.push_back(o->children[i].get());
+    }
+    return nullptr;
+}
+
+size_t World::ObjectCount() const {
+    size_t count = 0;
+    std::vector<const SceneObject*> stack;
+    for (auto& r : roots) stack.push_back(r.get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        ++count;
+        for (auto& c : o->children) stack.push_back(c.get());
+    }
+    return count;
+}
+
+void World::Register(Component* component) {
+    component->liveIndex = live.size();
+    live.push_back(component);
+}
+
+void World::Unregister(Component* component) {
+    if (component->liveIndex < live.size() && live[component->liveIndex] == component) {
+        live[component->liveIndex] = nullptr;
+        liveHasHoles = true;
+    }
+    component->liveIndex = SIZE_MAX;
+}
+
+void World::CompactLive() {
+    if (!liveHasHoles) return;
+    std::erase(live, nullptr);
+    for (size_t i = 0; i < live.size(); ++i) live[i]->liveIndex = i;
+    liveHasHoles = false;
+}
+
+void World::RunStartPass() {
+    for (size_t i = 0; i < live.size(); ++i) {
+        Component* c = live[i];
+        if (!c || c->started || !c->IsActiveAndEnabled()) continue;
+        c->started = true;
+        c->OnFirstFrame();
+    }
+}
+
+void World::DeliverPostedMessages() {
+    std::vector<Posted> batch;
+    {
+        std::lock_guard lock(postedMutex);
+        batch.swap(posted);
+    }
+    for (auto& m : batch) SendMessage(m.object, m.operation, m.text);
+}
+
+void World::RunFrame(double rawSeconds) {
+    const int steps = clock.BeginFrame(rawSeconds);
+
+    DeliverPostedMessages();
+    for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnInput(*this);
+    RunStartPass();
+
+    for (int step = 0; step < steps; ++step) {
+        const float dt = clock.fixedDeltaTime;
+        const size_t count = live.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = live[i];
+            if (c && c->started && c->IsActiveAndEnabled()) c->OnPhysicsStep(dt);
+        }
+        for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnPhysicsStep(*this, dt);
+        clock.fixedTime += dt;
+    }
+
+    RunStartPass();
+    {
+        const float dt = clock.deltaTime;
+        const size_t count = live.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = live[i];
+            if (c && c->started && c->IsActiveAndEnabled()) c->OnFrame(dt);
+        }
+    }
+
+    invoker.Update(clock.time);
+    routines.Update(clock.frameCount, clock.time);
+    for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnTweens(*this, clock.deltaTime);
+
+    {
+        const size_t count = live.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = live[i];
+            if (c && c->started && c->IsActiveAndEnabled()) c->OnAfterUpdate();
+        }
+    }
+
+    for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnRender(*this);
+    EndFrame();
+}
+
+std::unique_ptr<SceneObject> World::ReleaseFromParent(SceneObject* object) {
+    auto& list = object->parent ? object->parent->children : roots;
+    auto it = std::find_if(list.begin(), list.end(), [object](auto& p) { return p.get() == object; });
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    list.erase(it);
+    object->parent = nullptr;
+    return owned;
+}
+
+void World::TakeRoot(std::unique_ptr<SceneObject> object) {
+    object->parent = nullptr;
+    roots.push_back(std::move(object));
+}
+
+void World::DestroyNow(SceneObject* object) {
+    // Every hook that is owed runs while the tree is still in place; hooks may add to it.
+    while (ComponentLifecycle::RunDestroyHooks(*object)) {
+    }
+    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        tree.push_back(o);
+        for (auto& c : o->children) stack.push_back(c.get());
+    }
+    for (SceneObject* o : tree) {
+        for (auto& s : systems) s->OnObjectDestroyed(*o);
+        for (auto& c : o->components) {
+            for (auto& s : systems) s->OnComponentDestroyed(*c);
+            invoker.CancelAll(*c);
+            routines.StopOwner(c.get());
+            Unregister(c.get());
+            c->life->alive = false;
+        }
+        o->life->alive = false;
+    }
+    std::unique_ptr<SceneObject> owned = ReleaseFromParent(object);
+    owned.reset();
+}
+
+void World::ProcessDestructions() {
+    for (size_t i = 0; i < delayedDestroys.size();) {
+        if (!delayedDestroys[i].object) {
+            delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (delayedDestroys[i].due <= clock.time + 1e-9) {
+            pendingObjects.push_back(delayedDestroys[i].object);
+            delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Hooks may destroy more; keep going until nothing is pending.
+    while (!pendingObjects.empty() || !pendingComponents.empty()) {
+        auto components = std::move(pendingComponents);
+        pendingComponents.clear();
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c || c->destroyHookDone) continue;
+            while (ComponentLifecycle::RunDestroyHooks(*c)) {
+            }
+            for (auto& s : systems) s->OnComponentDestroyed(*c);
+            invoker.CancelAll(*c);
+            routines.StopOwner(c);
+            Unregister(c);
+            c->life->alive = false;
+            auto& list = c->object->components;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objects = std::move(pendingObjects);
+        pendingObjects.clear();
+        for (auto& ref : objects) {
+            SceneObject* o = ref.Get();
+            if (o) DestroyNow(o);
+        }
+    }
+}
+
+void World::EndFrame() {
+    ProcessDestructions();
+    if (pendingLoad) {
+        auto build = std::move(pendingLoad);
+        pendingLoad = nullptr;
+        std::vector<Ref<SceneObject>> leaving;
+        for (auto& root : roots)
+            if (!root->survivesLoad) leaving.emplace_back(root.get());
+        for (auto& ref : leaving)
+            if (ref) pendingObjects.push_back(ref);
+        ProcessDestructions();
+        sceneName = pendingSceneName;
+        build(*this);
+        ProcessDestructions();
+    }
+    CompactLive();
+}
+
+void World::RequestSceneLoad(std::string name, std::function<void(World&)> build) {
+    pendingSceneName = std::move(name);
+    pendingLoad = std::move(build);
+}
+
+bool World::SendMessage(std::string_view objectName, std::string_view operation, const std::string& text) {
+    SceneObject* target = Find(objectName);
+    if (!target) {
+        Log::Error("SendMessage '" + std::string(operation) + "': no object named '" + std::string(objectName) + "'");
+        return false;
+    }
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : target->components)
+        if (!c->destroying && c->HasCall(operation)) receivers.emplace_back(c.get());
+    if (receivers.empty()) {
+        Log::Error("SendMessage '" + std::string(operation) + "' has no receiver on '" + target->Path() + "'");
+        return false;
+    }
+    for (auto& r : receivers)
+        if (Component* c = r.Get()) c->CallByName(operation, text);
+    return true;
+}
+
+void World::PostMessage(std::string objectName, std::string operation, std::string text) {
+    std::lock_guard lock(postedMutex);
+    posted.push_back({std::move(objectName), std::move(operation), std::move(text)});
+}
+
+void World::SetApplicationPaused(bool paused) {
+    const size_t count = live.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = live[i];
+        if (c && !c->destroying) c->OnApplicationPaused(paused);
+    }
+}
+
+void World::DestroyEverything() {
+    pendingLoad = nullptr;
+    for (int guard = 0; guard < 100 && !roots.empty(); ++guard) {
+        std::vector<Ref<SceneObject>> all;
+        for (auto& root : roots) all.emplace_back(root.get());
+        for (auto& ref : all) pendingObjects.push_back(ref);
+        ProcessDestructions();
+    }
+    CompactLive();
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// engine/scene/world.h — everything that lives in the running game: the scene objects, the
+// clock, delayed calls, routines, the random generator, and the frame that drives them.
+//
+// Frame order: input → physics steps (step hooks, then trigger contacts, per step) → frame
+// hooks → delayed calls, then routines, that are due → tweens → after-update hooks → render →
+// end of frame (destructions, then a pending scene load).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/time/clock.h"
+#include "engine/time/invoker.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+
+// A part of the engine that takes a turn in the frame (tweens, physics contacts, input,
+// rendering) and hears of destructions so it never touches what is gone.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnInput(World&) {}
+    virtual void OnPhysicsStep(World&, float /*stepSeconds*/) {}  // after the step hooks
+    virtual void OnTweens(World&, float /*deltaSeconds*/) {}
+    virtual void OnRender(World&) {}
+    virtual void OnObjectDestroyed(SceneObject&) {}
+    virtual void OnComponentDestroyed(Component&) {}
+};
+
+class World {
+public:
+    explicit World(uint32_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this process (the last one made that still lives).
+    static World* Current() { return current; }
+
+    // ---- objects ----
+    // A new active object at the root, or under `parent`.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Marks it (and its children) to go at the end of the frame; after `delaySeconds` of game
+    // time when given.
+    void Destroy(SceneObject* object, float delaySeconds = 0);
+    void Destroy(Component* component);
+    // Keeps a root object (made a root if it is not) through scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+    bool SurvivesLoad(const SceneObject& object) const { return object.survivesLoad; }
+
+    size_t RootCount() const { return roots.size(); }
+    SceneObject* Root(size_t index) const { return index < roots.size() ? roots[index].get() : nullptr; }
+    // "Canvas/Joystick": the first part names a root object, the rest a path below it. A
+    // single name that is no root is looked for anywhere, depth first.
+    SceneObject* Find(std::string_view path) const;
+    // Every created component of type T whose object is active, in creation order.
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> found;
+        for (Component* c : live)
+            if (c && !c->destroying && c->Object().ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        return found;
+    }
+    size_t ObjectCount() const;
+
+    // ---- the frame ----
+    void RunFrame(double rawSeconds);
+    const Clock& GetClock() const { return clock; }
+    Clock& GetClock() { return clock; }
+    double Time() const { return clock.time; }
+    float DeltaTime() const { return clock.deltaTime; }
+    long long FrameCount() const { return clock.frameCount; }
+    void SetFixedDeltaTime(float seconds) { clock.fixedDeltaTime = seconds; }
+
+    Random& GetRandom() { return random; }
+    Invoker& GetInvoker() { return invoker; }
+    RoutineRunner& GetRoutines() { return routines; }
+
+    // ---- messages ----
+    // Calls `operation` with `text` on every component of the named object bound to it;
+    // false (and an error) when there is no such object or no receiver.
+    bool SendMessage(std::string_view objectName, std::string_view operation, const std::string& text = {});
+    // The same, from any thread: delivered at the start of the next frame.
+    void PostMessage(std::string objectName, std::string operation, std::string text = {});
+
+    // Tells every created component that the application was paused or resumed.
+    void SetApplicationPaused(bool paused);
+
+    // ---- scene loading ----
+    // At the end of this frame: every object not kept through loads is destroyed (their
+    // destroyed hooks run), then `build` fills the new scene.
+    void RequestSceneLoad(std::string sceneName, std::function<void(World&)> build);
+    bool SceneLoadPending() const { return static_cast<bool>(pendingLoad); }
+    const std::string& SceneName() const { return sceneName; }
+    void SetSceneName(std::string name) { sceneName = std::move(name); }
+    // Runs the end-of-frame work now (tests and start-up use it outside a frame).
+    void EndFrame();
+
+    // ---- engine systems ----
+    template <class T>
+    T& GetSystem() {
+        auto it = systemIndex.find(typeid(T));
+        if (it != systemIndex.end()) return static_cast<T&>(*systems[it->second]);
+        systems.push_back(std::make_unique<T>());
+        systemIndex.emplace(typeid(T), systems.size() - 1);
+        return static_cast<T&>(*systems.back());
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex.find(typeid(T));
+        return it == systemIndex.end() ? nullptr : static_cast<T*>(systems[it->second].get());
+    }
+
+    // What the headless runner prints at the end of a run; components may add keys.
+    nlohmann::json& Summary() { return summary; }
+
+    // Destroys every object, kept ones too, running their hooks (the world's own end).
+    void DestroyEverything();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class ComponentLifecycle;
+    friend class ObjectBuilder;
+
+    void RunStartPass();
+    void DestroyNow(SceneObject* object);
+    void ProcessDestructions();
+    void TakeRoot(std::unique_ptr<SceneObject> object);
+    std::unique_ptr<SceneObject> ReleaseFromParent(SceneObject* object);
+    void Register(Component* component);
+    void Unregister(Component* component);
+    void CompactLive();
+    void DeliverPostedMessages();
+
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::vector<Component*> live;  // created components in creation order; null = gone
+    bool liveHasHoles = false;
+    std::vector<Ref<SceneObject>> pendingObjects;
+    std::vector<Ref<Component>> pendingComponents;
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys;
+
+    Clock clock;
+    Random random;
+    Invoker invoker;
+    RoutineRunner routines;
+
+    std::function<void(World&)> pendingLoad;
+    std::string pendingSceneName;
+    std::string sceneName;
+
+    std::mutex postedMutex;
+    struct Posted {
+        std::string object, operation, text;
+    };
+    std::vector<Posted> posted;
+
+    std::vector<std::unique_ptr<WorldSystem>> systems;
+    std::unordered_map<std::type_index, size_t> systemIndex;
+    nlohmann::json summary = nlohmann::json::object();
+
+    World* previous = nullptr;
+    static inline World* current = nullptr;
+};
+
+}  // namespace engine

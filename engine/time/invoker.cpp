@@ -1,0 +1,76 @@
+#include "engine/time/invoker.h"
+
+#include <algorithm>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+void Invoker::Schedule(Component& target, std::string_view name, double due, float repeatSeconds) {
+    Call call{Ref<Component>(&target), &target, std::string(name), due, repeatSeconds, nextOrder++};
+    call.fresh = updating;
+    calls.push_back(std::move(call));
+}
+
+void Invoker::Cancel(const Component& target, std::string_view name) {
+    for (auto& c : calls)
+        if (c.owner == &target && c.name == name) c.cancelled = true;
+}
+
+void Invoker::CancelAll(const Component& target) {
+    for (auto& c : calls)
+        if (c.owner == &target) c.cancelled = true;
+}
+
+bool Invoker::IsPending(const Component& target, std::string_view name) const {
+    return std::any_of(calls.begin(), calls.end(), [&](const Call& c) {
+        return !c.cancelled && c.owner == &target && c.name == name && c.target;
+    });
+}
+
+bool Invoker::IsPending(const Component& target) const {
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const Call& c) { return !c.cancelled && c.owner == &target && c.target; });
+}
+
+size_t Invoker::PendingCount() const {
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [](const Call& c) { return !c.cancelled && c.target; }));
+}
+
+void Invoker::Update(double now) {
+    constexpr double tolerance = 1e-9;
+    updating = true;
+    struct Done {
+        Invoker* self;
+        ~Done() {
+            self->updating = false;
+            for (auto& c : self->calls) c.fresh = false;
+        }
+    } done{this};
+    // Repeating calls catch up when a frame spans several periods, but never spin forever.
+    for (int round = 0; round < 1000; ++round) {
+        std::erase_if(calls, [](const Call& c) { return c.cancelled || !c.target; });
+        auto next = calls.end();
+        for (auto it = calls.begin(); it != calls.end(); ++it) {
+            if (it->fresh) continue;
+            if (next == calls.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
+                next = it;
+        }
+        if (next == calls.end() || next->due > now + tolerance) return;
+
+        Call& call = *next;
+        Ref<Component> target = call.target;
+        std::string name = call.name;
+        if (call.repeat > 0) {
+            call.due += call.repeat;
+            call.order = nextOrder++;
+        } else {
+            call.cancelled = true;
+        }
+        // The call may schedule or cancel others; `call` is not touched afterwards.
+        if (Component* c = target.Get(); c && !c->IsDestroying()) c->CallByName(name);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// engine/time/invoker.h — delayed and repeating calls of a component's operation by name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/ref.h"
+
+namespace engine {
+
+class Component;
+
+class Invoker {
+public:
+    void Schedule(Component& target, std::string_view name, double due, float repeatSeconds);
+    void Cancel(const Component& target, std::string_view name);
+    void CancelAll(const Component& target);
+    bool IsPending(const Component& target, std::string_view name) const;
+    bool IsPending(const Component& target) const;
+    // Calls everything due by `now`, in order of due time, then of scheduling.
+    void Update(double now);
+    size_t PendingCount() const;
+    void Clear() { calls.clear(); }
+
+private:
+    struct Call {
+        Ref<Component> target;
+        const Component* owner;
+        std::string name;
+        double due;
+        float repeat;
+        unsigned long long order;
+        bool cancelled = false;
+        bool fresh = false;  // scheduled during the current pass: waits for the next
+    };
+    std::vector<Call> calls;
+    unsigned long long nextOrder = 0;
+    bool updating = false;
+};
+
+}  // namespace engine
