@@ -154,7 +154,7 @@ public:
         SceneObject* top = world.CreateObject(NodeName(node) == "(unnamed)" ? "Object" : NodeName(node), parent);
         top->building = true;
         try {
-            Fill(*top, node, *top);
+            Fill(*top, node);
             for (auto& resolve : deferred) resolve();
         } catch (const AssetError&) {
             Discard(top);
@@ -196,7 +196,7 @@ private:
         owned.reset();
     }
 
-    void Fill(SceneObject& object, const json& node, SceneObject& root) {
+    void Fill(SceneObject& object, const json& node) {
         const std::string where = "object '" + object.Path() + "'";
         try {
             if (node.contains("active")) object.activeSelf = node["active"].get<bool>();
@@ -209,25 +209,25 @@ private:
             Fail(file, where, e.what());
         }
         if (node.contains("components")) {
-            for (auto& entry : node["components"]) AddComponent(object, entry, root, where);
+            for (auto& entry : node["components"]) AddComponent(object, entry, where);
         }
         if (node.contains("children")) {
             for (auto& childNode : node["children"]) {
                 SceneObject* child = world.CreateObject(NodeName(childNode) == "(unnamed)" ? "Object" : NodeName(childNode),
                                                         &object);
-                Fill(*child, childNode, root);
+                Fill(*child, childNode);
             }
         }
     }
 
-    void AddComponent(SceneObject& object, const json& entry, SceneObject& root, const std::string& where) {
+    void AddComponent(SceneObject& object, const json& entry, const std::string& where) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
             Fail(file, where, "a component needs a \"type\"");
         const std::string typeName = entry["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::Global().Find(typeName);
         if (!type) Fail(file, where, "unknown component type '" + typeName + "'");
         Component* component = object.Attach(type->create(), type->type);
-        FieldLoadContext ctx{&root, &deferred};
+        FieldLoadContext ctx{&object, &deferred};
         for (auto& [key, value] : entry.items()) {
             if (key == "type" || key == "comment") continue;
             try {

@@ -12,7 +12,8 @@
 //     "overrides": [ { "path": "Body/Head", "active": false, "scale": [2, 2, 2],
 //                      "components": { "Spawner": { "interval": 1.0 } } } ] }
 // "path" is relative to the template's root ("" = the root); a component override changes
-// the first component of that type on that object.
+// the first component of that type on that object. Reference fields name objects by a path
+// from the object holding the component ("..", "../Sight", "Hands/Gun").
 #pragma once
 
 #include <map>

@@ -8,7 +8,8 @@
 //
 // A field holds a number, bool, text, GLM vector, enum, vector of these, or a reference
 // (Ref<SceneObject>, Ref<SomeComponent>). In a template a reference is a slash path from the
-// template's root ("" is the root itself; a leading "/" starts at the scene root).
+// object that holds the component ("" is that object, ".." its parent; a leading "/" starts at
+// the scene root), so a template's paths still hold when it is nested in another.
 #pragma once
 
 #include <functional>
@@ -29,8 +30,8 @@
 
 namespace engine {
 
-// What setting a field from a template needs: where relative references start, and the list
-// of references to resolve once the whole tree exists.
+// What setting a field from a template needs: where relative references start (the object
+// holding the component), and the list of references to resolve once the whole tree exists.
 struct FieldLoadContext {
     SceneObject* root = nullptr;
     std::vector<std::function<void()>>* deferred = nullptr;

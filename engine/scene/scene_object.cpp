@@ -22,7 +22,7 @@ SceneObject::~SceneObject() {
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent)
-        if (!o->activeSelf || o->building) return false;
+        if (!o->activeSelf || o->building || o->destroying) return false;
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     void SetLayer(int value) { layer = value; }
 
     bool ActiveSelf() const { return activeSelf; }
-    // Active itself and every parent active (and not still being built).
+    // Active itself and every parent active (none still being built or already dying).
     bool ActiveInHierarchy() const;
     void SetActive(bool value);
 

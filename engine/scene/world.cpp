@@ -36,6 +36,8 @@ void World::Destroy(SceneObject* object, float delaySeconds) {
         delayedDestroys.push_back({Ref<SceneObject>(object), clock.time + delaySeconds});
         return;
     }
+    // From now on it takes no more turns and is not found; its hooks run at the frame's end.
+    object->destroying = true;
     pendingObjects.emplace_back(object);
 }
 
@@ -45,6 +47,7 @@ void World::Destroy(Component* component) {
         Log::Error("Destroy: a transform goes only with its object ('" + component->Object().Path() + "')");
         return;
     }
+    component->destroying = true;
     pendingComponents.emplace_back(component);
 }
 
@@ -218,6 +221,7 @@ void World::ProcessDestructions() {
         if (!delayedDestroys[i].object) {
             delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (delayedDestroys[i].due <= clock.time + 1e-9) {
+            delayedDestroys[i].object->destroying = true;
             pendingObjects.push_back(delayedDestroys[i].object);
             delayedDestroys.erase(delayedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -260,7 +264,10 @@ void World::EndFrame() {
         for (auto& root : roots)
             if (!root->survivesLoad) leaving.emplace_back(root.get());
         for (auto& ref : leaving)
-            if (ref) pendingObjects.push_back(ref);
+            if (ref) {
+                ref->destroying = true;
+                pendingObjects.push_back(ref);
+            }
         ProcessDestructions();
         sceneName = pendingSceneName;
         build(*this);
@@ -310,7 +317,10 @@ void World::DestroyEverything() {
     for (int guard = 0; guard < 100 && !roots.empty(); ++guard) {
         std::vector<Ref<SceneObject>> all;
         for (auto& root : roots) all.emplace_back(root.get());
-        for (auto& ref : all) pendingObjects.push_back(ref);
+        for (auto& ref : all) {
+            ref->destroying = true;
+            pendingObjects.push_back(ref);
+        }
         ProcessDestructions();
     }
     CompactLive();

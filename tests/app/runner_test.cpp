@@ -1,0 +1,113 @@
+// The command line and the headless runner, end to end through the real executable.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;  // stdout and stderr together
+};
+
+RunResult Execute(const std::string& args) {
+    const std::string command = std::string(DER_EXECUTABLE) + " " + args + " 2>&1";
+    RunResult run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string LastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
+    const size_t cut = trimmed.rfind('\n');
+    return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("der-runner-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    std::string DataDir() const { return " --data-dir " + dataDir.string(); }
+    std::filesystem::path dataDir;
+};
+
+}  // namespace
+
+TEST_F(RunnerTest, HeadlessRunPrintsItsSummaryAsTheLastLine) {
+    RunResult run = Execute("--headless --scene Demo --frames 600 --seed 7" + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    auto summary = nlohmann::json::parse(LastLine(run.out));
+    EXPECT_EQ(summary["scene"], "Demo");
+    EXPECT_EQ(summary["frames"], 600);
+    EXPECT_NEAR(summary["sim_seconds"].get<double>(), 10.0, 1e-6);
+    EXPECT_TRUE(summary["wall_seconds"].is_number());
+    EXPECT_EQ(summary["seed"], 7);
+    // The demo's spawner made walkers on its repeating call, and their routines ended them.
+    EXPECT_EQ(summary["demo"]["spawned"], 16);
+    EXPECT_GE(summary["demo"]["finished"].get<int>(), 15);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "save.db")) << "the save lives in the data folder";
+}
+
+TEST_F(RunnerTest, SameSeedSameRun) {
+    RunResult a = Execute("--headless --scene Demo --frames 300 --seed 3" + DataDir());
+    RunResult b = Execute("--headless --scene Demo --frames 300 --seed 3" + DataDir());
+    auto sa = nlohmann::json::parse(LastLine(a.out));
+    auto sb = nlohmann::json::parse(LastLine(b.out));
+    sa.erase("wall_seconds");
+    sb.erase("wall_seconds");
+    EXPECT_EQ(sa, sb);
+}
+
+TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    for (const Case& c : {Case{"--headless --scene NoSuchScene", "no scene named 'NoSuchScene'"},
+                          Case{"--headless --scene ../Prefabs/Demo/Walker", "no scene named"},
+                          Case{"--headless --frames -5", "--frames: '-5'"},
+                          Case{"--headless --frames 10x", "--frames: '10x'"},
+                          Case{"--headless --seed abc", "--seed: 'abc'"},
+                          Case{"--headless --frames", "--frames: a value is missing"},
+                          Case{"--headless --frame-time 0", "--frame-time: '0'"},
+                          Case{"--bogus", "unknown option '--bogus'"}}) {
+        RunResult run = Execute(c.args + DataDir());
+        EXPECT_NE(run.exitCode, 0) << c.args;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
+    }
+}
+
+TEST(OptionsTest, ParsesEveryOption) {
+    std::string error;
+    auto options = app::ParseOptions({"--headless", "--scene", "-1", "--frames", "42", "--seed", "4294967295",
+                                      "--frame-time", "0.02", "--data-dir", "/tmp/x", "--assets", "/tmp/a"},
+                                     error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->scene, "-1") << "a scene name may start with a minus";
+    EXPECT_EQ(options->frames, 42);
+    EXPECT_EQ(options->seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(options->frameSeconds, 0.02);
+    EXPECT_EQ(options->dataDir, "/tmp/x");
+    EXPECT_EQ(options->assetsDir, "/tmp/a");
+}

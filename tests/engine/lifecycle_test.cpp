@@ -1,0 +1,186 @@
+// Hook order across frames, activation, deactivation and destruction.
+#include <gtest/gtest.h>
+
+#include "engine/scene/world.h"
+#include "recorder.h"
+
+using engine::SceneObject;
+using engine::World;
+using testing_support::AddRecorder;
+using testing_support::Journal;
+using testing_support::Recorder;
+using Lines = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { Recorder::journal = &journal; }
+    void TearDown() override { Recorder::journal = nullptr; }
+    void Frame() { world.RunFrame(1.0 / 60.0); }
+    Journal journal;
+    World world;
+};
+
+TEST_F(LifecycleTest, FrameRunsHooksInEngineOrder) {
+    SceneObject* a = world.CreateObject("A");
+    AddRecorder(a, "a");
+    EXPECT_EQ(journal.lines, (Lines{"a.created", "a.enabled"}));
+    journal.lines.clear();
+
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"a.first", "a.step", "a.frame", "a.after"}));
+    journal.lines.clear();
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"a.step", "a.frame", "a.after"}));
+}
+
+TEST_F(LifecycleTest, HooksRunInCreationOrderAcrossObjects) {
+    AddRecorder(world.CreateObject("A"), "a", false);
+    SceneObject* b = world.CreateObject("B");
+    AddRecorder(world.CreateObject("C", b), "c", false);
+    AddRecorder(b, "b", false);
+    journal.lines.clear();
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"a.first", "c.first", "b.first"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectIsCreatedAtFirstActivation) {
+    SceneObject* parent = world.CreateObject("Parent");
+    SceneObject* child = world.CreateObject("Child", parent);
+    parent->SetActive(false);
+    AddRecorder(child, "c");
+    Frame();
+    EXPECT_TRUE(journal.lines.empty()) << "nothing runs while inactive in hierarchy";
+
+    child->SetActive(false);
+    parent->SetActive(true);  // the child itself is still off
+    EXPECT_TRUE(journal.lines.empty());
+
+    child->SetActive(true);
+    EXPECT_EQ(journal.lines, (Lines{"c.created", "c.enabled"}));
+    journal.lines.clear();
+    Frame();
+    EXPECT_EQ(journal.Of("c").front(), "c.first");
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesTheWholeTreeAndReactivationDoesNotRecreate) {
+    SceneObject* parent = world.CreateObject("Parent");
+    AddRecorder(parent, "p", false);
+    AddRecorder(world.CreateObject("Child", parent), "c", false);
+    Frame();
+    journal.lines.clear();
+
+    parent->SetActive(false);
+    EXPECT_EQ(journal.lines, (Lines{"p.disabled", "c.disabled"}));
+    journal.lines.clear();
+    Frame();
+    EXPECT_TRUE(journal.lines.empty()) << "no frame hooks while inactive";
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal.lines, (Lines{"p.enabled", "c.enabled"}));
+}
+
+TEST_F(LifecycleTest, FirstFrameWaitsUntilTheComponentIsActive) {
+    SceneObject* a = world.CreateObject("A");
+    Recorder* r = AddRecorder(a, "a", false);
+    r->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"a.created", "a.enabled", "a.disabled"}));
+    journal.lines.clear();
+    r->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"a.enabled", "a.first"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    SceneObject* a = world.CreateObject("A");
+    AddRecorder(a, "a");
+    AddRecorder(world.CreateObject("Child", a), "c", false);
+    Frame();
+    journal.lines.clear();
+
+    world.Destroy(a);
+    EXPECT_TRUE(a->IsDestroying());
+    EXPECT_EQ(world.Find("A"), nullptr) << "a dying object is not found any more";
+    EXPECT_TRUE(journal.lines.empty()) << "hooks wait for the end of the frame";
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"a.disabled", "c.disabled", "a.destroyed", "c.destroyed"}));
+    EXPECT_EQ(world.RootCount(), 0u);
+}
+
+TEST_F(LifecycleTest, NeverCreatedComponentGetsNoDestroyedHook) {
+    SceneObject* a = world.CreateObject("A");
+    a->SetActive(false);
+    AddRecorder(a, "a");
+    world.Destroy(a);
+    Frame();
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+    SceneObject* a = world.CreateObject("A");
+    Recorder* r = AddRecorder(a, "a", false);
+    AddRecorder(a, "b", false);
+    world.Destroy(r);
+    Frame();
+    EXPECT_EQ(journal.Of("a"), (Lines{"a.created", "a.enabled", "a.disabled", "a.destroyed"}));
+    EXPECT_EQ(a->Components().size(), 1u);
+    EXPECT_EQ(a->GetComponent<Recorder>()->label, "b");
+}
+
+// A component that spawns and destroys while the frame is running.
+class Churner : public engine::Component {
+public:
+    int frames = 0;
+
+protected:
+    void OnFrame(float) override {
+        ++frames;
+        engine::SceneObject* spawned = GetWorld().CreateObject("Spawned");
+        testing_support::AddRecorder(spawned, "s" + std::to_string(frames), false);
+        GetWorld().Destroy(&Object());
+    }
+};
+
+TEST_F(LifecycleTest, ObjectsMadeDuringAFrameStartNextFrameAndDestroyedOnesStop) {
+    SceneObject* a = world.CreateObject("A");
+    auto* churner = a->AddComponent<Churner>();
+    engine::Ref<Churner> ref(churner);
+    Frame();
+    EXPECT_FALSE(ref) << "destroyed at the end of its frame";
+    EXPECT_EQ(journal.lines, (Lines{"s1.created", "s1.enabled"}));
+    journal.lines.clear();
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"s1.first"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisables) {
+    SceneObject* off = world.CreateObject("Off");
+    off->SetActive(false);
+    SceneObject* a = world.CreateObject("A");
+    AddRecorder(a, "a", false);
+    journal.lines.clear();
+    a->SetParent(off);
+    EXPECT_EQ(journal.lines, (Lines{"a.disabled"}));
+    EXPECT_FALSE(a->ActiveInHierarchy());
+    EXPECT_TRUE(a->ActiveSelf());
+}
+
+TEST_F(LifecycleTest, PauseAndResumeReachEveryCreatedComponent) {
+    AddRecorder(world.CreateObject("A"), "a", false);
+    journal.lines.clear();
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(journal.lines, (Lines{"a.paused", "a.resumed"}));
+}
+
+TEST_F(LifecycleTest, WorldEndRunsDestroyedHooksOfEverything) {
+    {
+        World inner;
+        Recorder::journal = &journal;
+        SceneObject* kept = inner.CreateObject("Kept");
+        AddRecorder(kept, "k", false);
+        inner.DontDestroyOnLoad(kept);
+        journal.lines.clear();
+    }
+    EXPECT_EQ(journal.lines, (Lines{"k.disabled", "k.destroyed"}));
+}

@@ -1,0 +1,134 @@
+// Safe references, finding objects by path, transforms in a hierarchy.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+#include "recorder.h"
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::Transform;
+using engine::World;
+
+namespace {
+
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
+
+}  // namespace
+
+TEST(RefTest, ReadsEmptyOnceTheTargetIsDestroyed) {
+    World world;
+    SceneObject* parent = world.CreateObject("Parent");
+    SceneObject* child = world.CreateObject("Child", parent);
+    auto* recorder = child->AddComponent<testing_support::Recorder>();
+    Ref<SceneObject> parentRef(parent), childRef(child);
+    Ref<testing_support::Recorder> componentRef(recorder);
+    Ref<Transform> transformRef(&child->GetTransform());
+    Ref<engine::Component> baseRef = componentRef;
+
+    world.Destroy(parent);
+    EXPECT_TRUE(childRef) << "still there until the frame ends";
+    world.RunFrame(1.0 / 60);
+
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_FALSE(componentRef);
+    EXPECT_FALSE(transformRef);
+    EXPECT_FALSE(baseRef);
+    EXPECT_EQ(childRef.Get(), nullptr);
+    EXPECT_TRUE(childRef == nullptr);
+    EXPECT_TRUE(Ref<SceneObject>() == childRef) << "an emptied handle equals an empty one";
+}
+
+TEST(RefTest, DestroyedComponentEmptiesOnlyItsOwnHandles) {
+    World world;
+    SceneObject* a = world.CreateObject("A");
+    auto* first = a->AddComponent<testing_support::Recorder>();
+    auto* second = a->AddComponent<testing_support::Recorder>();
+    Ref<testing_support::Recorder> firstRef(first), secondRef(second);
+    Ref<SceneObject> objectRef(a);
+    world.Destroy(first);
+    world.RunFrame(1.0 / 60);
+    EXPECT_FALSE(firstRef);
+    EXPECT_EQ(secondRef.Get(), second);
+    EXPECT_TRUE(objectRef);
+}
+
+TEST(FindTest, SlashPathsFromTheRootAndBelowAnObject) {
+    World world;
+    SceneObject* canvas = world.CreateObject("Canvas");
+    SceneObject* joystick = world.CreateObject("Joystick", canvas);
+    SceneObject* bullet = world.CreateObject("Bullet", canvas);
+    SceneObject* text = world.CreateObject("Text", bullet);
+    text->SetActive(false);
+    SceneObject* lone = world.CreateObject("Deep", joystick);
+
+    EXPECT_EQ(world.Find("Canvas"), canvas);
+    EXPECT_EQ(world.Find("Canvas/Joystick"), joystick);
+    EXPECT_EQ(world.Find("Canvas/Bullet/Text"), text) << "inactive objects are found by path";
+    EXPECT_EQ(bullet->Find("Text"), text);
+    EXPECT_EQ(canvas->Find("Bullet/Text"), text);
+    EXPECT_EQ(world.Find("Deep"), lone) << "a bare name is looked for anywhere";
+    EXPECT_EQ(world.Find("Canvas/Nothing"), nullptr);
+    EXPECT_EQ(world.Find("Joystick/Deep"), nullptr) << "a path must start at a root";
+    EXPECT_EQ(canvas->Find(""), canvas);
+    EXPECT_EQ(text->Path(), "Canvas/Bullet/Text");
+}
+
+TEST(TransformTest, WorldAndLocalPoseThroughParents) {
+    World world;
+    SceneObject* parent = world.CreateObject("Parent");
+    parent->GetTransform().SetLocalPosition({10, 0, 0});
+    parent->GetTransform().SetLocalEulerAngles({0, 90, 0});
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject* child = world.CreateObject("Child", parent);
+    child->GetTransform().SetLocalPosition({0, 0, 1});
+
+    // Turned 90° about y, forward (+z) points along +x; scale 2 doubles the offset.
+    EXPECT_TRUE(Near(child->GetTransform().Position(), {12, 0, 0}));
+    EXPECT_TRUE(Near(parent->GetTransform().Forward(), {1, 0, 0}));
+    EXPECT_TRUE(Near(child->GetTransform().InverseTransformPoint({12, 0, 0}), {0, 0, 0}));
+
+    child->SetParent(nullptr);  // keeps its world pose
+    EXPECT_TRUE(Near(child->GetTransform().Position(), {12, 0, 0}));
+    EXPECT_TRUE(Near(child->GetTransform().LocalScale(), {2, 2, 2}));
+    EXPECT_TRUE(Near(child->GetTransform().EulerAngles(), {0, 90, 0}));
+}
+
+TEST(TransformTest, EulerAnglesRoundTripAndLookAt) {
+    World world;
+    Transform& t = world.CreateObject("T")->GetTransform();
+    for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(350, 0, 0), glm::vec3(0, 270, 5), glm::vec3(45, 180, 90)}) {
+        t.SetEulerAngles(e);
+        EXPECT_TRUE(Near(t.EulerAngles(), e, 1e-2f)) << e.x << "," << e.y << "," << e.z;
+    }
+    t.SetEulerAngles({30, 0, 0});
+    EXPECT_LT(t.Forward().y, 0) << "a positive x angle tips forward downwards";
+
+    t.SetPosition({0, 0, 0});
+    t.LookAt({0, 0, -5});
+    EXPECT_TRUE(Near(t.Forward(), {0, 0, -1}));
+    EXPECT_TRUE(Near(t.Up(), {0, 1, 0}));
+    t.Translate({0, 0, 2});  // along its own forward
+    EXPECT_TRUE(Near(t.Position(), {0, 0, -2}));
+}
+
+TEST(HierarchyTest, SiblingOrderAndCycles) {
+    World world;
+    SceneObject* root = world.CreateObject("Root");
+    SceneObject* a = world.CreateObject("A", root);
+    SceneObject* b = world.CreateObject("B", root);
+    a->SetAsLastSibling();
+    EXPECT_EQ(root->Child(0), b);
+    EXPECT_EQ(root->Child(1), a);
+    EXPECT_EQ(a->SiblingIndex(), 1u);
+
+    engine::LogCapture log;
+    root->SetParent(a);  // would make a loop
+    EXPECT_EQ(root->Parent(), nullptr);
+    EXPECT_TRUE(log.Contains("descendant"));
+}
