@@ -17,6 +17,9 @@ Runtime::Runtime(const RuntimeConfig& config) : dataDir(config.dataDir), previou
     store = std::make_unique<engine::KeyValueStore>(config.dataDir / "save.db");
     world = std::make_unique<engine::World>(config.seed);
     scenes = std::make_unique<engine::SceneManager>(*world, *assets, *templates);
+    host = std::make_unique<engine::DesktopHost>(*world, dataDir);
+    previousHost = engine::PlatformHost::Current();
+    engine::PlatformHost::SetCurrent(host.get());
     current = this;
 }
 
@@ -24,6 +27,8 @@ Runtime::~Runtime() {
     // The world goes first: its objects' destroyed hooks may still read resources or save.
     scenes.reset();
     world.reset();
+    engine::PlatformHost::SetCurrent(previousHost);
+    host.reset();
     store.reset();
     templates.reset();
     assets.reset();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/desktop_host.h"
 #include "engine/res/assets.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"
@@ -33,6 +34,7 @@ public:
     engine::KeyValueStore& GetStore() { return *store; }
     engine::World& GetWorld() { return *world; }
     engine::SceneManager& GetScenes() { return *scenes; }
+    engine::DesktopHost& GetHost() { return *host; }
     const std::filesystem::path& DataDir() const { return dataDir; }
 
     static Runtime* Current() { return current; }
@@ -44,6 +46,8 @@ private:
     std::unique_ptr<engine::KeyValueStore> store;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::SceneManager> scenes;
+    std::unique_ptr<engine::DesktopHost> host;
+    engine::PlatformHost* previousHost = nullptr;
     Runtime* previous = nullptr;
     static inline Runtime* current = nullptr;
 };

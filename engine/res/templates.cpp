@@ -299,3 +299,14 @@ SceneObject* Instantiate(World& world, const SceneObject& source, SceneObject* p
 }
 
 }  // namespace engine
+
+namespace engine {
+
+SceneObject* InstantiateResource(World& world, std::string_view path, SceneObject* parent) {
+    Templates* templates = Templates::Current();
+    if (!templates) return nullptr;
+    auto source = templates->Load(path);
+    return source ? Instantiate(world, *source, parent) : nullptr;
+}
+
+}  // namespace engine

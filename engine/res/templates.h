@@ -37,7 +37,15 @@ struct Template {
 
 class Templates {
 public:
-    explicit Templates(const Assets& assets) : assets(assets) {}
+    explicit Templates(const Assets& assets) : assets(assets), previous(current) { current = this; }
+    ~Templates() {
+        if (current == this) current = previous;
+    }
+    Templates(const Templates&) = delete;
+    Templates& operator=(const Templates&) = delete;
+
+    // The process's templates (the last made that still lives); nullptr when there are none.
+    static Templates* Current() { return current; }
 
     // The template at a resource path (cached); nullptr when there is no such resource. A
     // broken template (bad JSON, a loop of templates, an override naming nothing) throws
@@ -50,7 +58,13 @@ public:
 private:
     const Assets& assets;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
+    Templates* previous = nullptr;
+    static inline Templates* current = nullptr;
 };
+
+// Loads the template at `path` from the current templates and instantiates it; nullptr when
+// there is no such template (or no templates at all).
+SceneObject* InstantiateResource(World& world, std::string_view path, SceneObject* parent = nullptr);
 
 // Builds the objects of an expanded node under `parent` (or at the root). Their components
 // are created (and enabled) only once the whole tree exists and its fields and references are

@@ -128,7 +128,21 @@ void World::DeliverPostedMessages() {
         std::lock_guard lock(postedMutex);
         batch.swap(posted);
     }
-    for (auto& m : batch) SendMessage(m.object, m.operation, m.text);
+    for (auto& m : batch) {
+        m.due = clock.time + m.delay;
+        scheduled.push_back(std::move(m));
+    }
+    // In posting order among those due.
+    std::vector<Posted> due;
+    for (size_t i = 0; i < scheduled.size();) {
+        if (scheduled[i].due <= clock.time + 1e-9) {
+            due.push_back(std::move(scheduled[i]));
+            scheduled.erase(scheduled.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (auto& m : due) SendMessage(m.object, m.operation, m.text);
 }
 
 void World::RunFrame(double rawSeconds) {
@@ -299,9 +313,9 @@ bool World::SendMessage(std::string_view objectName, std::string_view operation,
     return true;
 }
 
-void World::PostMessage(std::string objectName, std::string operation, std::string text) {
+void World::PostMessage(std::string objectName, std::string operation, std::string text, double delaySeconds) {
     std::lock_guard lock(postedMutex);
-    posted.push_back({std::move(objectName), std::move(operation), std::move(text)});
+    posted.push_back({std::move(objectName), std::move(operation), std::move(text), delaySeconds, 0});
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -93,8 +93,10 @@ public:
     // Calls `operation` with `text` on every component of the named object bound to it;
     // false (and an error) when there is no such object or no receiver.
     bool SendMessage(std::string_view objectName, std::string_view operation, const std::string& text = {});
-    // The same, from any thread: delivered at the start of the next frame.
-    void PostMessage(std::string objectName, std::string operation, std::string text = {});
+    // The same, from any thread: delivered at the start of the next frame, or, with a delay,
+    // at the start of the first frame that much game time after the next one began.
+    void PostMessage(std::string objectName, std::string operation, std::string text = {},
+                     double delaySeconds = 0);
 
     // Tells every created component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
@@ -169,8 +171,11 @@ private:
     std::mutex postedMutex;
     struct Posted {
         std::string object, operation, text;
+        double delay = 0;
+        double due = 0;
     };
-    std::vector<Posted> posted;
+    std::vector<Posted> posted;     // guarded by postedMutex
+    std::vector<Posted> scheduled;  // main thread: posted with a delay, waiting for their time
 
     std::vector<std::unique_ptr<WorldSystem>> systems;
     std::unordered_map<std::type_index, size_t> systemIndex;
