@@ -1,0 +1,73 @@
+// The game's own tables: they load, pass the data check, and every sprite they name is listed
+// for the atlas tool.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "conf_test_support.h"
+#include "game/config/client_data.h"
+#include "game/config/conf.h"
+#include "game/config/data_check.h"
+#include "game/config/global_config.h"
+#include "game/core/define.h"
+
+namespace game {
+namespace {
+
+class ShippedTablesTest : public test::ConfTest {
+protected:
+    void SetUp() override {
+        test::ConfTest::SetUp();
+        test::LoadShippedTables();
+    }
+};
+
+TEST_F(ShippedTablesTest, LoadAllSevenTables) {
+    EXPECT_EQ(Conf::PlayerReference.Size(), 1u);
+    EXPECT_EQ(Conf::BuffReference.Size(), 2u);
+    EXPECT_EQ(Conf::DailyMissionReference.Size(), 6u);
+    EXPECT_EQ(Conf::WeaponReference.Size(), 11u);  // ten gun models and the car
+    EXPECT_EQ(Conf::WeaponLevelReference.Size(), 10u * 11u);  // levels 0-10 of every gun
+    EXPECT_EQ(Conf::MissionReference.Size(), (20u + 3u) * 3u);
+    EXPECT_EQ(GlobalConfig::GetMissionList().size(), 20u);
+    EXPECT_EQ(GlobalConfig::GetWeaponList().size(), 8u);
+    ASSERT_TRUE(GlobalConfig::GetGuideZombieReference());
+    EXPECT_FALSE(ClientData::GetZombies(-1).empty());
+}
+
+TEST_F(ShippedTablesTest, KeepTheOrderOfTheFile) {
+    // The daily missions are listed with the kill mission first (it is in every day's draw),
+    // not in ID order.
+    std::vector<int> ids;
+    for (const auto& row : GlobalConfig::GetDailyMissionList()) ids.push_back(row->ID);
+    EXPECT_EQ(ids, (std::vector<int>{2, 5, 1, 4, 6, 3}));
+}
+
+TEST_F(ShippedTablesTest, PassTheDataCheck) { EXPECT_THAT(CheckConfigData(), ::testing::IsEmpty()); }
+
+TEST_F(ShippedTablesTest, ListEverySpriteTheyUseForTheAtlasTool) {
+    std::ifstream file(std::string(DER_ASSETS_DIR) + "/Json/SPRITES.md");
+    ASSERT_TRUE(file) << "assets/Json/SPRITES.md is missing";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string list = text.str();
+    std::set<std::string> listed;
+    const std::regex name("`([A-Za-z0-9_]+)`");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
+        listed.insert((*it)[1]);
+
+    std::set<std::string> used;
+    for (const auto& w : Conf::WeaponReference)
+        for (const auto& sprite : {w->Icon, w->IconShadow, w->BulletIcon, w->GrayBulletIcon}) used.insert(sprite);
+    for (const auto& m : Conf::MissionReference) used.insert({m->CurrentLevelIcon, m->NextLevelIcon});
+    used.erase("");
+    for (const auto& sprite : used) EXPECT_TRUE(listed.contains(sprite)) << sprite << " is not in SPRITES.md";
+}
+
+}  // namespace
+}  // namespace game
