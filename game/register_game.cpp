@@ -1,9 +1,13 @@
 #include "game/register_game.h"
 
+#include "engine/scene/component_registry.h"
+#include "game/scenes/sdk_manager.h"
+
 namespace game {
 
 void RegisterGameComponents() {
-    // The game's components join here as they are written.
+    auto& registry = engine::ComponentRegistry::Global();
+    registry.Register<SDKManager>("SDKManager");
 }
 
 }  // namespace game

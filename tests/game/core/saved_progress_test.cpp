@@ -1,0 +1,184 @@
+// Saved progress: first-run defaults, keys as stored, the daily rotation, overrides.
+#include <gtest/gtest.h>
+
+#include "game/config/global_config.h"
+#include "support/game_fixture.h"
+
+using game::GlobalConfig;
+using game::LocalDateTime;
+using game::PlayerSystem;
+
+namespace {
+
+LocalDateTime At(const char* text) {
+    LocalDateTime t;
+    EXPECT_TRUE(LocalDateTime::TryParse(text, t)) << text;
+    return t;
+}
+
+class SavedProgressTest : public testing_support::GameFixture {
+protected:
+    // A new start of the game at a given local time: a fresh process with the same save.
+    void StartAt(const char* now) {
+        PlayerSystem::ResetForTests();
+        OpenStore();
+        const LocalDateTime time = At(now);
+        PlayerSystem::Now = [time] { return time; };
+        PlayerSystem::InitGameData();
+    }
+};
+
+}  // namespace
+
+TEST_F(SavedProgressTest, FirstStartWritesTheDefaultsAndDrawsDailyMissions) {
+    StartAt("2026-12-22 09:00:00");
+    auto player = GlobalConfig::GetPlayerReference();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(store->GetInt("IsInitGameData"), 1);
+    EXPECT_EQ(store->GetInt("EquippedWeaponID"), player->DefaultWeaponID);
+    EXPECT_EQ(store->GetInt("WeaponLevel" + std::to_string(player->DefaultWeaponID)), 1);
+    EXPECT_EQ(store->GetInt("Coin"), player->DefaultCoin);
+    EXPECT_EQ(store->GetInt("CurrentMaxLevel"), 1);
+    EXPECT_EQ(PlayerSystem::CurrentLevel, 1);
+    EXPECT_EQ(PlayerSystem::Coin, player->DefaultCoin);
+    EXPECT_EQ(PlayerSystem::SelectedWeaponID, player->DefaultWeaponID);
+    EXPECT_TRUE(PlayerSystem::IsBackToMainScene);
+    EXPECT_TRUE(PlayerSystem::IsInitDataConfig);
+
+    const std::string ids = store->GetString("DailyMissionIDs");
+    const auto missions = GlobalConfig::GetDailyMissionList();
+    ASSERT_EQ(missions.size(), 6u);
+    EXPECT_EQ(ids.rfind(std::to_string(missions[0]->ID) + ",", 0), 0u) << ids;
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), ','), 2) << ids;
+    EXPECT_EQ(store->GetString("LastRandomDailyMissionsTime"), "2026-12-22 09:00:00");
+
+    // A second call in the same process touches nothing saved and keeps the mirrors.
+    PlayerSystem::KillTotalCount = 9;
+    PlayerSystem::IsGameOver = true;
+    PlayerSystem::InitGameData();
+    EXPECT_EQ(PlayerSystem::KillTotalCount, 0);
+    EXPECT_FALSE(PlayerSystem::IsGameOver);
+    EXPECT_EQ(store->GetInt("Coin"), player->DefaultCoin);
+}
+
+TEST_F(SavedProgressTest, DailyMissionsRotateOnlyAfterTwentyFourHours) {
+    StartAt("2026-12-22 09:00:00");
+    const std::string firstDraw = store->GetString("DailyMissionIDs");
+    const int someMission = GlobalConfig::GetDailyMissionList()[0]->ID;
+    PlayerSystem::SetDailyMission(someMission);
+    PlayerSystem::SetIsGetDailyMissionReward(someMission, true);
+
+    struct Case {
+        const char* now;
+        bool rotates;
+    };
+    for (const Case& c : {Case{"2026-12-23 08:59:59", false},   // a day less a second; midnight passed
+                          Case{"2026-12-21 09:00:00", false},   // the clock went backwards
+                          Case{"2026-12-23 09:00:00", true}}) {  // exactly 24 hours
+        StartAt(c.now);
+        EXPECT_EQ(PlayerSystem::GetDailyMission(someMission) == 0, c.rotates) << c.now;
+        EXPECT_EQ(PlayerSystem::GetIsGetDailyMissionReward(someMission), !c.rotates) << c.now;
+    }
+    EXPECT_EQ(store->GetString("LastRandomDailyMissionsTime"), "2026-12-23 09:00:00");
+
+    // 24 hours and one second after that rotation: new draw again, counters zeroed.
+    PlayerSystem::SetDailyMission(someMission);
+    StartAt("2026-12-24 09:00:01");
+    EXPECT_EQ(PlayerSystem::GetDailyMission(someMission), 0);
+    EXPECT_EQ(store->GetString("LastRandomDailyMissionsTime"), "2026-12-24 09:00:01");
+    (void)firstDraw;
+}
+
+TEST_F(SavedProgressTest, AnUnreadableStoredTimeCountsAs1970) {
+    store->SetString("LastRandomDailyMissionsTime", "22/12/2026 9:00 AM");
+    EXPECT_EQ(PlayerSystem::GetLastRandomDailyMissionsTime(), LocalDateTime{});
+    store->SetString("LastRandomDailyMissionsTime", "2026-02-30 09:00:00");
+    EXPECT_EQ(PlayerSystem::GetLastRandomDailyMissionsTime(), LocalDateTime{});
+}
+
+TEST_F(SavedProgressTest, PerItemKeysAreSpelledAsStored) {
+    PlayerSystem::SetWeaponLevel(201, 4);
+    PlayerSystem::SetWeaponFragment(203, 2);
+    PlayerSystem::SetWeaponFragment(203, 3);
+    PlayerSystem::SetStars(-1, 3);
+    PlayerSystem::SetIsBounsGun(true);
+    PlayerSystem::SetIsPlayedCgAnimation(true);
+    for (int i = 0; i < 3; ++i) PlayerSystem::SetDailyMission(2);
+    EXPECT_TRUE(PlayerSystem::GetIsFirstPassLevel(7));
+    PlayerSystem::SetIsFirstPassLevel(7, false);
+
+    EXPECT_EQ(store->GetInt("WeaponLevel201"), 4);
+    EXPECT_EQ(store->GetInt("WeaponFragment203"), 5);
+    EXPECT_EQ(store->GetInt("Stars-1"), 3) << "negative numbers keep their minus sign";
+    EXPECT_EQ(store->GetInt("IsBounsGun"), 1);
+    EXPECT_EQ(store->GetInt("IsPlayedCGAnimation"), 1);
+    EXPECT_EQ(store->GetInt("DailyMission2"), 3);
+    EXPECT_EQ(store->GetInt("IsFistPassLevel7"), 1);
+    EXPECT_FALSE(PlayerSystem::GetIsFirstPassLevel(7));
+
+    store->SetInt("IsCompleteGuide", 2);
+    EXPECT_FALSE(PlayerSystem::GetIsCompleteGuide()) << "only a stored 1 reads as true";
+    EXPECT_EQ(PlayerSystem::GetDailyMissionIDS(), "1,2,3");
+    EXPECT_EQ(store->GetString("DailyMissionIDs"), "1,2,3");
+}
+
+TEST_F(SavedProgressTest, SetCoinRaisesItsEventAndStoresWithoutALowerBound) {
+    struct Label {
+        std::vector<int> shown;
+        void PlayerSystem_EventRefreshCoin() { shown.push_back(PlayerSystem::Coin); }
+    } label;
+    PlayerSystem::EventRefreshCoin.Subscribe(&label, &Label::PlayerSystem_EventRefreshCoin);
+    PlayerSystem::SetCoin(30);
+    PlayerSystem::SetCoin(-50);
+    EXPECT_EQ(label.shown, (std::vector<int>{30, -20}));
+    EXPECT_EQ(store->GetInt("Coin"), -20);
+}
+
+TEST_F(SavedProgressTest, InitGmDataReadsEveryOverride) {
+    PlayerSystem::SetIsPlayerConfig(true);
+    PlayerSystem::SetIsHandgunAttackConfig(true);
+    PlayerSystem::SetHandgunAttackConfig(999);
+    PlayerSystem::SetZombieStayPercentConfig(40);
+    PlayerSystem::ResetForTests();
+    EXPECT_EQ(PlayerSystem::HandgunAttackConfig, 0);
+    PlayerSystem::InitGmData();
+    EXPECT_TRUE(PlayerSystem::IsPlayerConfig);
+    EXPECT_TRUE(PlayerSystem::IsHandgunAttackConfig);
+    EXPECT_EQ(PlayerSystem::HandgunAttackConfig, 999);
+    EXPECT_EQ(PlayerSystem::ZombieStayPercentConfig, 40);
+    EXPECT_FALSE(PlayerSystem::IsCarSpeedConfig);
+    EXPECT_EQ(store->GetInt("HandgunAttackConfig"), 999);
+}
+
+TEST_F(SavedProgressTest, GetReallyLevelWrapsOntoTheMissionTable) {
+    PlayerSystem::InitGameData();
+    const int n = static_cast<int>(GlobalConfig::GetMissionList().size());
+    ASSERT_EQ(n, 20);
+    struct Case {
+        int level, expected;
+    };
+    for (const Case& c : {Case{1, 1}, Case{20, 20}, Case{21, 1}, Case{40, 20}, Case{41, 1}, Case{0, 20}})
+        EXPECT_EQ(PlayerSystem::GetReallyLevel(c.level), c.expected) << c.level;
+
+    game::Conf::Clear();  // no missions at all: levels come back as they are, 0 still gives 20
+    EXPECT_EQ(PlayerSystem::GetReallyLevel(37), 37);
+    EXPECT_EQ(PlayerSystem::GetReallyLevel(0), 20);
+}
+
+TEST(LocalDateTimeTest, TextRoundTripAndDaySpans) {
+    LocalDateTime t;
+    ASSERT_TRUE(LocalDateTime::TryParse("2024-02-29 23:59:59", t));
+    EXPECT_EQ(t.ToText(), "2024-02-29 23:59:59");
+    EXPECT_EQ(LocalDateTime::FromCivilSeconds(t.CivilSeconds()), t);
+    EXPECT_FALSE(LocalDateTime::TryParse("2023-02-29 00:00:00", t)) << "no 29 February in 2023";
+    EXPECT_FALSE(LocalDateTime::TryParse("2024-1-5 00:00:00", t));
+
+    LocalDateTime a, b;
+    LocalDateTime::TryParse("2026-12-31 12:00:00", a);
+    LocalDateTime::TryParse("2027-01-01 11:59:59", b);
+    EXPECT_EQ(b.WholeDaysSince(a), 0);
+    LocalDateTime::TryParse("2027-01-01 12:00:00", b);
+    EXPECT_EQ(b.WholeDaysSince(a), 1);
+    EXPECT_EQ(a.WholeDaysSince(b), -1);
+    EXPECT_GT(LocalDateTime::Now().WholeDaysSince(LocalDateTime{}), 20000) << "the epoch is long past";
+}
