@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_check_command.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/runtime.h"
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(app::UsageText().c_str(), stdout);
         return 0;
+    }
+
+    if (options->checkData) {
+        const std::filesystem::path assetsDir = options->assetsDir.empty() ? engine::Assets::DefaultRoot(argv[0])
+                                                                           : std::filesystem::path(options->assetsDir);
+        return app::RunDataCheck(assetsDir, std::cout, std::cerr);
     }
 
     if (!options->headless) {

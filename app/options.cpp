@@ -27,6 +27,7 @@ std::string UsageText() {
            "  --data-dir DIR       folder of the save and the analytics log\n"
            "                       (default $XDG_DATA_HOME/dead-end-road or ~/.local/share/dead-end-road)\n"
            "  --assets DIR         folder of the game's resources\n"
+           "  --check-data         check the configuration tables, print every problem, exit\n"
            "  --help               this text\n";
 }
 
@@ -45,6 +46,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--check-data") {
+            options.checkData = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--scene") {

@@ -11,6 +11,7 @@ namespace app {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool checkData = false;   // load every configuration table, check it, report, exit
     std::string scene;        // empty: the game's first scene
     long long frames = 600;   // headless: frames to run
     bool framesGiven = false;
