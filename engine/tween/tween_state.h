@@ -1,0 +1,63 @@
+// engine/tween/tween_state.h — what a tween is made of, shared by its handle and the tween
+// system (internal to the tween module).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/ref.h"
+#include "engine/scene/world.h"
+#include "engine/tween/ease.h"
+
+namespace engine {
+
+struct TweenState {
+    World* world = nullptr;
+    std::shared_ptr<LifeToken> life;  // the target's; empty for a tween without one
+    const void* target = nullptr;
+    float duration = 0;
+    float elapsed = 0;
+    int loops = 1;
+    int loopsDone = 0;
+    Ease ease = DefaultEase;
+    std::function<void()> onComplete;
+    std::function<void()> capture;         // reads the start value(s)
+    std::function<void(float)> apply;      // puts the value at eased progress (0 start, 1 end)
+    bool started = false;
+    bool active = true;
+    bool inSequence = false;
+
+    struct Step {
+        float at = 0;
+        std::shared_ptr<TweenState> tween;  // or a callback
+        std::function<void()> callback;
+        bool done = false;
+    };
+    bool isSequence = false;
+    std::vector<Step> steps;
+
+    bool TargetGone() const { return life && !life->alive; }
+    // Advances by dt; false once it is over (completed, killed or its target gone).
+    bool Advance(float dt);
+    // Puts the state at local time `time` of one pass (sequences run their steps up to it).
+    void Seek(float time);
+    void Complete();
+    void Start();
+    void Rewind();
+};
+
+// The world's tweens, advanced once a frame.
+class TweenSystem final : public WorldSystem {
+public:
+    void OnTweens(World& world, float deltaSeconds) override;
+    void Add(std::shared_ptr<TweenState> state) { tweens.push_back(std::move(state)); }
+    int Kill(const void* target, bool complete);
+    int KillAll(bool complete);
+    int ActiveCount() const;
+
+private:
+    std::vector<std::shared_ptr<TweenState>> tweens;
+};
+
+}  // namespace engine
