@@ -1,11 +1,13 @@
 #include "app/runtime.h"
 
 #include "app/demo/demo_components.h"
+#include "engine/register_engine.h"
 #include "game/register_game.h"
 
 namespace app {
 
 void RegisterAllComponents() {
+    engine::RegisterEngineComponents();
     RegisterDemoComponents();
     game::RegisterGameComponents();
 }

@@ -106,6 +106,7 @@ private:
     friend class World;
     friend class ComponentLifecycle;
     friend class ObjectBuilder;
+    friend class PhysicsSystem;
 
     SceneObject* object = nullptr;
     std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();

@@ -1,0 +1,204 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+
+#include "engine/platform/log.h"
+#include "engine/res/assets.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+namespace {
+
+template <class V, class Lerp>
+V Sample(const std::vector<AnimationTrack::Key<V>>& keys, float t, Lerp lerp) {
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, auto& k) { return x < k.time; });
+    auto prev = next - 1;
+    const float span = next->time - prev->time;
+    const float f = span > 0 ? (t - prev->time) / span : 1.0f;
+    return lerp(prev->value, next->value, f);
+}
+
+const std::vector<AnimationClipPtr> noClips;
+
+}  // namespace
+
+void RegisterAnimationComponents() {
+    ComponentRegistry::Global().Register<Animator>("Animator").Field("controller", &Animator::controllerPath);
+}
+
+void Animator::OnCreated() {
+    if (!controller && !controllerPath.empty()) {
+        Assets* assets = Assets::Current();
+        AnimatorControllerPtr loaded = assets ? AnimatorController::Load(*assets, controllerPath) : nullptr;
+        if (!loaded) {
+            Log::Error("Animator on '" + Object().Path() + "': no controller at '" + controllerPath + "'");
+            return;
+        }
+        controller = loaded;
+    }
+    Rebind();
+}
+
+void Animator::OnEnabled() {
+    if (controller) Enter(controller->entry);
+}
+
+void Animator::SetController(AnimatorControllerPtr c) {
+    controller = std::move(c);
+    Rebind();
+}
+
+const std::vector<AnimationClipPtr>& Animator::Clips() const { return controller ? controller->clips : noClips; }
+
+void Animator::Rebind() {
+    bindings.clear();
+    if (!controller) return;
+    for (auto& clip : controller->clips) {
+        std::vector<Binding> clipBindings;
+        for (auto& track : clip->tracks) {
+            SceneObject* target = Object().Find(track.path);
+            if (!target) continue;  // a missing child is left alone, as a missing bone would be
+            clipBindings.push_back({&track, Ref<SceneObject>(target)});
+        }
+        bindings.push_back(std::move(clipBindings));
+    }
+    triggers.clear();
+    Enter(controller->entry);
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (controller && !controller->HasParameter(name)) {
+        Log::Warning("Animator on '" + Object().Path() + "': no trigger named '" + std::string(name) + "'");
+        return;
+    }
+    triggers.insert(std::string(name));
+}
+
+void Animator::ResetTrigger(std::string_view name) { triggers.erase(std::string(name)); }
+
+std::string Animator::CurrentStateName() const {
+    if (!controller || state < 0) return {};
+    return controller->states[static_cast<size_t>(state)].name;
+}
+
+void Animator::Enter(int index) {
+    state = index;
+    stateTime = 0;
+    ended = false;
+    Pose();
+}
+
+bool Animator::TakeTriggerTransition() {
+    // Transitions from any state come first, then those of the current state, in file order.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (auto& t : controller->transitions) {
+            if (t.trigger.empty()) continue;
+            if (pass == 0 ? t.from != -1 : t.from != state) continue;
+            auto it = triggers.find(t.trigger);
+            if (it == triggers.end()) continue;
+            triggers.erase(it);
+            Enter(t.to);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Animator::TakeEndTransition() {
+    for (auto& t : controller->transitions) {
+        if (!t.atEnd || !t.trigger.empty() || t.from != state) continue;
+        Enter(t.to);
+        return true;
+    }
+    return false;
+}
+
+void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool inclusiveEnd) {
+    // Copy: an event may add events to this clip.
+    const std::vector<AnimationEvent> events = clip.Events();
+    Ref<Animator> self(this);
+    for (auto& e : events) {
+        const bool inside = e.time >= from && (e.time < to || (inclusiveEnd && e.time <= to));
+        if (!inside) continue;
+        bool received = false;
+        std::vector<Ref<Component>> receivers;
+        for (auto& c : Object().Components())
+            if (c->HasCall(e.functionName) && !c->IsDestroying()) receivers.emplace_back(c.get());
+        for (auto& r : receivers)
+            if (Component* c = r.Get()) received |= c->CallByName(e.functionName, e.argument);
+        if (!received)
+            Log::Error("animation event '" + e.functionName + "' of clip '" + clip.name + "' has no receiver on '" +
+                       Object().Path() + "'");
+        if (!self || !IsActiveAndEnabled()) return;
+    }
+}
+
+void Animator::Step(float dt) {
+    if (!controller || state < 0) return;
+    TakeTriggerTransition();
+    const AnimatorState& current = controller->states[static_cast<size_t>(state)];
+    const int entered = state;
+    if (!current.clip) return;
+    const AnimationClip& clip = *current.clip;
+    const float advance = std::max(0.0f, dt * speed * current.speed);
+    if (ended) return;
+
+    float from = stateTime;
+    float to = stateTime + advance;
+    if (current.loop) {
+        while (to >= clip.length) {
+            FireEvents(clip, from, clip.length, true);
+            if (state != entered || !IsActiveAndEnabled()) return;
+            to -= clip.length;
+            from = 0;
+        }
+        FireEvents(clip, from, to, false);
+        if (state != entered) return;
+        stateTime = to;
+    } else if (to >= clip.length) {
+        FireEvents(clip, from, clip.length, true);
+        if (state != entered || !IsActiveAndEnabled()) return;
+        stateTime = clip.length;
+        ended = true;
+        Pose();
+        TakeEndTransition();
+        return;
+    } else {
+        FireEvents(clip, from, to, false);
+        if (state != entered) return;
+        stateTime = to;
+    }
+    Pose();
+}
+
+void Animator::OnFrame(float dt) { Step(dt); }
+
+void Animator::Pose() {
+    if (!controller || state < 0) return;
+    const AnimationClipPtr& clip = controller->states[static_cast<size_t>(state)].clip;
+    if (!clip) return;
+    const auto at = std::find(controller->clips.begin(), controller->clips.end(), clip);
+    const size_t index = static_cast<size_t>(at - controller->clips.begin());
+    if (index >= bindings.size()) return;
+    for (auto& b : bindings[index]) {
+        SceneObject* target = b.target.Get();
+        if (!target) continue;
+        const AnimationTrack& track = *b.track;
+        Transform& t = target->GetTransform();
+        if (!track.position.empty())
+            t.SetLocalPosition(Sample(track.position, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
+        if (!track.rotation.empty())
+            t.SetLocalRotation(Sample(track.rotation, stateTime, [](auto a, auto b, float f) { return glm::slerp(a, b, f); }));
+        if (!track.scale.empty())
+            t.SetLocalScale(Sample(track.scale, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
+        if (!track.active.empty() && target != &Object()) {
+            const bool on = Sample(track.active, stateTime, [](bool a, bool, float) { return a; });
+            target->SetActive(on);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// engine/anim/animator.h — plays an animation state machine on its object: moves between
+// states on triggers and at clip ends, poses child transforms from the clip's tracks, and
+// calls clip events by name on the object's components (each once per pass of the clip).
+//
+// Turning the animator on (enabling it or activating its object) restarts it from the entry
+// state. Template field: "controller" (a resource path such as "Animators/Handgun").
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+
+class Animator final : public Component {
+public:
+    std::string controllerPath;
+
+    // Uses this controller from now on (and restarts).
+    void SetController(AnimatorControllerPtr controller);
+    const AnimatorControllerPtr& Controller() const { return controller; }
+
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const { return triggers.count(std::string(name)) > 0; }
+
+    float GetSpeed() const { return speed; }
+    void SetSpeed(float value) { speed = value; }
+
+    // The clips of its controller (shared with every animator of that controller).
+    const std::vector<AnimationClipPtr>& Clips() const;
+    // Finds the child transforms of the tracks again and restarts from the entry state.
+    void Rebind();
+
+    std::string CurrentStateName() const;
+    // Time played in the current state, in clip seconds.
+    float StateTime() const { return stateTime; }
+    // Advances by dt now (the frame hook does this every frame).
+    void Step(float dt);
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnFrame(float dt) override;
+
+private:
+    void Enter(int state);
+    bool TakeTriggerTransition();
+    bool TakeEndTransition();
+    void FireEvents(const AnimationClip& clip, float from, float to, bool inclusiveEnd);
+    void Pose();
+
+    AnimatorControllerPtr controller;
+    struct Binding {
+        const AnimationTrack* track;
+        Ref<SceneObject> target;
+    };
+    std::vector<std::vector<Binding>> bindings;  // per clip of the controller
+    std::set<std::string> triggers;
+    int state = -1;
+    float stateTime = 0;
+    bool ended = false;
+    float speed = 1;
+};
+
+void RegisterAnimationComponents();
+
+}  // namespace engine

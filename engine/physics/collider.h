@@ -1,0 +1,62 @@
+// engine/physics/collider.h — box, sphere and capsule colliders. A trigger collider reports
+// overlaps (OnTriggerEntered, once when an overlap begins, to components on both objects); a
+// solid one also stops character controllers. Inactive objects and disabled colliders take
+// part in nothing. Sizes are in the object's local space and scale with it.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// A collider's shape in world space.
+struct WorldShape {
+    enum class Kind { Box, Sphere, Capsule } kind = Kind::Sphere;
+    glm::vec3 center{0};
+    glm::quat rotation{1, 0, 0, 0};  // box
+    glm::vec3 halfExtents{0};        // box
+    glm::vec3 a{0}, b{0};            // capsule segment
+    float radius = 0;                // sphere, capsule
+    glm::vec3 boundsMin{0}, boundsMax{0};
+};
+
+class Collider : public Component {
+public:
+    glm::vec3 center{0, 0, 0};
+    bool isTrigger = false;
+
+    virtual WorldShape Shape() const = 0;
+    bool Participates() const { return IsActiveAndEnabled(); }
+
+protected:
+    // A world with colliders gets its contact system.
+    void OnCreated() override;
+};
+
+class BoxCollider final : public Collider {
+public:
+    glm::vec3 size{1, 1, 1};
+    WorldShape Shape() const override;
+};
+
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    WorldShape Shape() const override;
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;  // the axis it stands along: 0 x, 1 y, 2 z
+    WorldShape Shape() const override;
+};
+
+// Overlap of two world shapes; when they overlap and `normal` is given, it receives the
+// direction that pushes `a` out of `b` and `depth` how far.
+bool Overlap(const WorldShape& a, const WorldShape& b, glm::vec3* normal = nullptr, float* depth = nullptr);
+
+}  // namespace engine

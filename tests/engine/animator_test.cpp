@@ -1,0 +1,149 @@
+// Animation state machines: triggers, clip ends, posing children, events added at run time.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/platform/log.h"
+#include "engine/res/assets.h"
+#include "engine/scene/world.h"
+
+using engine::Animator;
+using engine::SceneObject;
+
+namespace {
+
+constexpr double frame = 1.0 / 60.0;
+
+// Counts the animation events that reach it.
+class EventCounter : public engine::Component {
+public:
+    int steps = 0, hitDone = 0;
+
+protected:
+    void OnCreated() override {
+        BindCall("OnStep", [this] { ++steps; });
+        BindCall("OnBeHitComplete", [this] { ++hitDone; });
+    }
+};
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    SceneObject* MakeZombie(const std::string& name) {
+        SceneObject* z = world.CreateObject(name);
+        SceneObject* body = world.CreateObject("Body", z);
+        world.CreateObject("Arm", body);
+        z->AddComponent<EventCounter>();
+        // Set the controller before the animator is created, as a template would.
+        auto* animator = z->AddComponent<Animator>();
+        animator->SetController(engine::AnimatorController::Load(assets, "Animators/Zombie"));
+        return z;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.RunFrame(frame);
+    }
+    engine::Assets assets{std::string(DER_TEST_FIXTURES) + "/engine/assets"};
+    engine::World world;
+};
+
+}  // namespace
+
+TEST_F(AnimatorTest, MovesBetweenStatesOnTriggersAndAtClipEnd) {
+    SceneObject* z = MakeZombie("Z");
+    auto* animator = z->GetComponent<Animator>();
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    Frames(30);
+    EXPECT_NEAR(z->Find("Body")->GetTransform().LocalPosition().y, 0.1f, 0.01f) << "the idle clip poses the body";
+
+    animator->SetTrigger("IsWalk");
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Walk");
+    EXPECT_FALSE(animator->IsTriggerSet("IsWalk")) << "a transition consumes its trigger";
+
+    animator->SetTrigger("IsHit");  // from any state
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Hit");
+    Frames(28);
+    EXPECT_EQ(animator->CurrentStateName(), "Hit");
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Walk") << "the hit clip ends after 0.5 s and leaves by itself";
+    EXPECT_NEAR(z->Find("Body")->GetTransform().LocalScale().x, 2.0f, 1e-3f);
+
+    animator->SetTrigger("IsIdle0");
+    animator->ResetTrigger("IsIdle0");
+    Frames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Walk") << "a reset trigger is gone";
+
+    engine::LogCapture log;
+    animator->SetTrigger("IsFly");
+    EXPECT_TRUE(log.Contains("no trigger named 'IsFly'"));
+}
+
+TEST_F(AnimatorTest, StateSpeedAndAnimatorSpeedScaleTheClipAndActiveTracksSwitchChildren) {
+    SceneObject* z = MakeZombie("Z");
+    auto* animator = z->GetComponent<Animator>();
+    animator->SetSpeed(0.5f);  // with the walk state's 2.0: one clip second per game second
+    animator->SetTrigger("IsWalk");
+    Frames(30);
+    EXPECT_NEAR(animator->StateTime(), 0.5f, 0.02f);
+    EXPECT_FALSE(z->Find("Body/Arm")->ActiveSelf()) << "the arm track switches it off at 0.5";
+    EXPECT_NEAR(z->Find("Body")->GetTransform().LocalEulerAngles().y, 45.0f, 2.0f);
+}
+
+TEST_F(AnimatorTest, EventAddedAtRunTimeFiresOncePerPassOnEveryAnimatorOfTheController) {
+    SceneObject* a = MakeZombie("A");
+    SceneObject* b = MakeZombie("B");
+    auto* animatorA = a->GetComponent<Animator>();
+    auto* animatorB = b->GetComponent<Animator>();
+
+    // The hit clip gets its end event once for the whole run; both zombies share the clip.
+    auto clip = animatorA->Controller()->FindClip("ZombieHit");
+    ASSERT_TRUE(clip);
+    clip->AddEvent(clip->length, "OnBeHitComplete");
+    animatorA->Rebind();
+
+    animatorA->SetTrigger("IsHit");
+    animatorB->SetTrigger("IsHit");
+    Frames(40);
+    EXPECT_EQ(a->GetComponent<EventCounter>()->hitDone, 1);
+    EXPECT_EQ(b->GetComponent<EventCounter>()->hitDone, 1) << "the other animator shares the clip";
+
+    // The walk clip's event at 0.25 s fires once per pass of the looping clip (2x speed).
+    const int before = a->GetComponent<EventCounter>()->steps;
+    Frames(60);
+    EXPECT_EQ(a->GetComponent<EventCounter>()->steps - before, 2);
+}
+
+TEST_F(AnimatorTest, TurningTheAnimatorOnRestartsItFromTheEntryState) {
+    SceneObject* z = MakeZombie("Z");
+    auto* animator = z->GetComponent<Animator>();
+    animator->SetTrigger("IsWalk");
+    Frames(5);
+    animator->SetEnabled(false);
+    Frames(5);
+    EXPECT_EQ(animator->CurrentStateName(), "Walk");
+    animator->SetEnabled(true);
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(animator->StateTime(), 0.0f);
+}
+
+TEST(AnimatorControllerTest, BrokenControllersNameTheFault) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"({"states": []})", "at least one state"},
+                          Case{R"({"states": [{"name": "A", "clip": "Nope"}]})", "names no clip 'Nope'"},
+                          Case{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "atEnd": true}]})",
+                               "names a state that does not exist"},
+                          Case{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "trigger": "X"}]})",
+                               "unknown trigger 'X'"}}) {
+        try {
+            engine::AnimatorController::FromJson(nlohmann::json::parse(c.json), "Animators/Bad.json");
+            ADD_FAILURE() << c.json;
+        } catch (const engine::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Animators/Bad.json"), std::string::npos);
+        }
+    }
+}

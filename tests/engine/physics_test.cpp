@@ -1,0 +1,160 @@
+// Trigger contacts, layers, and the character controller against walls.
+#include <gtest/gtest.h>
+
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics_system.h"
+#include "engine/scene/world.h"
+
+using engine::BoxCollider;
+using engine::CharacterController;
+using engine::SceneObject;
+
+namespace {
+
+constexpr double frame = 1.0 / 60.0;
+
+// A pickup that reacts only to the player's layer, as the game's pickups do.
+class Pickup : public engine::Component {
+public:
+    static constexpr int playerLayer = 8;
+    int touches = 0, ignored = 0;
+
+protected:
+    void OnTriggerEntered(engine::Collider& other) override {
+        if (other.Object().Layer() == playerLayer) {
+            ++touches;
+        } else {
+            ++ignored;
+        }
+    }
+};
+
+class Toucher : public engine::Component {
+public:
+    int entered = 0;
+
+protected:
+    void OnTriggerEntered(engine::Collider&) override { ++entered; }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    SceneObject* Box(const char* name, glm::vec3 at, glm::vec3 size, bool trigger) {
+        SceneObject* o = world.CreateObject(name);
+        o->GetTransform().SetPosition(at);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+        return o;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.RunFrame(frame);
+    }
+    engine::World world;
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, TriggerEnteredOncePerNewOverlapOnBothSidesFilteredByLayer) {
+    SceneObject* box = Box("AmmoBox", {0, 0, 10}, {1, 1, 1}, true);
+    auto* pickup = box->AddComponent<Pickup>();
+    SceneObject* rig = world.CreateObject("Rig");
+    rig->SetLayer(8);
+    rig->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+    auto* rigSide = rig->AddComponent<Toucher>();
+    SceneObject* zombie = world.CreateObject("Zombie");
+    zombie->AddComponent<engine::CapsuleCollider>();
+    zombie->GetTransform().SetPosition({5, 0, 10});
+
+    Frames(2);
+    EXPECT_EQ(pickup->touches, 0);
+    for (float z = 0; z <= 10.0f; z += 0.25f) {
+        rig->GetTransform().SetPosition({0, 0, z});
+        Frames(1);
+    }
+    EXPECT_EQ(pickup->touches, 1);
+    EXPECT_EQ(rigSide->entered, 1) << "both sides hear of it";
+    Frames(30);
+    EXPECT_EQ(pickup->touches, 1) << "once per overlap, not every step";
+
+    rig->GetTransform().SetPosition({0, 0, 20});  // leave and come back: a new overlap
+    Frames(1);
+    rig->GetTransform().SetPosition({0, 0, 10});
+    Frames(1);
+    EXPECT_EQ(pickup->touches, 2);
+
+    zombie->GetTransform().SetPosition({0, 0, 10.5f});
+    Frames(1);
+    EXPECT_EQ(pickup->ignored, 1) << "the receiver filters the zombie's layer out";
+}
+
+TEST_F(PhysicsTest, InactiveObjectsAndTwoSolidsMakeNoContact) {
+    SceneObject* trigger = Box("Trigger", {0, 0, 0}, {2, 2, 2}, true);
+    auto* pickup = trigger->AddComponent<Pickup>();
+    SceneObject* rig = Box("Rig", {0, 0, 0}, {1, 1, 1}, false);
+    rig->SetLayer(8);
+    rig->SetActive(false);
+    Frames(3);
+    EXPECT_EQ(pickup->touches, 0);
+    trigger->SetActive(false);
+    rig->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(pickup->touches, 0);
+    trigger->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(pickup->touches, 1);
+
+    SceneObject* wall = Box("Wall", {0, 0, 0}, {1, 1, 1}, false);
+    auto* toucher = wall->AddComponent<Toucher>();
+    Frames(2);
+    EXPECT_EQ(toucher->entered, 1) << "the solid wall meets only the trigger, not the solid rig";
+}
+
+TEST_F(PhysicsTest, ControllerIsStoppedByAWallAndSlidesAlongIt) {
+    Box("Wall", {0, 1, 5}, {20, 4, 1}, false);  // across the road at z 4.5..5.5
+    SceneObject* rig = world.CreateObject("Rig");
+    auto* controller = rig->AddComponent<CharacterController>();
+    controller->radius = 0.5f;
+    controller->height = 2.0f;
+    controller->center = {0, 1, 0};
+
+    auto hits = controller->Move({0, 0, 10});
+    EXPECT_TRUE(hits.sides);
+    EXPECT_NEAR(rig->GetTransform().Position().z, 4.0f, 0.01f) << "stopped with its radius off the wall";
+
+    // Pressed into the wall at an angle, it slides along it and keeps its sideways part.
+    controller->Move({3, 0, 3});
+    EXPECT_NEAR(rig->GetTransform().Position().z, 4.0f, 0.01f);
+    EXPECT_NEAR(rig->GetTransform().Position().x, 3.0f, 0.01f);
+
+    // A move that ends in a trigger begins its contact at once.
+    SceneObject* box = Box("Obstacle", {-2, 1, 2}, {1, 1, 1}, true);
+    auto* pickup = box->AddComponent<Pickup>();
+    rig->SetLayer(8);
+    controller->Move({-5, 0, -2});
+    EXPECT_EQ(pickup->touches, 1);
+}
+
+TEST(OverlapTest, ShapePairs) {
+    using engine::WorldShape;
+    auto sphere = [](glm::vec3 c, float r) {
+        WorldShape s;
+        s.kind = WorldShape::Kind::Sphere;
+        s.center = c;
+        s.radius = r;
+        s.boundsMin = c - glm::vec3(r);
+        s.boundsMax = c + glm::vec3(r);
+        return s;
+    };
+    engine::World world;
+    SceneObject* o = world.CreateObject("Box");
+    o->GetTransform().SetEulerAngles({0, 45, 0});
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    const WorldShape turned = box->Shape();
+    // A corner of the box turned 45° reaches √2 along x.
+    EXPECT_TRUE(engine::Overlap(sphere({1.6f, 0, 0}, 0.3f), turned));
+    EXPECT_FALSE(engine::Overlap(sphere({1.8f, 0, 0}, 0.3f), turned));
+    EXPECT_TRUE(engine::Overlap(sphere({0, 0, 0}, 1), sphere({1.9f, 0, 0}, 1)));
+    EXPECT_FALSE(engine::Overlap(sphere({0, 0, 0}, 1), sphere({2.1f, 0, 0}, 1)));
+}
