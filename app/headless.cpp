@@ -2,12 +2,14 @@
 
 #include <chrono>
 
+#include "engine/render/renderer.h"
 #include "engine/time/clock.h"
 
 namespace app {
 
 nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
     engine::World& world = runtime.GetWorld();
+    world.InstallSystem(std::make_unique<engine::NullRenderer>());
     const auto wallStart = std::chrono::steady_clock::now();
     runtime.GetScenes().LoadSceneNow(options.scene);
 

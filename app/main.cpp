@@ -10,6 +10,8 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/runtime.h"
+#include "app/windowed.h"
+#include "engine/platform/desktop_window.h"
 #include "engine/platform/log.h"
 
 namespace {
@@ -40,11 +42,12 @@ int main(int argc, char** argv) {
         return app::RunDataCheck(assetsDir, std::cout, std::cerr);
     }
 
-    if (!options->headless) {
-        // The window and sound come with the media work; until then every run is headless.
-        std::fprintf(stderr, "dead-end-road: no desktop window in this build yet; running headless\n");
+    if (!options->headless && options->screenshot.empty() && !engine::DesktopWindow::DisplayAvailable()) {
+        std::fprintf(stderr, "dead-end-road: no display; playing headless\n");
         options->headless = true;
     }
+    if (options->headless && !options->screenshot.empty())
+        return Fail("--screenshot needs the renderer; leave out --headless", 2);
     if (options->scene.empty()) options->scene = firstScene;
 
     app::RuntimeConfig config;
@@ -61,7 +64,19 @@ int main(int argc, char** argv) {
             return Fail("--scene: there is no scene named '" + options->scene + "' in " +
                             (config.assetsDir / "Scenes").string(),
                         2);
-        nlohmann::json summary = app::RunHeadless(runtime, *options);
+        nlohmann::json summary;
+        if (options->headless) {
+            summary = app::RunHeadless(runtime, *options);
+        } else {
+            try {
+                summary = app::RunWindowed(runtime, *options);
+            } catch (const std::runtime_error& e) {
+                if (!options->screenshot.empty()) throw;
+                // No window after all (a display that refuses GL): play headless instead.
+                std::fprintf(stderr, "dead-end-road: %s; playing headless\n", e.what());
+                summary = app::RunHeadless(runtime, *options);
+            }
+        }
         std::cout << summary.dump() << std::endl;
         return 0;
     } catch (const std::exception& e) {

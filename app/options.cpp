@@ -21,12 +21,13 @@ std::string UsageText() {
     return "usage: dead-end-road [options]\n"
            "  --headless           run without a window or sound on the simulated clock\n"
            "  --scene NAME         the scene to start in (a name from assets/Scenes)\n"
-           "  --frames N           headless: frames to run (default 600)\n"
+           "  --frames N           frames to run (headless default 600; a window runs until closed)\n"
            "  --seed S             seed of the random generator (default 1)\n"
            "  --frame-time SECONDS headless: length of a simulated frame (default 1/60)\n"
            "  --data-dir DIR       folder of the save and the analytics log\n"
            "                       (default $XDG_DATA_HOME/dead-end-road or ~/.local/share/dead-end-road)\n"
            "  --assets DIR         folder of the game's resources\n"
+           "  --screenshot FILE    render N frames (with or without a display) and save the last as PNG\n"
            "  --check-data         check the configuration tables, print every problem, exit\n"
            "  --help               this text\n";
 }
@@ -90,6 +91,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.dataDir = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--screenshot: the file name is empty";
+                return std::nullopt;
+            }
+            options.screenshot = v;
         } else if (arg == "--assets") {
             if (!value(v)) return std::nullopt;
             options.assetsDir = v;

@@ -19,6 +19,7 @@ struct Options {
     double frameSeconds = 1.0 / 60.0;  // headless: the simulated frame time
     std::string dataDir;      // empty: the default save folder
     std::string assetsDir;    // empty: found next to the executable or in the source tree
+    std::string screenshot;   // render the frames, write the last one here as PNG, exit
 };
 
 // Parses argv; on a bad option or value returns nothing and sets `error` to a message that

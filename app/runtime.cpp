@@ -25,6 +25,11 @@ Runtime::Runtime(const RuntimeConfig& config) : dataDir(config.dataDir), previou
     current = this;
 }
 
+std::function<void(const SDL_Event&)> Runtime::EventSink() {
+    // The input system joins here with the input work.
+    return nullptr;
+}
+
 Runtime::~Runtime() {
     // The world goes first: its objects' destroyed hooks may still read resources or save.
     scenes.reset();

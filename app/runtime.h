@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"
+
+union SDL_Event;
 
 namespace app {
 
@@ -38,6 +41,9 @@ public:
     const std::filesystem::path& DataDir() const { return dataDir; }
 
     static Runtime* Current() { return current; }
+
+    // Where the window's events go (the input system).
+    std::function<void(const SDL_Event&)> EventSink();
 
 private:
     std::filesystem::path dataDir;

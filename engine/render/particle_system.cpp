@@ -16,7 +16,7 @@ uint32_t nextSeed = 0x9E3779B9u;
 
 }  // namespace
 
-void RegisterRenderComponents() {
+void RegisterEffectComponents() {
     auto& r = ComponentRegistry::Global();
     r.Register<ParticleSystem>("ParticleSystem")
         .Field("duration", &ParticleSystem::duration)

@@ -93,6 +93,8 @@ private:
     std::vector<TrailPoint> points;
 };
 
+// Particles and trails; RegisterRenderComponents (render_components.h) calls it.
+void RegisterEffectComponents();
 void RegisterRenderComponents();
 
 }  // namespace engine

@@ -120,6 +120,28 @@ public:
         systemIndex.emplace(typeid(T), systems.size() - 1);
         return static_cast<T&>(*systems.back());
     }
+    // Puts in a system made elsewhere (a renderer needs its GL context first).
+    template <class T>
+    T& InstallSystem(std::unique_ptr<T> system) {
+        T& installed = *system;
+        auto it = systemIndex.find(typeid(T));
+        if (it != systemIndex.end()) {
+            systems[it->second] = std::move(system);
+        } else {
+            systems.push_back(std::move(system));
+            systemIndex.emplace(typeid(T), systems.size() - 1);
+        }
+        return installed;
+    }
+    // Takes a system out (before what it needs, a GL context, goes away).
+    template <class T>
+    void RemoveSystem() {
+        auto it = systemIndex.find(typeid(T));
+        if (it == systemIndex.end()) return;
+        // An empty stand-in keeps the other systems' places.
+        systems[it->second] = std::make_unique<WorldSystem>();
+        systemIndex.erase(it);
+    }
     template <class T>
     T* FindSystem() const {
         auto it = systemIndex.find(typeid(T));

@@ -1,0 +1,67 @@
+#include "app/windowed.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/platform/desktop_window.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_world.h"
+#include "engine/render/texture.h"
+#include "engine/time/clock.h"
+
+namespace app {
+
+nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
+    engine::World& world = runtime.GetWorld();
+    const bool shooting = !options.screenshot.empty();
+    engine::DesktopWindow::Options windowOptions;
+    windowOptions.offscreen = shooting && !engine::DesktopWindow::DisplayAvailable();
+    windowOptions.vsync = !shooting;
+    engine::DesktopWindow window(windowOptions);
+
+    struct Uninstall {
+        engine::World& world;
+        ~Uninstall() { world.RemoveSystem<engine::GlRenderer>(); }  // before the GL context goes
+    } uninstall{world};
+    auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    engine::GetRenderWorld(world).screenSize = {static_cast<float>(w), static_cast<float>(h)};
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    runtime.GetScenes().LoadSceneNow(options.scene);
+    const engine::SimulatedClock simulated(options.frameSeconds);
+    const bool limited = shooting || options.framesGiven;
+    auto last = std::chrono::steady_clock::now();
+    for (long long frame = 0; !limited || frame < options.frames; ++frame) {
+        if (!window.PumpEvents(world, runtime.EventSink())) break;
+        double dt = simulated.NextFrame();
+        if (!shooting) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        world.RunFrame(dt);
+        if (!shooting) window.Swap();
+    }
+
+    nlohmann::json summary = world.Summary();
+    if (shooting) {
+        std::vector<uint8_t> pixels;
+        int pw = 0, ph = 0;
+        if (!renderer.ReadPixels(pixels, pw, ph) || !engine::WritePng(options.screenshot, pw, ph, pixels))
+            throw std::runtime_error("--screenshot: cannot write " + options.screenshot);
+        summary["screenshot"] = options.screenshot;
+        summary["width"] = pw;
+        summary["height"] = ph;
+    }
+    summary["scene"] = runtime.GetScenes().ActiveSceneName();
+    summary["frames"] = world.FrameCount();
+    summary["sim_seconds"] = world.Time();
+    summary["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    summary["seed"] = options.seed;
+    summary["renderer"] = renderer.Description();
+    return summary;
+}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/render_world.h"
+
+namespace engine {
+
+void NullRenderer::OnRender(World& world) { ++GetRenderWorld(world).framesRendered; }
+
+}  // namespace engine

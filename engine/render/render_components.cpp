@@ -1,0 +1,132 @@
+#include "engine/render/render_components.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/platform/log.h"
+#include "engine/render/font.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_world.h"
+#include "engine/res/assets.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
+    if (!meshCache || loadedMesh != mesh) {
+        meshCache = PrimitiveMesh(mesh);
+        loadedMesh = mesh;
+        if (!meshCache) Log::Error("MeshRenderer on '" + Object().Path() + "': no mesh named '" + mesh + "'");
+    }
+    return meshCache;
+}
+
+TexturePtr MeshRenderer::GetTexture() const {
+    if (texturePath.empty()) return nullptr;
+    if (loadedTexture != texturePath) {
+        loadedTexture = texturePath;
+        const Assets* assets = Assets::Current();
+        textureCache = assets ? LoadTexture(*assets, texturePath) : nullptr;
+        if (!textureCache) Log::Error("MeshRenderer on '" + Object().Path() + "': no texture '" + texturePath + "'");
+    }
+    return textureCache;
+}
+
+Camera* Camera::Main(World& world) {
+    for (Camera* c : world.FindComponents<Camera>())
+        if (c->main && c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+glm::mat4 Camera::View() const {
+    const Transform& t = GetTransform();
+    glm::mat4 pose = glm::translate(glm::mat4(1), t.Position()) * glm::mat4_cast(t.Rotation());
+    // Our world looks along +z; GL's eye looks along -z.
+    return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(pose);
+}
+
+glm::mat4 Camera::Projection(float aspect) const {
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screen) const {
+    const glm::vec4 clip = Projection(screen.x / screen.y) * View() * glm::vec4(world, 1);
+    const float depth = glm::dot(world - GetTransform().Position(), GetTransform().Forward());
+    if (std::abs(clip.w) < 1e-6f) return {0, 0, depth};
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y, depth};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& point, glm::vec2 screen) const {
+    const float aspect = screen.x / screen.y;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float ndcX = point.x / screen.x * 2 - 1;
+    const float ndcY = point.y / screen.y * 2 - 1;
+    const glm::vec3 local(ndcX * point.z * tanHalf * aspect, ndcY * point.z * tanHalf, point.z);
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * local;
+}
+
+void SceneLook::OnCreated() {
+    RenderWorld& look = GetRenderWorld(GetWorld());
+    look.fog.enabled = fog;
+    look.fog.start = fogStart;
+    look.fog.end = fogEnd;
+    look.fog.color = fogColor;
+    look.ambient = ambient;
+}
+
+void ScreenText::OnAfterUpdate() {
+    if (text.empty()) return;
+    RenderWorld& look = GetRenderWorld(GetWorld());
+    const glm::vec2 screen = look.screenSize;
+    const float pixels = size * screen.y / 2208.0f;
+    auto font = Font::Default(bold);
+    const float width = font->Measure(text, pixels);
+    const glm::vec2 centre = anchor * screen;
+    const glm::vec2 origin(centre.x - width / 2, centre.y - font->Ascent(pixels) / 2);
+    std::vector<GlyphQuad> glyphs;
+    font->Layout(text, pixels, origin, glyphs);
+    for (auto& g : glyphs) {
+        OverlayQuad& q = look.overlay.AddRect(g.min, g.max, color, font->Atlas());
+        q.uvMin = g.uvMin;
+        q.uvMax = g.uvMax;
+        q.mask = true;
+    }
+}
+
+void RegisterRenderComponents() {
+    auto& r = ComponentRegistry::Global();
+    r.Register<MeshRenderer>("MeshRenderer")
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("color", &MeshRenderer::color)
+        .Field("texture", &MeshRenderer::texturePath)
+        .Field("unlit", &MeshRenderer::unlit);
+    r.Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip)
+        .Field("clearColor", &Camera::clearColor)
+        .Field("main", &Camera::main);
+    r.Register<DirectionalLight>("DirectionalLight")
+        .Field("color", &DirectionalLight::color)
+        .Field("intensity", &DirectionalLight::intensity);
+    r.Register<SceneLook>("SceneLook")
+        .Field("fog", &SceneLook::fog)
+        .Field("fogStart", &SceneLook::fogStart)
+        .Field("fogEnd", &SceneLook::fogEnd)
+        .Field("fogColor", &SceneLook::fogColor)
+        .Field("ambient", &SceneLook::ambient);
+    r.Register<ScreenText>("ScreenText")
+        .Field("text", &ScreenText::text)
+        .Field("anchor", &ScreenText::anchor)
+        .Field("size", &ScreenText::size)
+        .Field("color", &ScreenText::color)
+        .Field("bold", &ScreenText::bold);
+    RegisterEffectComponents();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// engine/render/render_components.h — what the renderer draws: meshes, the camera, the sun,
+// scene-wide settings, and on-screen text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+// Draws a primitive mesh with a colour and an optional texture. Disable it to hide the mesh.
+class MeshRenderer final : public Component {
+public:
+    std::string mesh = "Box";  // Box, Sphere, Cylinder, Capsule, Plane, Quad
+    glm::vec4 color{1, 1, 1, 1};
+    std::string texturePath;   // a PNG resource, or empty
+    bool unlit = false;        // ignores the light (signs, flashes)
+
+    glm::vec4 GetColor() const { return color; }
+    void SetColor(const glm::vec4& c) { color = c; }
+    std::shared_ptr<const Mesh> GetMesh() const;
+    TexturePtr GetTexture() const;
+
+private:
+    mutable std::string loadedMesh, loadedTexture;
+    mutable std::shared_ptr<const Mesh> meshCache;
+    mutable TexturePtr textureCache;
+};
+
+// A perspective camera; the enabled one marked main draws the scene.
+class Camera final : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 300;
+    glm::vec4 clearColor{0.55f, 0.62f, 0.70f, 1};
+    bool main = true;
+
+    // The first enabled main camera of the world, or nullptr.
+    static Camera* Main(World& world);
+    glm::mat4 View() const;
+    glm::mat4 Projection(float aspect) const;
+    // World point → screen pixels (origin bottom-left) and depth; z < 0 behind the camera.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
+    // Screen pixels and depth → world point.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen, glm::vec2 screenSize) const;
+};
+
+// The sun: light along the object's forward axis.
+class DirectionalLight final : public Component {
+public:
+    glm::vec3 color{1, 0.97f, 0.9f};
+    float intensity = 1;
+};
+
+// Scene-wide looks, set when the object is created: fog, ambient light.
+class SceneLook final : public Component {
+public:
+    bool fog = false;
+    float fogStart = 5;
+    float fogEnd = 80;
+    glm::vec4 fogColor{0.62f, 0.66f, 0.70f, 1};
+    glm::vec3 ambient{0.35f, 0.35f, 0.38f};
+
+protected:
+    void OnCreated() override;
+};
+
+// A line of text on the screen, placed by a share of the screen (0..1 from the bottom-left)
+// and centred there.
+class ScreenText final : public Component {
+public:
+    std::string text;
+    glm::vec2 anchor{0.5f, 0.9f};
+    float size = 48;  // pixels at the 1242 x 2208 reference, scaled to the screen's height
+    glm::vec4 color{1, 1, 1, 1};
+    bool bold = true;
+
+protected:
+    void OnAfterUpdate() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/render/texture.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "engine/res/assets.h"
+
+namespace engine {
+
+uint64_t Texture::NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+TexturePtr LoadTexture(const Assets& assets, std::string_view path) {
+    static std::mutex mutex;
+    static std::map<std::string, TexturePtr, std::less<>> cache;
+    std::lock_guard lock(mutex);
+    const std::string key = assets.Root().string() + "|" + std::string(path);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto file = assets.Locate(path, {".png", ""});
+    if (!file) return nullptr;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(file->c_str(), &w, &h, &n, 4);
+    if (!data) throw AssetError(file->string() + ": not a readable image (" + stbi_failure_reason() + ")");
+    auto texture = std::make_shared<Texture>();
+    texture->width = w;
+    texture->height = h;
+    texture->pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    texture->name = std::string(path);
+    stbi_image_free(data);
+    cache.emplace(key, texture);
+    return texture;
+}
+
+TexturePtr WhiteTexture() {
+    static TexturePtr white = [] {
+        auto t = std::make_shared<Texture>();
+        t->width = t->height = 1;
+        t->pixels = {255, 255, 255, 255};
+        t->name = "white";
+        t->smooth = false;
+        return t;
+    }();
+    return white;
+}
+
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
+    return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// engine/render/texture.h — an RGBA image in memory (loaded from a PNG resource or made in
+// code), uploaded by a renderer when first drawn.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Assets;
+
+struct Texture {
+    int width = 0, height = 0;
+    int channels = 4;             // 4: RGBA; 1: a coverage mask (glyphs)
+    std::vector<uint8_t> pixels;  // rows from the top
+    bool smooth = true;
+    std::string name;
+    // Renderers tell textures apart by serial and upload again when the version moves on.
+    uint64_t serial = NextSerial();
+    uint64_t version = 1;
+    void Touch() { ++version; }
+    static uint64_t NextSerial();
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// A PNG by resource path ("SpriteAtlases/Gun"), cached; nullptr when missing; a file that does
+// not decode throws AssetError naming it.
+TexturePtr LoadTexture(const Assets& assets, std::string_view path);
+// A 1 x 1 white texture, for solid quads.
+TexturePtr WhiteTexture();
+
+// Writes RGBA pixels (rows from the top) as PNG; false when the file cannot be written.
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The GL renderer drawing the showcase scene offscreen: a picture with fog and text.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/platform/desktop_window.h"
+#include "engine/register_engine.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_world.h"
+#include "engine/res/assets.h"
+#include "engine/res/scene_manager.h"
+#include "engine/res/templates.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+struct Picture {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    // Rows from the top.
+    glm::vec3 At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+    }
+    float Brightness(int x, int y) const { return glm::dot(At(x, y), glm::vec3(0.299f, 0.587f, 0.114f)); }
+};
+
+}  // namespace
+
+TEST(RenderTest, ShowcaseSceneShowsARoadIntoFogAHouseFiguresAndText) {
+    engine::RegisterEngineComponents();
+    engine::Assets assets(DER_ASSETS_DIR);
+    engine::Templates templates(assets);
+    engine::World world;
+    engine::SceneManager scenes(world, assets, templates);
+
+    engine::DesktopWindow::Options options;
+    options.offscreen = true;
+    options.vsync = false;
+    engine::DesktopWindow window(options);
+    auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
+    engine::GetRenderWorld(world).screenSize = {540, 960};
+    ASSERT_TRUE(scenes.LoadSceneNow("Showcase"));
+    for (int i = 0; i < 3; ++i) world.RunFrame(1.0 / 60);
+
+    Picture picture;
+    ASSERT_TRUE(renderer.ReadPixels(picture.rgba, picture.width, picture.height));
+    world.RemoveSystem<engine::GlRenderer>();
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+
+    // Not one colour: the picture has many distinct shades.
+    std::set<uint32_t> shades;
+    for (size_t i = 0; i < picture.rgba.size(); i += 4 * 97)
+        shades.insert(picture.rgba[i] << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]);
+    EXPECT_GT(shades.size(), 50u);
+
+    // The road, beside its centre line, grows brighter as it runs into the fog.
+    const int x = 200;
+    const float near = picture.Brightness(x, 930), middle = picture.Brightness(x, 560), far = picture.Brightness(x, 432);
+    EXPECT_LT(near, middle) << near << " " << middle;
+    EXPECT_LT(middle, far) << middle << " " << far;
+    EXPECT_GT(picture.Brightness(270, 60), near + 0.3f) << "the sky is the fog's colour";
+
+    // The title's light letters are where the text is, and nowhere above or below it.
+    auto lightPixels = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int xx = 0; xx < picture.width; ++xx) {
+                const glm::vec3 c = picture.At(xx, y);
+                if (c.r > 0.95f && c.g > 0.9f && c.b > 0.78f && c.b < 0.9f) ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(lightPixels(110, 160), 2000) << "letters across the title's band";
+    EXPECT_EQ(lightPixels(20, 90), 0);
+    EXPECT_EQ(lightPixels(190, 260), 0);
+}
