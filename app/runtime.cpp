@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/demo/demo_components.h"
+#include "engine/input/input.h"
 #include "engine/register_engine.h"
 #include "game/register_game.h"
 
@@ -18,6 +19,7 @@ Runtime::Runtime(const RuntimeConfig& config) : dataDir(config.dataDir), previou
     templates = std::make_unique<engine::Templates>(*assets);
     store = std::make_unique<engine::KeyValueStore>(config.dataDir / "save.db");
     world = std::make_unique<engine::World>(config.seed);
+    world->GetSystem<engine::Input>();  // first, so every later system sees this frame's input
     scenes = std::make_unique<engine::SceneManager>(*world, *assets, *templates);
     host = std::make_unique<engine::DesktopHost>(*world, dataDir);
     previousHost = engine::PlatformHost::Current();
@@ -26,8 +28,8 @@ Runtime::Runtime(const RuntimeConfig& config) : dataDir(config.dataDir), previou
 }
 
 std::function<void(const SDL_Event&)> Runtime::EventSink() {
-    // The input system joins here with the input work.
-    return nullptr;
+    engine::Input* input = &world->GetSystem<engine::Input>();
+    return [input](const SDL_Event& event) { input->HandleSdlEvent(event); };
 }
 
 Runtime::~Runtime() {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "engine/audio/audio_system.h"
+#include "engine/input/input.h"
 #include "engine/platform/desktop_window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_world.h"
@@ -24,17 +26,25 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
         ~Uninstall() { world.RemoveSystem<engine::GlRenderer>(); }  // before the GL context goes
     } uninstall{world};
     auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
+    engine::Input& input = world.GetSystem<engine::Input>();
+    input.StopTextInput();  // SDL starts with text input on; input fields turn it on when focused
     int w = 0, h = 0;
     window.DrawableSize(w, h);
     engine::GetRenderWorld(world).screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    input.SetScreenSize(w, h);
+    // Sound in a real window; screenshots stay silent. Without a device the game plays on mute.
+    if (!shooting) world.GetSystem<engine::AudioSystem>().OpenMixer();
 
     const auto wallStart = std::chrono::steady_clock::now();
     runtime.GetScenes().LoadSceneNow(options.scene);
     const engine::SimulatedClock simulated(options.frameSeconds);
     const bool limited = shooting || options.framesGiven;
+    const auto sink = runtime.EventSink();
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; !limited || frame < options.frames; ++frame) {
-        if (!window.PumpEvents(world, runtime.EventSink())) break;
+        if (!window.PumpEvents(world, sink)) break;
+        window.DrawableSize(w, h);
+        input.SetScreenSize(w, h);
         double dt = simulated.NextFrame();
         if (!shooting) {
             const auto now = std::chrono::steady_clock::now();

@@ -1,0 +1,58 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_audio_backend.h"
+#include "engine/audio/null_audio_backend.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem() : backend(std::make_unique<NullAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() {
+    // The world destroys its sources first; any left only lose their voices with the backend.
+    for (AudioSource* source : sources) source->voice = AudioBackend::noVoice;
+}
+
+bool AudioSystem::OpenMixer() {
+    if (mixerOpen) return true;
+    auto mixer = std::make_unique<MixerAudioBackend>();
+    if (!mixer->Open()) return false;
+    SetBackend(std::move(mixer));
+    mixerOpen = true;
+    return true;
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> next) {
+    for (AudioSource* source : sources) source->DropVoice();
+    backend = next ? std::move(next) : std::make_unique<NullAudioBackend>();
+    mixerOpen = false;
+    for (AudioSource* source : sources) {
+        source->wantsVoice = source->playing;
+        source->UpdateVoice();
+    }
+}
+
+void AudioSystem::OnInput(World& world) {
+    const double now = world.Time();
+    for (size_t i = 0; i < sources.size(); ++i) sources[i]->Advance(now);
+}
+
+void AudioSystem::OnRender(World&) {
+    for (size_t i = 0; i < sources.size(); ++i) sources[i]->SyncVoice();
+}
+
+void AudioSystem::OnComponentDestroyed(Component& component) {
+    if (auto* source = dynamic_cast<AudioSource*>(&component)) Remove(*source);
+}
+
+void AudioSystem::Add(AudioSource& source) {
+    if (std::find(sources.begin(), sources.end(), &source) == sources.end()) sources.push_back(&source);
+}
+
+void AudioSystem::Remove(AudioSource& source) {
+    sources.erase(std::remove(sources.begin(), sources.end(), &source), sources.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+// engine/input/input.h — touches, mouse buttons and keys turned into the frame's pointer events
+// and key states. The desktop host feeds it SDL events as they arrive; the autopilot and tests
+// inject the same events by hand. Whatever arrives between two frames is queued and becomes the
+// next frame's input in the world's input phase, so every reader in a frame sees the same
+// events and states.
+//
+//   Input& input = world.GetSystem<engine::Input>();
+//   for (const PointerEvent& e : input.FrameEvents()) ...
+//   if (input.KeyDown(Key::Escape)) ...
+//
+// A system that reads FrameEvents() in its own OnInput calls PrepareFrame(world) first: systems
+// take their turns in the order they were made, and that call makes the order not matter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/input/key.h"
+#include "engine/input/pointer_event.h"
+#include "engine/scene/world.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Input final : public WorldSystem {
+public:
+    // ---- fed by the host ----
+    // Mouse buttons, mouse motion while a button is held, fingers, keys, typed text, and focus
+    // loss (which lifts everything held). Mouse events SDL makes up from touches are ignored,
+    // and so are touches it makes up from the mouse, so nothing counts twice.
+    void HandleSdlEvent(const SDL_Event& event);
+    // The drawable size in pixels; positions are reported in these. 540×960 until told.
+    void SetScreenSize(int widthPixels, int heightPixels);
+    glm::vec2 ScreenSize() const { return screenSize; }
+    // Queues the release of every held pointer and key (the window lost focus, the app went to
+    // the background): nothing stays pressed when its release can no longer arrive.
+    void ReleaseAll();
+
+    // ---- synthetic input: the same path as the host's events ----
+    // Positions in screen pixels from the bottom-left. A Down of a pointer already down, or a
+    // Move or Up of one that is not, is dropped.
+    void InjectPointer(PointerEvent::Kind kind, int pointerId, glm::vec2 position);
+    void InjectKey(Key key, bool down);
+    // Taken only while text input is on, as typing is.
+    void InjectText(std::string utf8);
+
+    // ---- text input for input fields ----
+    // Typed text is collected only between these; on phones they show and hide the keyboard.
+    void StartTextInput();
+    void StopTextInput();
+    bool TextInputActive() const { return textInput; }
+
+    // ---- this frame ----
+    void OnInput(World& world) override { PrepareFrame(world); }
+    // Makes the queued input this frame's; once per frame, however often it is called.
+    void PrepareFrame(const World& world);
+
+    const std::vector<PointerEvent>& FrameEvents() const { return frameEvents; }
+    // The primary pointer is the left mouse button or finger 0.
+    bool PrimaryPointerDown() const { return primaryDown; }
+    bool PrimaryPointerHeld() const;
+    // Where the primary pointer is, or was last.
+    glm::vec2 PrimaryPointerPosition() const;
+    bool IsPointerHeld(int pointerId) const { return held.count(pointerId) > 0; }
+    // Where the pointer is while held, else where it was last seen; (0, 0) if never.
+    glm::vec2 PointerPosition(int pointerId) const;
+    // Fingers down now.
+    int TouchCount() const;
+
+    bool KeyHeld(Key key) const { return keysHeld[Index(key)]; }
+    bool KeyDown(Key key) const { return keysDown[Index(key)]; }
+    bool KeyUp(Key key) const { return keysUp[Index(key)]; }
+    // Went down or repeated while held this frame (an input field's Backspace).
+    bool KeyDownOrRepeat(Key key) const { return keysDown[Index(key)] || keysRepeated[Index(key)]; }
+    // UTF-8 text typed this frame.
+    const std::string& FrameText() const { return frameText; }
+
+private:
+    struct KeyEvent {
+        Key key;
+        bool down;
+        bool repeat;
+    };
+    static size_t Index(Key key) { return static_cast<size_t>(key); }
+
+    void QueuePointer(PointerEvent::Kind kind, int pointerId, glm::vec2 position);
+    void QueueKey(Key key, bool down);
+    void HandleMouseButton(const SDL_Event& event, bool down);
+    void HandleMouseMotion(const SDL_Event& event);
+    void HandleFinger(const SDL_Event& event);
+    glm::vec2 FromWindowPoints(uint32_t windowId, float x, float y) const;
+    int LowestFreeFinger() const;
+
+    glm::vec2 screenSize{540, 960};
+    bool textInput = false;
+
+    // As events arrive: what is down, so finger numbers, deltas and releases come out right.
+    std::map<int, glm::vec2> liveHeld;
+    std::map<std::pair<int64_t, int64_t>, int> fingerIds;  // (touch device, SDL finger) → ID
+    std::array<bool, keyCount> liveKeys{};
+
+    // Waiting for the next frame.
+    std::vector<PointerEvent> queuedPointers;
+    std::vector<KeyEvent> queuedKeys;
+    std::string queuedText;
+
+    // This frame.
+    long long preparedFrame = -1;
+    std::vector<PointerEvent> frameEvents;
+    std::string frameText;
+    std::map<int, glm::vec2> held;
+    std::map<int, glm::vec2> lastPosition;
+    bool primaryDown = false;
+    int lastPrimary = PointerEvent::mouseLeft;
+    std::array<bool, keyCount> keysHeld{};
+    std::array<bool, keyCount> keysDown{};
+    std::array<bool, keyCount> keysUp{};
+    std::array<bool, keyCount> keysRepeated{};
+};
+
+}  // namespace engine
