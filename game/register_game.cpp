@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/scenes/global.h"
 #include "game/scenes/sdk_manager.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void RegisterGameComponents() {
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<SDKManager>("SDKManager");
+    registry.Register<Global>("Global");
 }
 
 }  // namespace game

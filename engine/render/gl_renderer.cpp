@@ -13,6 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
 #include "engine/render/render_world.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -349,6 +350,44 @@ void GlRenderer::DrawMeshes(World& world, const glm::mat4& view, const glm::mat4
     glDepthMask(GL_FALSE);
     for (MeshRenderer* r : clear) draw(r);
     glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    DrawSprites(world);
+}
+
+void GlRenderer::DrawSprites(World& world) {
+    // World sprites: unlit textured quads through the overlay shader's texture path would lose
+    // depth, so they go through the mesh shader with a quad scaled to the sprite and its uvs
+    // baked into a small mesh of their own.
+    glUseProgram(meshProgram);
+    auto at = [&](const char* name) { return glGetUniformLocation(meshProgram, name); };
+    glUniform1i(at("uUnlit"), 1);
+    glUniform1i(at("uTextured"), 1);
+    for (SpriteRenderer* r : world.FindComponents<SpriteRenderer>()) {
+        if (!r->IsActiveAndEnabled() || !r->sprite || !r->sprite->texture) continue;
+        const Sprite& sprite = *r->sprite;
+        Mesh quad;
+        const glm::vec2 half = sprite.size / SpriteRenderer::pixelsPerUnit * 0.5f;
+        const glm::vec3 n(0, 0, -1);
+        quad.vertices = {{{-half.x, -half.y, 0}, n, {sprite.uvMin.x, sprite.uvMax.y}},
+                         {{half.x, -half.y, 0}, n, {sprite.uvMax.x, sprite.uvMax.y}},
+                         {{half.x, half.y, 0}, n, {sprite.uvMax.x, sprite.uvMin.y}},
+                         {{-half.x, half.y, 0}, n, {sprite.uvMin.x, sprite.uvMin.y}}};
+        quad.indices = {0, 1, 2, 0, 2, 3};
+        const MeshBuffers& buffers = Upload(quad);
+        const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
+        glUniformMatrix4fv(at("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(at("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+        glUniform4fv(at("uColor"), 1, glm::value_ptr(r->color));
+        glBindTexture(GL_TEXTURE_2D, TextureId(*sprite.texture));
+        glBindVertexArray(buffers.vertexArray);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        // The quad is made each frame; its buffers go with it.
+        auto it = meshes.find(quad.serial);
+        glDeleteBuffers(1, &it->second.vertexBuffer);
+        glDeleteBuffers(1, &it->second.indexBuffer);
+        glDeleteVertexArrays(1, &it->second.vertexArray);
+        meshes.erase(it);
+    }
     glBindVertexArray(0);
 }
 

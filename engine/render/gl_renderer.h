@@ -44,6 +44,7 @@ private:
     unsigned TextureId(const Texture& texture);
     void DrawMeshes(World& world, const glm::mat4& view, const glm::mat4& projection);
     void DrawEffects(World& world, const glm::mat4& view, const glm::mat4& projection);
+    void DrawSprites(World& world);
     void DrawOverlay(World& world);
     void FlushOverlay(const Texture* texture, const glm::vec4* clip);
     void AddOverlayQuad(const OverlayQuad& q);

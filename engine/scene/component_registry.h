@@ -165,6 +165,25 @@ public:
             return *this;
         }
 
+        // A field read and written through operations of the component (what it must do when
+        // set, or what a copy must read, is more than the member holds).
+        template <class V>
+        Builder& Property(std::string name, V (T::*get)() const, void (T::*set)(const V&)) {
+            for (auto& f : type->fields)
+                if (f.name == name) return *this;
+            FieldInfo info;
+            info.name = std::move(name);
+            info.load = [set](Component& c, const nlohmann::json& value, FieldLoadContext&) {
+                (static_cast<T&>(c).*set)(value.get<V>());
+            };
+            info.save = [get](const Component& c) { return nlohmann::json((static_cast<const T&>(c).*get)()); };
+            info.copy = [get, set](const Component& from, Component& to, const CopyMap&) {
+                (static_cast<T&>(to).*set)((static_cast<const T&>(from).*get)());
+            };
+            type->fields.push_back(std::move(info));
+            return *this;
+        }
+
     private:
         ComponentType* type;
     };

@@ -185,6 +185,7 @@ void World::RunFrame(double rawSeconds) {
         }
     }
 
+    for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnBeforeRender(*this);
     for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnRender(*this);
     EndFrame();
 }

@@ -34,6 +34,8 @@ public:
     virtual void OnInput(World&) {}
     virtual void OnPhysicsStep(World&, float /*stepSeconds*/) {}  // after the step hooks
     virtual void OnTweens(World&, float /*deltaSeconds*/) {}
+    // After the after-update hooks: lay out and fill what the renderer draws.
+    virtual void OnBeforeRender(World&) {}
     virtual void OnRender(World&) {}
     virtual void OnObjectDestroyed(SceneObject&) {}
     virtual void OnComponentDestroyed(Component&) {}

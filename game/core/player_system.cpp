@@ -10,6 +10,7 @@
 #include "engine/store/kv_store.h"
 #include "game/config/conf.h"
 #include "game/config/global_config.h"
+#include "game/scenes/global.h"
 
 namespace game {
 namespace {
@@ -37,12 +38,6 @@ int AddClamped(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
     return static_cast<int>(
         std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-engine::Random& DrawSource() {
-    static engine::Random fallback(12345);
-    engine::World* world = engine::World::Current();
-    return world ? world->GetRandom() : fallback;
 }
 
 }  // namespace
@@ -215,7 +210,7 @@ void PlayerSystem::InitGameData() {
     }
     if (!IsInitGameData) {
         IsInitGameData = true;
-        // The sprite atlases join this step with the UI toolkit.
+        Global::InitSpritePacker();
         if (engine::PlatformHost* host = engine::PlatformHost::Current()) {
             host->InitAnalytics();
             host->ActivateAppEvents();
@@ -245,18 +240,12 @@ void PlayerSystem::RotateDailyMissions() {
     if (now.WholeDaysSince(LastRandomDailyMissionsTime) <= 0) return;
 
     const auto missions = GlobalConfig::GetDailyMissionList();
-    std::vector<int> ids;
     for (const auto& mission : missions) {
         InitDailyMission(mission->ID);
         SetIsGetDailyMissionReward(mission->ID, false);
-        ids.push_back(mission->ID);
     }
     // Three draws among every position but the first: the first mission always stays.
-    engine::Random& random = DrawSource();
-    for (int draw = 0; draw < 3 && ids.size() > 1; ++draw) {
-        const int at = random.Range(1, static_cast<int>(ids.size()));
-        ids.erase(ids.begin() + at);
-    }
+    const std::vector<int> ids = Global::RandomMums(missions, 3);
     std::ostringstream joined;
     for (size_t i = 0; i < ids.size(); ++i) joined << (i ? "," : "") << ids[i];
     SetDailyMissionIDs(joined.str());
@@ -276,6 +265,7 @@ void PlayerSystem::ResetForTests() {
     Target.Reset();
     KillTotalCount = 0;
     IsInvincible = IsDriveCar = IsCanHitZombies = false;
+    Global::spriteAtlases.clear();
     IsPlayerConfig = IsHideGameUIConfig = false;
     IsHandgunAttackConfig = IsMachineGunAttackConfig = IsMachineGunBulletCountConfig = false;
     IsMachineGunBulletIntervalConfig = IsCarSpeedConfig = IsZombieHpConfig = false;

@@ -1,6 +1,7 @@
 // The GL renderer drawing the showcase scene offscreen: a picture with fog and text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/platform/desktop_window.h"
@@ -11,6 +12,7 @@
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -75,4 +77,53 @@ TEST(RenderTest, ShowcaseSceneShowsARoadIntoFogAHouseFiguresAndText) {
     EXPECT_GT(lightPixels(110, 160), 2000) << "letters across the title's band";
     EXPECT_EQ(lightPixels(20, 90), 0);
     EXPECT_EQ(lightPixels(190, 260), 0);
+}
+
+TEST(RenderTest, UiShowcaseDrawsSpritesFillsAndGreyedIcons) {
+    engine::RegisterEngineComponents();
+    engine::Assets assets(DER_ASSETS_DIR);
+    engine::Templates templates(assets);
+    engine::World world;
+    engine::SceneManager scenes(world, assets, templates);
+    engine::DesktopWindow::Options options;
+    options.offscreen = true;
+    options.vsync = false;
+    engine::DesktopWindow window(options);
+    auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
+    ASSERT_TRUE(scenes.LoadSceneNow("UiShowcase"));
+    for (int i = 0; i < 2; ++i) world.RunFrame(1.0 / 60);
+    Picture picture;
+    ASSERT_TRUE(renderer.ReadPixels(picture.rgba, picture.width, picture.height));
+    world.RemoveSystem<engine::GlRenderer>();
+
+    auto centre = [&](const char* path) {
+        auto corners = world.Find(path)->GetComponent<engine::RectTransform>()->WorldCorners();
+        const glm::vec2 c = (glm::vec2(corners[0]) + glm::vec2(corners[2])) / 2.0f;
+        return glm::ivec2(static_cast<int>(c.x), picture.height - 1 - static_cast<int>(c.y));  // rows from the top
+    };
+    // The green Play button, left of its label.
+    glm::ivec2 play = centre("Canvas/PlayButton");
+    const glm::vec3 green = picture.At(play.x - 60, play.y);
+    EXPECT_GT(green.g, green.r + 0.2f);
+    EXPECT_GT(green.g, green.b + 0.3f);
+    // Greyed icons keep no colour: the shotgun's wooden stock shows brown in colour only.
+    auto widestColour = [&](const char* path) {
+        const glm::ivec2 c = centre(path);
+        const glm::vec3 background = picture.At(c.x, c.y + 24);  // the gap below the cell
+        float widest = 0;
+        for (int dy = -18; dy <= 18; dy += 2)
+            for (int dx = -44; dx <= 44; dx += 2) {
+                const glm::vec3 p = picture.At(c.x + dx, c.y + dy);
+                if (glm::length(p - background) < 0.1f) continue;  // the panel behind
+                widest = std::max(widest, std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}));
+            }
+        return widest;
+    };
+    EXPECT_LT(widestColour("Canvas/Guns/Shotgun"), 0.08f);
+    EXPECT_GT(widestColour("Canvas/Guns/Revolver"), 0.2f);
+    // The radial countdown: filled at its right, empty at its left.
+    glm::ivec2 dial = centre("Canvas/Countdown");
+    const glm::vec3 filled = picture.At(dial.x + 30, dial.y), empty = picture.At(dial.x - 30, dial.y);
+    EXPECT_GT(filled.r, 0.8f);
+    EXPECT_LT(empty.r, 0.4f);
 }

@@ -1,0 +1,33 @@
+// engine/render/sprite.h — a named rectangle of a texture (from a sprite atlas), and the
+// component that shows one in the 3D world.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/texture.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+struct Sprite {
+    std::string name;
+    TexturePtr texture;
+    glm::vec2 size{0};             // pixels
+    glm::vec2 uvMin{0}, uvMax{1};  // v from the top
+    glm::vec4 border{0};           // left, bottom, right, top, pixels
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// A sprite standing in the world, facing -z like a quad, 100 pixels to a unit, unlit.
+class SpriteRenderer final : public Component {
+public:
+    SpritePtr sprite;
+    glm::vec4 color{1, 1, 1, 1};
+    static constexpr float pixelsPerUnit = 100;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/render/render_world.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+void Canvas::OnCreated() {
+    GetUi(GetWorld());  // a world with a canvas gets the UI toolkit's turn in its frames
+    Fit(GetRenderWorld(GetWorld()).screenSize);
+}
+
+void Canvas::Fit(glm::vec2 screenPixels) {
+    screen = glm::max(screenPixels, glm::vec2(1));
+    const float byWidth = std::log2(screen.x / referenceResolution.x);
+    const float byHeight = std::log2(screen.y / referenceResolution.y);
+    scale = std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+    size = screen / scale;
+    Transform& t = GetTransform();
+    t.SetLocalPosition({screen.x / 2, screen.y / 2, 0});
+    t.SetLocalScale({scale, scale, 1});
+    t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+}
+
+}  // namespace engine

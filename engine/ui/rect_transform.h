@@ -1,0 +1,59 @@
+// engine/ui/rect_transform.h — a UI object's rectangle relative to its parent's: anchors (the
+// share of the parent's rectangle it is pinned to, min and max), a pivot (the share of its own
+// rectangle its position refers to), the anchored position (pivot relative to the anchors'
+// reference point) and the size delta (size beyond what the anchors span). Local scale and
+// rotation are the transform's. Template fields: "anchorMin", "anchorMax", "pivot",
+// "anchoredPosition", "sizeDelta".
+#pragma once
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class RectTransform final : public Component {
+public:
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 sizeDelta{100, 100};
+
+    glm::vec2 GetAnchoredPosition() const;
+    void SetAnchoredPosition(const glm::vec2& position);
+    glm::vec3 GetAnchoredPosition3D() const;
+    void SetAnchoredPosition3D(const glm::vec3& position);
+
+    // Its size in its parent's units (reference units under a canvas).
+    glm::vec2 Size() const;
+    // Its rectangle in its own local space: min corner and size.
+    glm::vec2 RectMin() const { return -pivot * Size(); }
+    // Makes its size `size` along an axis (0 x, 1 y) whatever its anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // Its four corners in world space (screen pixels under a canvas): bottom-left,
+    // top-left, top-right, bottom-right.
+    std::array<glm::vec3, 4> WorldCorners() const;
+    // Whether a screen point falls inside its rectangle (turned and scaled as it is).
+    bool Contains(glm::vec2 screenPoint) const;
+    // A screen point in its local space.
+    glm::vec2 ScreenToLocal(glm::vec2 screenPoint) const;
+
+    // The parent's size, and the anchors' reference point in the parent's local space.
+    glm::vec2 ParentSize() const;
+    glm::vec2 AnchorReference() const;
+    // Keeps the anchored position when the parent's size changed (the UI system calls it).
+    void FollowParent();
+
+protected:
+    void OnCreated() override;
+
+private:
+    glm::vec2 pendingAnchored{0, 0};  // from a template or a copy, placed when created
+    glm::vec2 lastReference{0, 0};
+    const SceneObject* lastParent = nullptr;  // a new parent keeps the local position, as set
+    bool placed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,299 @@
+// The UI toolkit: rectangles at two screen sizes, layout groups, hit testing and pointer
+// routing, toggles, input fields and scroll views.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/input/input.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_system.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double frame = 1.0 / 60.0;
+
+bool Near(glm::vec2 a, glm::vec2 b, float eps = 0.5f) { return glm::all(glm::epsilonEqual(a, b, eps)); }
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override { Resize(540, 960); }
+    void Resize(int w, int h) {
+        world.GetSystem<Input>().SetScreenSize(w, h);
+        GetRenderWorld(world).screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    SceneObject* Panel(SceneObject* parent, const char* name, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot,
+                       glm::vec2 position, glm::vec2 size, bool image = true) {
+        SceneObject* o = world.CreateObject(name, parent);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->anchorMin = aMin;
+        rect->anchorMax = aMax;
+        rect->pivot = pivot;
+        rect->sizeDelta = size;
+        rect->SetAnchoredPosition(position);
+        if (image) o->AddComponent<Image>();
+        return o;
+    }
+    glm::vec2 Centre(SceneObject* o) {
+        auto c = o->GetComponent<RectTransform>()->WorldCorners();
+        return (glm::vec2(c[0]) + glm::vec2(c[2])) / 2.0f;
+    }
+    void Press(glm::vec2 at, int id = -1) { input().InjectPointer(PointerEvent::Kind::Down, id, at); }
+    void Drag(glm::vec2 at, int id = -1) { input().InjectPointer(PointerEvent::Kind::Move, id, at); }
+    void Release(glm::vec2 at, int id = -1) { input().InjectPointer(PointerEvent::Kind::Up, id, at); }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) world.RunFrame(frame);
+    }
+    Input& input() { return world.GetSystem<Input>(); }
+
+    World world;
+    SceneObject* canvasObject = [this] {
+        SceneObject* c = world.CreateObject("Canvas");
+        c->AddComponent<Canvas>();
+        GetUi(world);
+        return c;
+    }();
+};
+
+}  // namespace
+
+TEST_F(UiTest, AnchorsAndPivotGiveTheExpectedScreenRectsAtTwoSizes) {
+    // Pinned 40 units in from the top-right corner, 200 x 100, pivot at its own top-right.
+    SceneObject* badge = Panel(canvasObject, "Badge", {1, 1}, {1, 1}, {1, 1}, {-40, -40}, {200, 100});
+    // Stretched along the bottom with 20 units each side, 150 high.
+    SceneObject* bar = Panel(canvasObject, "Bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, 150});
+
+    struct Case {
+        int w, h;
+    };
+    for (const Case& c : {Case{540, 960}, Case{1080, 1920}}) {
+        Resize(c.w, c.h);
+        Frames();
+        const float s = world.Root(0)->GetComponent<Canvas>()->ScaleFactor();
+        auto corners = badge->GetComponent<RectTransform>()->WorldCorners();
+        EXPECT_TRUE(Near(glm::vec2(corners[2]), {c.w - 40 * s, c.h - 40 * s})) << c.w;
+        EXPECT_TRUE(Near(glm::vec2(corners[0]), {c.w - 240 * s, c.h - 140 * s})) << c.w;
+        auto barCorners = bar->GetComponent<RectTransform>()->WorldCorners();
+        EXPECT_TRUE(Near(glm::vec2(barCorners[0]), {20 * s, 0})) << c.w;
+        EXPECT_TRUE(Near(glm::vec2(barCorners[2]), {c.w - 20 * s, 150 * s})) << c.w;
+        EXPECT_TRUE(Near(badge->GetComponent<RectTransform>()->GetAnchoredPosition(), {-40, -40}))
+            << "the anchored position holds when the screen changes";
+    }
+    // 1080 x 1920 against 1242 x 2208 scales by the same 0.8696 either way.
+    EXPECT_NEAR(world.Root(0)->GetComponent<Canvas>()->ScaleFactor(), 1080.0f / 1242.0f, 1e-3f);
+}
+
+TEST_F(UiTest, LayoutGroupsPlaceTheirChildren) {
+    SceneObject* column = Panel(canvasObject, "Column", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {300, 1000});
+    auto* vertical = column->AddComponent<VerticalLayoutGroup>();
+    vertical->padding = {10, 10, 20, 0};
+    vertical->spacing = 5;
+    std::vector<SceneObject*> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.push_back(Panel(column, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 40}));
+        if (i == 1) rows.back()->AddComponent<LayoutElement>()->preferredHeight = 60;
+    }
+    rows.push_back(Panel(column, "Hidden", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 40}));
+    rows.back()->SetActive(false);
+    Frames();
+    auto top = [&](SceneObject* o) { return o->GetComponent<RectTransform>()->GetAnchoredPosition(); };
+    // Pivot-centred rows, pinned to the top-left: x = left padding + half the stretched width.
+    EXPECT_TRUE(Near(top(rows[0]), {10 + 140, -20 - 20}));
+    EXPECT_TRUE(Near(top(rows[1]), {150, -20 - 40 - 5 - 30}));
+    EXPECT_TRUE(Near(top(rows[2]), {150, -20 - 40 - 5 - 60 - 5 - 20}));
+    EXPECT_FLOAT_EQ(rows[0]->GetComponent<RectTransform>()->Size().x, 280) << "stretched across";
+    EXPECT_FLOAT_EQ(vertical->PreferredSize().y, 20 + 40 + 5 + 60 + 5 + 40);
+
+    SceneObject* gridObject = Panel(canvasObject, "Grid", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {1000, 1000});
+    auto* grid = gridObject->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100, 80};
+    grid->gridSpacing = {10, 20};
+    grid->constraintCount = 3;
+    grid->padding = {5, 0, 7, 0};
+    std::vector<SceneObject*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(Panel(gridObject, "Cell", {0, 0}, {0, 0}, {0, 1}, {0, 0}, {1, 1}));
+    Frames();
+    EXPECT_TRUE(Near(top(cells[2]), {5 + 2 * 110, -7}));
+    EXPECT_TRUE(Near(top(cells[4]), {5 + 110, -7 - 100})) << "the fifth cell starts the second row";
+    EXPECT_TRUE(Near(grid->PreferredSize(), {5 + 320, 7 + 180}));
+
+    SceneObject* rowObject = Panel(canvasObject, "RowGroup", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {500, 50});
+    auto* horizontal = rowObject->AddComponent<HorizontalLayoutGroup>();
+    horizontal->spacing = 12;
+    horizontal->childForceExpand = false;
+    SceneObject* a = Panel(rowObject, "A", {0, 0}, {0, 0}, {0, 1}, {0, 0}, {30, 30});
+    SceneObject* b = Panel(rowObject, "B", {0, 0}, {0, 0}, {0, 1}, {0, 0}, {40, 30});
+    Frames();
+    EXPECT_TRUE(Near(top(a), {0, 0}));
+    EXPECT_TRUE(Near(top(b), {42, 0}));
+}
+
+namespace {
+
+class Clicker : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+public:
+    std::vector<std::string> log;
+    void OnPointerDown(PointerEventData& e) override { log.push_back("down " + std::to_string(e.pointerId)); }
+    void OnPointerUp(PointerEventData&) override { log.push_back("up"); }
+    void OnPointerClick(PointerEventData&) override { log.push_back("click"); }
+};
+
+}  // namespace
+
+TEST_F(UiTest, HitTestingPicksTheTopMostTargetAndRespectsASwitchedOffPanel) {
+    SceneObject* back = Panel(canvasObject, "Back", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* backClicks = back->AddComponent<Clicker>();
+    SceneObject* panel = Panel(canvasObject, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    SceneObject* button = Panel(panel, "Button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto* buttonClicks = button->AddComponent<Clicker>();
+    SceneObject* label = Panel(button, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    label->GetComponent<Image>()->raycastTarget = false;
+    Frames();
+
+    const glm::vec2 centre = Centre(button);
+    EXPECT_EQ(GetUi(world).Raycast(world, centre), button) << "the last drawn target under the point";
+    EXPECT_EQ(GetUi(world).Raycast(world, {5, 5}), back);
+
+    Press(centre);
+    Frames();
+    Release(centre);
+    Frames();
+    EXPECT_EQ(buttonClicks->log, (std::vector<std::string>{"down -1", "up", "click"}));
+    EXPECT_TRUE(backClicks->log.empty());
+
+    // The panel that holds the button switches its hit testing off: the press falls through.
+    panel->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Press(centre, 0);
+    Frames();
+    Release(centre, 0);
+    Frames();
+    EXPECT_EQ(backClicks->log, (std::vector<std::string>{"down 0", "up", "click"}));
+    EXPECT_EQ(buttonClicks->log.size(), 3u);
+
+    // Released somewhere else: the press ends without a click.
+    panel->GetComponent<CanvasGroup>()->blocksRaycasts = true;
+    buttonClicks->log.clear();
+    Press(centre);
+    Frames();
+    Release({5, 5});
+    Frames();
+    EXPECT_EQ(buttonClicks->log, (std::vector<std::string>{"down -1", "up"}));
+}
+
+TEST_F(UiTest, ButtonsClickWhenInteractableAndTogglesFollowTheirGroup) {
+    SceneObject* b = Panel(canvasObject, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto* button = b->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    const glm::vec2 at = Centre(b);
+    Press(at);
+    Frames();
+    EXPECT_LT(b->GetComponent<Image>()->tint.r, 1.0f) << "pressed tint fades in";
+    Release(at);
+    Frames();
+    EXPECT_EQ(clicks, 1);
+    button->SetInteractable(false);
+    Press(at);
+    Frames();
+    Release(at);
+    Frames();
+    EXPECT_EQ(clicks, 1);
+
+    SceneObject* g = Panel(canvasObject, "Group", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10}, false);
+    auto* group = g->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* t = Panel(canvasObject, "Toggle", {0, 0}, {0, 0}, {0, 0}, {i * 120.0f, 0}, {100, 100});
+        auto* toggle = t->AddComponent<Toggle>();
+        toggle->isOn = false;
+        toggle->group = Ref<ToggleGroup>(group);
+        group->Register(*toggle);
+        toggles.push_back(toggle);
+    }
+    toggles[0]->SetIsOn(true);
+    toggles[2]->SetIsOn(true);
+    EXPECT_FALSE(toggles[0]->IsOn()) << "one on at a time";
+    EXPECT_TRUE(toggles[2]->IsOn());
+    toggles[2]->SetIsOn(false);
+    EXPECT_TRUE(toggles[2]->IsOn()) << "the last one on stays on";
+    group->allowSwitchOff = true;
+    toggles[2]->SetIsOn(false);
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(UiTest, InputFieldReportsEveryEdit) {
+    SceneObject* f = Panel(canvasObject, "Field", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+    SceneObject* label = Panel(f, "Text", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, false);
+    auto* text = label->AddComponent<Text>();
+    auto* field = f->AddComponent<InputField>();
+    field->textComponent = Ref<Text>(text);
+    field->digitsOnly = true;
+    std::vector<std::string> edits, ends;
+    field->onValueChanged.AddListener([&](const std::string& s) { edits.push_back(s); });
+    field->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+
+    Press(Centre(f));
+    Frames();
+    Release(Centre(f));
+    Frames();
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_TRUE(input().TextInputActive()) << "focus starts text input";
+    input().InjectText("9");
+    Frames();
+    input().InjectText("9x9");  // letters are refused in a number field
+    Frames();
+    input().InjectKey(Key::Backspace, true);
+    Frames();
+    input().InjectKey(Key::Backspace, false);
+    input().InjectKey(Key::Enter, true);
+    Frames();
+    EXPECT_EQ(edits, (std::vector<std::string>{"9", "999", "99"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"99"}));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(input().TextInputActive());
+}
+
+TEST_F(UiTest, ScrollViewDragMovesContentAndInertiaDecaysByTheDecelerationRate) {
+    SceneObject* view = Panel(canvasObject, "Scroll", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 800});
+    view->AddComponent<RectMask>();
+    SceneObject* content = Panel(view, "Content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 4000});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = Ref<RectTransform>(content->GetComponent<RectTransform>());
+    std::vector<glm::vec2> changes;
+    scroll->onValueChanged.AddListener([&](glm::vec2 n) { changes.push_back(n); });
+    Frames();
+    EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 1.0f, 1e-4f) << "starts at the top";
+
+    const float s = canvasObject->GetComponent<Canvas>()->ScaleFactor();
+    glm::vec2 at = Centre(view);
+    Press(at);
+    Frames();
+    for (int i = 0; i < 10; ++i) {  // drag upwards: the content follows the finger
+        at.y += 30;
+        Drag(at);
+        Frames();
+    }
+    const float moved = content->GetComponent<RectTransform>()->GetAnchoredPosition().y;
+    EXPECT_NEAR(moved, (300 - GetUi(world).dragThreshold) / s, 30 / s) << "about the drag's length, past the threshold";
+    EXPECT_LT(scroll->GetVerticalNormalizedPosition(), 1.0f);
+    EXPECT_FALSE(changes.empty());
+    Release(at);
+    Frames();
+    const float speed = scroll->Velocity().y;
+    EXPECT_GT(speed, 0) << "it keeps gliding";
+    Frames(60);
+    EXPECT_NEAR(scroll->Velocity().y, speed * 0.135f, speed * 0.02f) << "a second later the speed is down by the rate";
+    EXPECT_GT(content->GetComponent<RectTransform>()->GetAnchoredPosition().y, moved);
+
+    scroll->SetVerticalNormalizedPosition(0);
+    EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 0.0f, 1e-3f);
+    EXPECT_NEAR(content->GetComponent<RectTransform>()->GetAnchoredPosition().y, 3200, 0.5f) << "bottom reached";
+    scroll->SetVerticalNormalizedPosition(2);  // clamped
+    EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 1.0f, 1e-3f);
+}

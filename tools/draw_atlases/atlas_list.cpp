@@ -1,0 +1,10 @@
+#include "font.h"
+#include "sprite_recipe.h"
+
+namespace atlas {
+
+std::vector<AtlasRecipe> AllAtlasRecipes(const Font& font) {
+    return {GunAtlas(), ShadowAtlas(), StageAtlas(font), CommonAtlas(font), StoreAtlas(font), MainAtlas(font)};
+}
+
+}  // namespace atlas
