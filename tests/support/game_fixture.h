@@ -13,6 +13,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"
 #include "game/config/conf.h"
+#include "game/config/global_config.h"
 #include "game/core/player_system.h"
 #include "game/register_game.h"
 
