@@ -1,0 +1,199 @@
+#include "game/audio/audio_manager.h"
+
+#include "engine/audio/audio_clips.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "game/core/player_system.h"
+
+namespace game {
+namespace {
+
+// The game never changes the time scale; waits are in plain game time.
+constexpr float timeScale = 1.0f;
+
+}  // namespace
+
+AudioManager* AudioManager::GetInstance() {
+    if (!Instance) {
+        engine::World* world = engine::World::Current();
+        if (!world) return nullptr;
+        engine::SceneObject* object = world->CreateObject("AudioManager");
+        AudioManager* manager = object->AddComponent<AudioManager>();
+        world->DontDestroyOnLoad(object);
+        Instance = manager;
+    }
+    return Instance;
+}
+
+void AudioManager::OnCreated() { Instance = this; }
+
+void AudioManager::OnDestroyed() {
+    if (Instance == this) Instance = nullptr;
+}
+
+engine::AudioClipPtr AudioManager::GetAudioClip(std::string_view name, eResType type) {
+    // Packed archives are not part of this game: only stored clips load.
+    return type == eResType::CLIP ? GetResAudioClip(name) : nullptr;
+}
+
+engine::AudioClipPtr AudioManager::GetResAudioClip(std::string_view name) {
+    return engine::AudioClips::Load(std::string(ResourcePath) + std::string(name));
+}
+
+void AudioManager::SoundPlay(std::string_view audioname, bool isLoop) {
+    if (PlayerSystem::IsSoundOff) return;
+    engine::AudioClipPtr clip = GetAudioClip(audioname);
+    if (!clip) return;
+    PlayClip(clip, 1, std::string(audioname), isLoop);
+}
+
+void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::optional<std::string> name, bool isLoop) {
+    if (!clip) return;
+    engine::SceneObject* sound = GetWorld().CreateObject(name ? *name : "SoundClip", &Object());
+    engine::AudioSource* source = sound->AddComponent<engine::AudioSource>();
+    if (!isLoop) StartRoutine(PlayClipEndDestroy(clip, engine::Ref<engine::SceneObject>(sound)));
+    source->pitch = 1;
+    source->volume = volume;
+    source->clip = clip;
+    source->loop = isLoop;
+    source->Play();
+    lastAudioSource = engine::Ref<engine::AudioSource>(source);
+}
+
+engine::Routine AudioManager::PlayClipEndDestroy(engine::AudioClipPtr clip, engine::Ref<engine::SceneObject> object) {
+    co_await engine::WaitSeconds{clip->Length() * timeScale};
+    if (object && clip) GetWorld().Destroy(object.Get());
+}
+
+void AudioManager::SoundPause(std::string_view) {
+    if (engine::AudioSource* last = lastAudioSource.Get()) last->Pause();
+}
+
+void AudioManager::SoundAllPause() {
+    for (engine::AudioSource* source : GetWorld().FindComponents<engine::AudioSource>())
+        if (source->IsActiveAndEnabled()) source->Pause();
+}
+
+void AudioManager::SoundStop(std::string_view audioname) {
+    for (size_t i = 0; i < Object().ChildCount(); ++i) {
+        engine::SceneObject* child = Object().Child(i);
+        if (child->Name() == audioname && !child->IsDestroying()) {
+            GetWorld().Destroy(child);
+            return;
+        }
+    }
+}
+
+void AudioManager::BGMPlay(std::optional<std::string> bgmName) {
+    if (PlayerSystem::IsMusicOff) PlayerSystem::Volume = 0;
+    if (engine::AudioSource* old = bgmAudioSource.Get()) {
+        GetWorld().Destroy(&old->Object());
+        bgmAudioSource.Reset();
+    }
+    if (!bgmName) return;
+    engine::AudioClipPtr clip = GetAudioClip(*bgmName);
+    if (!clip) return;
+    isPlay = true;
+    // Every routine goes, the sound effects' end routines too (their objects then stay).
+    StopAllRoutines();
+    StartRoutine(PlayBGMAudioClip(clip, true, "LoopSound"), "PlayBGMAudioClip");
+}
+
+void AudioManager::PlayLoopBGMAudioClip(engine::AudioClipPtr clip, float, std::optional<std::string> name) {
+    StartRoutine(PlayBGMAudioClip(clip, true, name ? *name : "LoopSound"), "PlayBGMAudioClip");
+}
+
+void AudioManager::PlayOnceBGMAudioClip(engine::AudioClipPtr clip, std::optional<std::string> name) {
+    StartRoutine(PlayBGMAudioClip(clip, false, name ? *name : "BGMSound"), "PlayBGMAudioClip");
+}
+
+engine::Routine AudioManager::PlayBGMAudioClip(engine::AudioClipPtr clip, bool isloop, std::string name) {
+    if (!clip) co_return;
+    engine::SceneObject* music = GetWorld().CreateObject(name, &Object());
+    engine::AudioSource* source = music->AddComponent<engine::AudioSource>();
+    source->clip = clip;
+    source->loop = isloop;
+    source->pitch = 1;
+    source->volume = PlayerSystem::Volume;
+    source->Play();
+    bgmAudioSource = engine::Ref<engine::AudioSource>(source);
+    if (PlayerSystem::IsMusicOff) {
+        source->Pause();
+        co_return;
+    }
+    engine::Ref<engine::AudioSource> held = bgmAudioSource;
+    while (PlayerSystem::Volume <= 1) {
+        PlayerSystem::Volume += GetWorld().DeltaTime();
+        if (held) held->volume = PlayerSystem::Volume;
+        co_await engine::WaitFrame{};
+    }
+    PlayerSystem::Volume = 1;
+}
+
+void AudioManager::BGMPause() {
+    if (!bgmAudioSource) return;
+    isPlay = false;
+    StopAllRoutines();
+    StartRoutine(PauseBGM(), "PauseBGM");
+}
+
+engine::Routine AudioManager::PauseBGM() {
+    engine::Ref<engine::AudioSource> source = bgmAudioSource;
+    while (PlayerSystem::Volume > 0 && !isPlay) {
+        PlayerSystem::Volume -= GetWorld().DeltaTime();
+        if (source) source->volume = PlayerSystem::Volume;
+        co_await engine::WaitFrame{};
+    }
+    PlayerSystem::Volume = 0;
+    if (source) source->Pause();
+}
+
+void AudioManager::BGMStop() {
+    if (!bgmAudioSource) return;
+    isPlay = false;
+    StopAllRoutines();
+    StartRoutine(StopBGM(), "StopBGM");
+}
+
+engine::Routine AudioManager::StopBGM() {
+    engine::Ref<engine::AudioSource> source = bgmAudioSource;
+    while (PlayerSystem::Volume > 0 && !isPlay) {
+        PlayerSystem::Volume -= GetWorld().DeltaTime();
+        if (source) source->volume = PlayerSystem::Volume;
+        co_await engine::WaitFrame{};
+    }
+    PlayerSystem::Volume = 0;
+    if (source) {
+        source->Stop();
+        GetWorld().Destroy(&source->Object());
+    }
+    if (bgmAudioSource == source) bgmAudioSource.Reset();
+}
+
+void AudioManager::BGMReplay() {
+    isPlay = true;
+    if (!bgmAudioSource) return;
+    StartRoutine(ReplayBGM(), "ReplayBGM");
+}
+
+engine::Routine AudioManager::ReplayBGM() {
+    engine::Ref<engine::AudioSource> source = bgmAudioSource;
+    if (source) source->UnPause();
+    while (PlayerSystem::Volume <= 1 && isPlay) {
+        PlayerSystem::Volume += GetWorld().DeltaTime();
+        if (source) source->volume = PlayerSystem::Volume;
+        co_await engine::WaitFrame{};
+    }
+    PlayerSystem::Volume = 1;
+}
+
+void AudioManager::BGMSetVolume(float volume) {
+    if (engine::AudioSource* source = bgmAudioSource.Get()) source->volume = volume;
+}
+
+std::string AudioManager::GetBGMName() const {
+    engine::AudioSource* source = bgmAudioSource.Get();
+    return source && source->clip ? source->clip->Name() : std::string();
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+// game/audio/audio_manager.h — the game's sound effects and its one music track, by clip name
+// ("Audios/" + name). Every sound effect plays on a child object of the manager named after
+// it, which goes when its clip has played out; the music plays on a child that stays and fades
+// in, out to a pause or a stop, and in again. All fades are timed routines of the manager.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace game {
+
+enum class eResType { AB = 0, CLIP = 1 };
+
+class AudioManager final : public engine::Component {
+public:
+    static inline AudioManager* Instance = nullptr;
+    static constexpr std::string_view ResourcePath = "Audios/";
+
+    static AudioManager* GetInstance();
+
+    void SoundPlay(std::string_view audioname, bool isLoop = false);
+    // Pauses the sound effect started last, whatever the name.
+    void SoundPause(std::string_view audioname);
+    void SoundAllPause();
+    // Stops the first sound effect of that name.
+    void SoundStop(std::string_view audioname);
+    // No name: the music stops and nothing new plays.
+    void BGMPlay(std::optional<std::string> bgmName);
+    void BGMPause();
+    void BGMStop();
+    void BGMReplay();
+    void BGMSetVolume(float volume);
+    std::string GetBGMName() const;
+
+    engine::Ref<engine::AudioSource> bgmAudioSource;
+    engine::Ref<engine::AudioSource> lastAudioSource;
+    bool isPlay = false;
+
+    engine::AudioClipPtr GetAudioClip(std::string_view name, eResType type = eResType::CLIP);
+    engine::AudioClipPtr GetResAudioClip(std::string_view name);
+    // No name: the object is called "SoundClip"; an empty name stays empty.
+    void PlayClip(engine::AudioClipPtr clip, float volume, std::optional<std::string> name = std::nullopt,
+                  bool isLoop = false);
+    void PlayLoopBGMAudioClip(engine::AudioClipPtr clip, float volume = 1.0f,
+                              std::optional<std::string> name = std::nullopt);
+    void PlayOnceBGMAudioClip(engine::AudioClipPtr clip, std::optional<std::string> name = std::nullopt);
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    engine::Routine PlayBGMAudioClip(engine::AudioClipPtr clip, bool isloop, std::string name);
+    engine::Routine PauseBGM();
+    engine::Routine StopBGM();
+    engine::Routine ReplayBGM();
+    engine::Routine PlayClipEndDestroy(engine::AudioClipPtr clip, engine::Ref<engine::SceneObject> object);
+};
+
+}  // namespace game

@@ -1,0 +1,110 @@
+// The audio manager: sound objects that go at their clip's end, stopping and pausing by name,
+// and the music fades on the simulated clock.
+#include <gtest/gtest.h>
+
+#include "game/audio/audio_manager.h"
+#include "support/game_fixture.h"
+
+using game::AudioManager;
+using game::PlayerSystem;
+
+namespace {
+
+class AudioManagerTest : public testing_support::GameFixture {
+protected:
+    AudioManager& Manager() { return *AudioManager::GetInstance(); }
+    size_t Sounds(const std::string& name) {
+        size_t n = 0;
+        engine::SceneObject& o = Manager().Object();
+        for (size_t i = 0; i < o.ChildCount(); ++i) n += o.Child(i)->Name() == name && !o.Child(i)->IsDestroying();
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(AudioManagerTest, ASoundPlaysOnItsOwnObjectThatGoesAtTheClipsEnd) {
+    EXPECT_EQ(world->Find("AudioManager"), &Manager().Object());
+    EXPECT_TRUE(world->SurvivesLoad(Manager().Object()));
+    Manager().SoundPlay("Handgun");  // 0.61 s
+    ASSERT_EQ(Sounds("Handgun"), 1u);
+    EXPECT_TRUE(Manager().lastAudioSource->IsPlaying());
+    Frames(30);
+    EXPECT_EQ(Sounds("Handgun"), 1u);
+    Frames(10);
+    EXPECT_EQ(Sounds("Handgun"), 0u) << "destroyed once its clip played out";
+
+    Manager().SoundPlay("NoSuchClip");
+    PlayerSystem::IsSoundOff = true;
+    Manager().SoundPlay("Handgun");
+    EXPECT_EQ(Manager().Object().ChildCount(), 0u) << "nothing for a missing clip or with sound off";
+    PlayerSystem::IsSoundOff = false;
+
+    Manager().SoundPlay("DriveCar", true);
+    Frames(60 * 14);
+    EXPECT_EQ(Sounds("DriveCar"), 1u) << "a looped sound stays until stopped";
+}
+
+TEST_F(AudioManagerTest, StopTakesTheFirstOfANameAndPauseTheLastStarted) {
+    Manager().SoundPlay("DriveCar");
+    engine::SceneObject* first = Manager().Object().Child(0);
+    Manager().SoundPlay("DriveCar");
+    Manager().SoundPlay("Buff");
+    ASSERT_EQ(Sounds("DriveCar"), 2u);
+    Manager().SoundStop("DriveCar");
+    EXPECT_TRUE(first->IsDestroying());
+    EXPECT_EQ(Sounds("DriveCar"), 1u);
+
+    Manager().SoundPause("DriveCar");  // the name does not matter: the last started pauses
+    EXPECT_TRUE(Manager().lastAudioSource->IsPaused());
+    EXPECT_EQ(Manager().lastAudioSource->Object().Name(), "Buff");
+
+    Manager().SoundAllPause();
+    for (engine::AudioSource* s : world->FindComponents<engine::AudioSource>()) EXPECT_TRUE(s->IsPaused());
+}
+
+TEST_F(AudioManagerTest, MusicFadesInOutAndInAgainOnTheGameClock) {
+    PlayerSystem::Volume = 0;
+    Manager().BGMPlay("DriveCar");
+    ASSERT_TRUE(Manager().bgmAudioSource);
+    EXPECT_EQ(Manager().bgmAudioSource->Object().Name(), "LoopSound");
+    EXPECT_EQ(Manager().GetBGMName(), "DriveCar");
+    Frames(30);
+    EXPECT_NEAR(PlayerSystem::Volume, 0.5f, 0.04f) << "rising at 1 a second";
+    Frames(32);
+    EXPECT_FLOAT_EQ(PlayerSystem::Volume, 1.0f);
+
+    Manager().BGMPause();
+    Frames(30);
+    EXPECT_NEAR(PlayerSystem::Volume, 0.5f, 0.04f);
+    Frames(32);
+    EXPECT_FLOAT_EQ(PlayerSystem::Volume, 0.0f);
+    EXPECT_TRUE(Manager().bgmAudioSource->IsPaused());
+
+    Manager().BGMReplay();
+    Frames(62);
+    EXPECT_FLOAT_EQ(PlayerSystem::Volume, 1.0f);
+    EXPECT_TRUE(Manager().bgmAudioSource->IsPlaying());
+
+    Manager().BGMStop();
+    Frames(62);
+    EXPECT_FALSE(Manager().bgmAudioSource) << "the stop fade ends with the music gone";
+    Manager().BGMPlay("DriveCar");
+    Frames(30);
+    EXPECT_NEAR(PlayerSystem::Volume, 0.5f, 0.04f) << "after a stop the new music fades in over a second";
+}
+
+TEST_F(AudioManagerTest, MusicWhileMusicIsOffStartsPausedAndMusicCancelsTheEndOfSounds) {
+    Manager().SoundPlay("Handgun");
+    PlayerSystem::IsMusicOff = true;
+    Manager().BGMPlay("DriveCar");
+    EXPECT_FLOAT_EQ(PlayerSystem::Volume, 0.0f);
+    ASSERT_TRUE(Manager().bgmAudioSource);
+    EXPECT_TRUE(Manager().bgmAudioSource->IsPaused());
+    Frames(60);
+    EXPECT_FLOAT_EQ(PlayerSystem::Volume, 0.0f);
+    EXPECT_EQ(Sounds("Handgun"), 1u) << "its end routine was stopped with the manager's routines";
+    Manager().BGMPlay(std::nullopt);
+    Frames(1);
+    EXPECT_FALSE(Manager().bgmAudioSource) << "no name: the music goes and nothing new plays";
+}
