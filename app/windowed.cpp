@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -52,7 +53,14 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
             last = now;
         }
         world.RunFrame(dt);
-        if (!shooting) window.Swap();
+        if (shooting) continue;
+        window.Swap();
+        // Without vsync (or on a fast display) keep to the target frame rate.
+        const int target = engine::GetRenderWorld(world).targetFrameRate;
+        if (target > 0) {
+            const auto due = last + std::chrono::duration<double>(1.0 / target);
+            if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+        }
     }
 
     nlohmann::json summary = world.Summary();

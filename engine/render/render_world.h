@@ -24,6 +24,8 @@ public:
     glm::vec3 ambient{0.35f, 0.35f, 0.38f};
     OverlayList overlay;
     glm::vec2 screenSize{540, 960};  // drawable pixels; the host keeps it current
+    // Frames a second a window aims at (0: as fast as it can); vsync may hold it lower.
+    int targetFrameRate = 60;
     long long framesRendered = 0;
 
     // The overlay is rebuilt every frame.
