@@ -108,11 +108,12 @@ void TweenSystem::OnTweens(World&, float deltaSeconds) {
     std::erase_if(tweens, [](const std::shared_ptr<TweenState>& t) { return !t->active || t->inSequence; });
 }
 
-int TweenSystem::Kill(const void* target, bool complete) {
+int TweenSystem::KillWhere(const std::function<bool(const TweenState&)>& chosen, bool complete) {
     int killed = 0;
+    // Completion callbacks may start or kill tweens: work on a copy.
     auto snapshot = tweens;
     for (auto& t : snapshot) {
-        if (!t->active || t->inSequence || t->target != target) continue;
+        if (!t->active || t->inSequence || !chosen(*t)) continue;
         ++killed;
         if (complete) {
             t->Complete();
@@ -123,19 +124,12 @@ int TweenSystem::Kill(const void* target, bool complete) {
     return killed;
 }
 
+int TweenSystem::Kill(const void* target, bool complete) {
+    return KillWhere([target](const TweenState& t) { return t.target == target; }, complete);
+}
+
 int TweenSystem::KillAll(bool complete) {
-    int killed = 0;
-    auto snapshot = tweens;
-    for (auto& t : snapshot) {
-        if (!t->active || t->inSequence) continue;
-        ++killed;
-        if (complete) {
-            t->Complete();
-        } else {
-            t->active = false;
-        }
-    }
-    return killed;
+    return KillWhere([](const TweenState&) { return true; }, complete);
 }
 
 int TweenSystem::ActiveCount() const {

@@ -57,6 +57,7 @@ public:
     int ActiveCount() const;
 
 private:
+    int KillWhere(const std::function<bool(const TweenState&)>& chosen, bool complete);
     std::vector<std::shared_ptr<TweenState>> tweens;
 };
 

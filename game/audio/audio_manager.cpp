@@ -137,14 +137,19 @@ void AudioManager::BGMPause() {
     StartRoutine(PauseBGM(), "PauseBGM");
 }
 
-engine::Routine AudioManager::PauseBGM() {
-    engine::Ref<engine::AudioSource> source = bgmAudioSource;
+engine::Routine AudioManager::FadeOut(engine::Ref<engine::AudioSource> source) {
+    // Down at 1 a second; music wanted again (isPlay) cuts the fade short.
     while (PlayerSystem::Volume > 0 && !isPlay) {
         PlayerSystem::Volume -= GetWorld().DeltaTime();
         if (source) source->volume = PlayerSystem::Volume;
         co_await engine::WaitFrame{};
     }
     PlayerSystem::Volume = 0;
+}
+
+engine::Routine AudioManager::PauseBGM() {
+    engine::Ref<engine::AudioSource> source = bgmAudioSource;
+    co_await FadeOut(source);
     if (source) source->Pause();
 }
 
@@ -157,12 +162,7 @@ void AudioManager::BGMStop() {
 
 engine::Routine AudioManager::StopBGM() {
     engine::Ref<engine::AudioSource> source = bgmAudioSource;
-    while (PlayerSystem::Volume > 0 && !isPlay) {
-        PlayerSystem::Volume -= GetWorld().DeltaTime();
-        if (source) source->volume = PlayerSystem::Volume;
-        co_await engine::WaitFrame{};
-    }
-    PlayerSystem::Volume = 0;
+    co_await FadeOut(source);
     if (source) {
         source->Stop();
         GetWorld().Destroy(&source->Object());

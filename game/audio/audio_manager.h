@@ -57,6 +57,7 @@ protected:
 
 private:
     engine::Routine PlayBGMAudioClip(engine::AudioClipPtr clip, bool isloop, std::string name);
+    engine::Routine FadeOut(engine::Ref<engine::AudioSource> source);
     engine::Routine PauseBGM();
     engine::Routine StopBGM();
     engine::Routine ReplayBGM();

@@ -27,27 +27,34 @@ struct Picture {
     float Brightness(int x, int y) const { return glm::dot(At(x, y), glm::vec3(0.299f, 0.587f, 0.114f)); }
 };
 
+// A shipped scene drawn offscreen at 540 x 960 for a few frames, and read back.
+class RenderTest : public ::testing::Test {
+protected:
+    Picture Render(const char* scene, int frames) {
+        engine::RegisterEngineComponents();
+        engine::DesktopWindow::Options options;
+        options.offscreen = true;
+        options.vsync = false;
+        engine::DesktopWindow window(options);
+        auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
+        engine::GetRenderWorld(world).screenSize = {540, 960};
+        EXPECT_TRUE(scenes.LoadSceneNow(scene));
+        for (int i = 0; i < frames; ++i) world.RunFrame(1.0 / 60);
+        Picture picture;
+        EXPECT_TRUE(renderer.ReadPixels(picture.rgba, picture.width, picture.height));
+        world.RemoveSystem<engine::GlRenderer>();  // before its GL context goes with the window
+        return picture;
+    }
+    engine::Assets assets{DER_ASSETS_DIR};
+    engine::Templates templates{assets};
+    engine::World world;
+    engine::SceneManager scenes{world, assets, templates};
+};
+
 }  // namespace
 
-TEST(RenderTest, ShowcaseSceneShowsARoadIntoFogAHouseFiguresAndText) {
-    engine::RegisterEngineComponents();
-    engine::Assets assets(DER_ASSETS_DIR);
-    engine::Templates templates(assets);
-    engine::World world;
-    engine::SceneManager scenes(world, assets, templates);
-
-    engine::DesktopWindow::Options options;
-    options.offscreen = true;
-    options.vsync = false;
-    engine::DesktopWindow window(options);
-    auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
-    engine::GetRenderWorld(world).screenSize = {540, 960};
-    ASSERT_TRUE(scenes.LoadSceneNow("Showcase"));
-    for (int i = 0; i < 3; ++i) world.RunFrame(1.0 / 60);
-
-    Picture picture;
-    ASSERT_TRUE(renderer.ReadPixels(picture.rgba, picture.width, picture.height));
-    world.RemoveSystem<engine::GlRenderer>();
+TEST_F(RenderTest, ShowcaseSceneShowsARoadIntoFogAHouseFiguresAndText) {
+    const Picture picture = Render("Showcase", 3);
     ASSERT_EQ(picture.width, 540);
     ASSERT_EQ(picture.height, 960);
 
@@ -79,22 +86,9 @@ TEST(RenderTest, ShowcaseSceneShowsARoadIntoFogAHouseFiguresAndText) {
     EXPECT_EQ(lightPixels(190, 260), 0);
 }
 
-TEST(RenderTest, UiShowcaseDrawsSpritesFillsAndGreyedIcons) {
-    engine::RegisterEngineComponents();
-    engine::Assets assets(DER_ASSETS_DIR);
-    engine::Templates templates(assets);
-    engine::World world;
-    engine::SceneManager scenes(world, assets, templates);
-    engine::DesktopWindow::Options options;
-    options.offscreen = true;
-    options.vsync = false;
-    engine::DesktopWindow window(options);
-    auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
-    ASSERT_TRUE(scenes.LoadSceneNow("UiShowcase"));
-    for (int i = 0; i < 2; ++i) world.RunFrame(1.0 / 60);
-    Picture picture;
-    ASSERT_TRUE(renderer.ReadPixels(picture.rgba, picture.width, picture.height));
-    world.RemoveSystem<engine::GlRenderer>();
+TEST_F(RenderTest, UiShowcaseDrawsSpritesFillsAndGreyedIcons) {
+    const Picture picture = Render("UiShowcase", 2);
+    ASSERT_EQ(picture.height, 960);
 
     auto centre = [&](const char* path) {
         auto corners = world.Find(path)->GetComponent<engine::RectTransform>()->WorldCorners();
