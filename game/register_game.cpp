@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "game/audio/audio_manager.h"
 #include "game/player/joystick.h"
+#include "game/pool/scene_auto_restore_object_pool.h"
 #include "game/scenes/global.h"
 #include "game/scenes/sdk_manager.h"
 
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
     registry.Register<Global>("Global");
     registry.Register<AudioManager>("AudioManager");
     RegisterTouchControls();
+    RegisterObjectPools();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "engine/register_engine.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
@@ -22,6 +23,7 @@ namespace testing_support {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::RegisterEngineComponents();
         game::RegisterGameComponents();
         game::PlayerSystem::ResetForTests();
         dataDir = std::filesystem::temp_directory_path() /

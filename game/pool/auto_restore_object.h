@@ -1,0 +1,34 @@
+// game/pool/auto_restore_object.h — the wrapper a pool hands out: the object and, once the
+// taker sets it, the checker that says when it may go back.
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "game/pool/i_auto_restore_object.h"
+
+namespace game::Com::ObjectPool::Pool {
+
+template <class T>
+class AutoRestoreObject final : public IAutoRestoreObject<T> {
+public:
+    explicit AutoRestoreObject(T t) : t(std::move(t)) {}
+
+    IAutoRestoreChecker* Restore() const override { return restoreLife.expired() ? nullptr : restore; }
+    void Restore(IAutoRestoreChecker* checker) override {
+        restore = checker;
+        restoreLife = checker ? checker->CheckerLife() : std::weak_ptr<const void>();
+    }
+    T Get() const override { return t; }
+
+private:
+    T t;
+    IAutoRestoreChecker* restore = nullptr;
+    std::weak_ptr<const void> restoreLife;  // expired: no checker, or it is gone
+};
+
+}  // namespace game::Com::ObjectPool::Pool
+
+namespace game {
+using Com::ObjectPool::Pool::AutoRestoreObject;
+}  // namespace game

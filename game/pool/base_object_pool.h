@@ -1,0 +1,100 @@
+// game/pool/base_object_pool.h — a pool of idle objects, reused oldest first. The idle list
+// is bounded (an object given back to a full list is destroyed); what is handed out is only
+// counted. The pool owns its idle objects: Clear, or the pool's end, destroys them.
+#pragma once
+
+#include <algorithm>
+#include <concepts>
+#include <deque>
+#include <memory>
+#include <utility>
+
+#include "game/pool/i_object_factory.h"
+#include "game/pool/i_object_pool.h"
+#include "game/pool/object_pool_exeception.h"
+#include "game/pool/pool_object_state.h"
+
+namespace game::Com::ObjectPool::Pool {
+
+template <class T>
+class BaseObjectPool : public IObjectPool<T> {
+public:
+    BaseObjectPool(std::shared_ptr<IObjectFactory<T>> factory, int maxIdleCount)
+        : factory(std::move(factory)), maxIdleCount(maxIdleCount) {
+        if (!this->factory) throw ObjectPoolExeception("factory can not be null");
+    }
+    ~BaseObjectPool() override { Clear(); }
+    BaseObjectPool(const BaseObjectPool&) = delete;
+    BaseObjectPool& operator=(const BaseObjectPool&) = delete;
+
+    T Take() override {
+        DropGone();
+        if (!pools.empty()) {
+            // Off the list before it is shown, in case its hooks come back to the pool.
+            T t = std::move(pools.front());
+            pools.pop_front();
+            factory->ActivateObject(t);
+            ++activeCount;
+            return t;
+        }
+        T t = factory->CreateObject(true);
+        ++activeCount;
+        return t;
+    }
+
+    void Restore(T t) override {
+        // Already idle: it is back; idling it twice would hand it out twice.
+        if (IsIdle(t)) return;
+        --activeCount;
+        if (IsPoolObjectGone(t)) return;  // destroyed elsewhere: nothing to keep or destroy
+        DropGone();
+        if (static_cast<int>(pools.size()) < maxIdleCount) {
+            factory->UnActivateObject(t);
+            pools.push_back(std::move(t));
+        } else {
+            factory->DestroyObject(std::move(t));
+        }
+    }
+
+    void AddObject() override {
+        DropGone();
+        if (static_cast<int>(pools.size()) >= maxIdleCount) return;
+        T t = factory->CreateObject(false);
+        if (!IsPoolObjectGone(t)) pools.push_back(std::move(t));
+    }
+
+    int IdleCount() const override {
+        return static_cast<int>(std::count_if(pools.begin(), pools.end(), [](const T& t) { return !IsPoolObjectGone(t); }));
+    }
+    int ActiveCount() const override { return activeCount; }
+
+    // Destroys the idle objects; what is handed out stays counted.
+    void Clear() override {
+        std::deque<T> idle = std::move(pools);
+        pools.clear();
+        for (T& t : idle)
+            if (!IsPoolObjectGone(t)) factory->DestroyObject(std::move(t));
+    }
+
+private:
+    void DropGone() {
+        std::erase_if(pools, [](const T& t) { return IsPoolObjectGone(t); });
+    }
+    bool IsIdle(const T& t) const {
+        if constexpr (std::equality_comparable<T>)
+            return !IsPoolObjectGone(t) && std::find(pools.begin(), pools.end(), t) != pools.end();
+        else
+            return false;
+    }
+
+    std::deque<T> pools;  // idle, oldest first
+    std::shared_ptr<IObjectFactory<T>> factory;
+    int maxIdleCount;
+    int activeCount = 0;
+};
+
+}  // namespace game::Com::ObjectPool::Pool
+
+namespace game {
+using Com::ObjectPool::Pool::BaseObjectPool;
+}  // namespace game
