@@ -11,7 +11,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -21,6 +20,9 @@
 #include "engine/scene/ref.h"
 
 namespace game {
+
+// A raise found a handler whose receiver is gone: it logs it, and a debug build stops there.
+void ReportDestroyedReceiver(const char* receiverType);
 
 template <class... Args>
 class Event {
@@ -80,15 +82,8 @@ private:
         }
         void Call(Args... args) const override {
             if (life && !life->alive) {
-                const std::string message = std::string("event handler called on a destroyed receiver (") +
-                                            typeid(R).name() + "); it did not unsubscribe in its destroyed hook";
-#ifndef NDEBUG
-                engine::Log::Error(message);
-                std::abort();
-#else
-                engine::Log::Error(message);
+                ReportDestroyedReceiver(typeid(R).name());
                 return;
-#endif
             }
             (receiver->*operation)(args...);
         }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,9 +56,13 @@ TEST_F(ShippedTablesTest, ListEverySpriteTheyUseForTheAtlasTool) {
     text << file.rdbuf();
     const std::string list = text.str();
     std::set<std::string> listed;
-    const std::regex name("`([A-Za-z0-9_]+)`");
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
-        listed.insert((*it)[1]);
+    // Every name between backticks.
+    for (size_t open = list.find('`'); open != std::string::npos; open = list.find('`', open + 1)) {
+        const size_t close = list.find('`', open + 1);
+        if (close == std::string::npos) break;
+        listed.insert(list.substr(open + 1, close - open - 1));
+        open = close;
+    }
 
     std::set<std::string> used;
     for (const auto& w : Conf::WeaponReference)
