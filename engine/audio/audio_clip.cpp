@@ -30,19 +30,19 @@ std::string Lowercase(std::string text) {
 
 // SDL reads every WAV flavour (integer, float, ADPCM…); the samples are then brought to 16 bits.
 std::optional<Decoded> DecodeWav(const std::filesystem::path& file, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &format, &buffer, &bytes)) {
         error = SDL_GetError();
         return std::nullopt;
     }
     Decoded out;
-    out.sampleRate = spec.freq;
-    out.channels = spec.channels;
+    out.sampleRate = format.freq;
+    out.channels = format.channels;
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
-                                         spec.freq);
+    const int needed = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, format.channels,
+                                         format.freq);
     if (needed < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
