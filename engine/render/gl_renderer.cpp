@@ -21,6 +21,19 @@ namespace {
 
 // ---- shaders (the same text for GL 3.3 core and GLES 3.0; only the header differs) ----
 
+// Linear fog by eye depth, shared by the mesh and effect fragment shaders.
+const char* fogFunction = R"(
+uniform int uFog;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uFogColor;
+vec3 Fog(vec3 color, float depth) {
+    if (uFog != 1) return color;
+    float keep = clamp((uFogEnd - depth) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
+    return mix(uFogColor, color, keep);
+}
+)";
+
 const char* meshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -52,10 +65,6 @@ uniform int uUnlit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uFog;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor;
@@ -65,10 +74,7 @@ void main() {
         float diffuse = max(dot(normalize(vNormal), uLightDirection), 0.0);
         color = base.rgb * (uAmbient + uLightColor * diffuse);
     }
-    if (uFog == 1) {
-        float keep = clamp((uFogEnd - vDepth) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
-        color = mix(uFogColor, color, keep);
-    }
+    color = Fog(color, vDepth);
     fragColor = vec4(color, base.a);
 }
 )";
@@ -96,19 +102,12 @@ const char* effectFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
-uniform int uFog;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec2 d = vUv * 2.0 - 1.0;
     float soft = clamp(1.0 - dot(d, d), 0.0, 1.0);
     vec3 color = vColor.rgb;
-    if (uFog == 1) {
-        float keep = clamp((uFogEnd - vDepth) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
-        color = mix(uFogColor, color, keep);
-    }
+    color = Fog(color, vDepth);
     fragColor = vec4(color, vColor.a * soft);
 }
 )";
@@ -166,8 +165,8 @@ glm::vec2 RectUv(const OverlayQuad& q, glm::vec2 local) {
 GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
     description = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " +
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    meshProgram = Compile(meshVertex, meshFragment, "mesh");
-    effectProgram = Compile(effectVertex, effectFragment, "effect");
+    meshProgram = Compile(meshVertex, (std::string(fogFunction) + meshFragment).c_str(), "mesh");
+    effectProgram = Compile(effectVertex, (std::string(fogFunction) + effectFragment).c_str(), "effect");
     overlayProgram = Compile(overlayVertex, overlayFragment, "overlay");
     glGenVertexArrays(1, &dynamicArray);
     glGenBuffers(1, &dynamicBuffer);
@@ -183,6 +182,13 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &dynamicBuffer);
     glDeleteVertexArrays(1, &dynamicArray);
     for (unsigned p : {meshProgram, effectProgram, overlayProgram}) glDeleteProgram(p);
+}
+
+void GlRenderer::SetFog(unsigned program, const FogSettings& fog) {
+    glUniform1i(glGetUniformLocation(program, "uFog"), fog.enabled ? 1 : 0);
+    glUniform1f(glGetUniformLocation(program, "uFogStart"), fog.start);
+    glUniform1f(glGetUniformLocation(program, "uFogEnd"), fog.end);
+    glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, glm::value_ptr(glm::vec3(fog.color)));
 }
 
 unsigned GlRenderer::Compile(const char* vertex, const char* fragment, const char* name) {
@@ -314,10 +320,7 @@ void GlRenderer::DrawMeshes(World& world, const glm::mat4& view, const glm::mat4
     glUniform3fv(at("uLightDirection"), 1, glm::value_ptr(eyeLight));
     glUniform3fv(at("uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(at("uAmbient"), 1, glm::value_ptr(look.ambient));
-    glUniform1i(at("uFog"), look.fog.enabled ? 1 : 0);
-    glUniform1f(at("uFogStart"), look.fog.start);
-    glUniform1f(at("uFogEnd"), look.fog.end);
-    glUniform3fv(at("uFogColor"), 1, glm::value_ptr(glm::vec3(look.fog.color)));
+    SetFog(meshProgram, look.fog);
     glUniform1i(at("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
 
@@ -450,10 +453,7 @@ void GlRenderer::DrawEffects(World& world, const glm::mat4& view, const glm::mat
     auto at = [&](const char* name) { return glGetUniformLocation(effectProgram, name); };
     glUniformMatrix4fv(at("uView"), 1, GL_FALSE, glm::value_ptr(view));
     glUniformMatrix4fv(at("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1i(at("uFog"), look.fog.enabled ? 1 : 0);
-    glUniform1f(at("uFogStart"), look.fog.start);
-    glUniform1f(at("uFogEnd"), look.fog.end);
-    glUniform3fv(at("uFogColor"), 1, glm::value_ptr(glm::vec3(look.fog.color)));
+    SetFog(effectProgram, look.fog);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // glowing sparks and tracers add up
     glDepthMask(GL_FALSE);

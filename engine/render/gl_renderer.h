@@ -18,6 +18,7 @@ namespace engine {
 struct Mesh;
 struct Texture;
 struct OverlayQuad;
+struct FogSettings;
 
 class GlRenderer final : public Renderer {
 public:
@@ -41,6 +42,7 @@ private:
 
     unsigned Compile(const char* vertex, const char* fragment, const char* name);
     const MeshBuffers& Upload(const Mesh& mesh);
+    void SetFog(unsigned program, const FogSettings& fog);
     unsigned TextureId(const Texture& texture);
     void DrawMeshes(World& world, const glm::mat4& view, const glm::mat4& projection);
     void DrawEffects(World& world, const glm::mat4& view, const glm::mat4& projection);
