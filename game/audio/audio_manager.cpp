@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/core/player_system.h"
+#include "game/core/survivor_singleton.h"
 
 namespace game {
 namespace {
@@ -13,23 +14,9 @@ constexpr float timeScale = 1.0f;
 
 }  // namespace
 
-AudioManager* AudioManager::GetInstance() {
-    if (!Instance) {
-        engine::World* world = engine::World::Current();
-        if (!world) return nullptr;
-        engine::SceneObject* object = world->CreateObject("AudioManager");
-        AudioManager* manager = object->AddComponent<AudioManager>();
-        world->DontDestroyOnLoad(object);
-        Instance = manager;
-    }
-    return Instance;
-}
+AudioManager* AudioManager::GetInstance() { return GetOrCreateSurvivor(Instance, "AudioManager"); }
 
-void AudioManager::OnCreated() { Instance = this; }
-
-void AudioManager::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
-}
+void AudioManager::OnCreated() { Instance = engine::Ref<AudioManager>(this); }
 
 engine::AudioClipPtr AudioManager::GetAudioClip(std::string_view name, eResType type) {
     // Packed archives are not part of this game: only stored clips load.

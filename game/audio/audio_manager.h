@@ -19,7 +19,8 @@ enum class eResType { AB = 0, CLIP = 1 };
 
 class AudioManager final : public engine::Component {
 public:
-    static inline AudioManager* Instance = nullptr;
+    // Empty until someone asks for it, and again once it is destroyed.
+    static inline engine::Ref<AudioManager> Instance;
     static constexpr std::string_view ResourcePath = "Audios/";
 
     static AudioManager* GetInstance();
@@ -53,7 +54,6 @@ public:
 
 protected:
     void OnCreated() override;
-    void OnDestroyed() override;
 
 private:
     engine::Routine PlayBGMAudioClip(engine::AudioClipPtr clip, bool isloop, std::string name);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/log.h"
+
 namespace game {
 
 void ReportDestroyedReceiver(const char* receiverType) {
@@ -12,6 +14,15 @@ void ReportDestroyedReceiver(const char* receiverType) {
     engine::Log::Error(message);
 #ifndef NDEBUG
     std::abort();
+#endif
+}
+
+void ReportNothingUnsubscribed([[maybe_unused]] const char* receiverType) {
+#ifndef NDEBUG
+    std::string message = "event unsubscribe removed nothing (";
+    message += receiverType;
+    message += "): no handler of that receiver and operation was subscribed";
+    engine::Log::Warning(message);
 #endif
 }
 

@@ -132,82 +132,73 @@ void PlayerSystem::SetLastRandomDailyMissionsTime(const LocalDateTime& time) {
 }
 
 // ---- overrides ----
-#define DER_OVERRIDE_FLAG(Name)                                    \
-    bool PlayerSystem::Get##Name() { return ReadBool(#Name); }     \
-    void PlayerSystem::Set##Name(bool value) {                     \
-        Name = value;                                              \
-        WriteBool(#Name, value);                                   \
-    }
-#define DER_OVERRIDE_VALUE(Name)                                   \
-    int PlayerSystem::Get##Name() { return ReadInt(#Name); }       \
-    void PlayerSystem::Set##Name(int value) {                      \
-        Name = value;                                              \
-        WriteInt(#Name, value);                                    \
-    }
-DER_OVERRIDE_FLAG(IsPlayerConfig)
-DER_OVERRIDE_FLAG(IsHideGameUIConfig)
-DER_OVERRIDE_FLAG(IsHandgunAttackConfig)
-DER_OVERRIDE_VALUE(HandgunAttackConfig)
-DER_OVERRIDE_FLAG(IsMachineGunAttackConfig)
-DER_OVERRIDE_VALUE(MachineGunAttackConfig)
-DER_OVERRIDE_FLAG(IsMachineGunBulletCountConfig)
-DER_OVERRIDE_VALUE(MachineGunBulletCountConfig)
-DER_OVERRIDE_FLAG(IsMachineGunBulletIntervalConfig)
-DER_OVERRIDE_VALUE(MachineGunBulletIntervalConfig)
-DER_OVERRIDE_FLAG(IsCarSpeedConfig)
-DER_OVERRIDE_VALUE(CarSpeedConfig)
-DER_OVERRIDE_FLAG(IsZombieHpConfig)
-DER_OVERRIDE_VALUE(ZombieHpConfig)
-DER_OVERRIDE_FLAG(IsZombieSearchRangeConfig)
-DER_OVERRIDE_VALUE(ZombieSearchRangeConfig)
-DER_OVERRIDE_FLAG(IsZombieBornRangeConfig)
-DER_OVERRIDE_VALUE(ZombieBornRangeConfig)
-DER_OVERRIDE_FLAG(IsZombieStayPercentConfig)
-DER_OVERRIDE_VALUE(ZombieStayPercentConfig)
-#undef DER_OVERRIDE_FLAG
-#undef DER_OVERRIDE_VALUE
+bool PlayerSystem::GetIsPlayerConfig() { return ReadBool(TuningMasterSwitchKey); }
+void PlayerSystem::SetIsPlayerConfig(bool value) {
+    IsPlayerConfig = value;
+    WriteBool(TuningMasterSwitchKey, value);
+}
+bool PlayerSystem::GetOverrideFlag(TuningOverride which) { return ReadBool(TuningOverrideOf(which).flagKey); }
+void PlayerSystem::SetOverrideFlag(TuningOverride which, bool value) {
+    const TuningOverrideRow& row = TuningOverrideOf(which);
+    state.*row.flag = value;
+    WriteBool(row.flagKey, value);
+}
+int PlayerSystem::GetOverrideValue(TuningOverride which) {
+    const TuningOverrideRow& row = TuningOverrideOf(which);
+    return row.valueKey ? ReadInt(row.valueKey) : 0;
+}
+void PlayerSystem::SetOverrideValue(TuningOverride which, int value) {
+    const TuningOverrideRow& row = TuningOverrideOf(which);
+    if (!row.valueKey) throw std::logic_error(std::string(row.flagKey) + " is a switch without a value");
+    state.*row.value = value;
+    WriteInt(row.valueKey, value);
+}
+
+bool PlayerSystem::OverrideApplies(TuningOverride which) {
+    const TuningOverrideRow& row = TuningOverrideOf(which);
+    if (!IsPlayerConfig || !(state.*row.flag)) return false;
+    if (!row.valueKey) return true;
+    const int value = state.*row.value;
+    // A zombie's waiting chance may be 0 %, and it only means something to a zombie whose
+    // search range is overridden as well.
+    if (which == TuningOverride::ZombieStayPercent)
+        return value >= 0 && OverrideApplies(TuningOverride::ZombieSearchRange);
+    return value > 0;
+}
 
 void PlayerSystem::InitGmData() {
     IsPlayerConfig = GetIsPlayerConfig();
-    IsHideGameUIConfig = GetIsHideGameUIConfig();
-    IsHandgunAttackConfig = GetIsHandgunAttackConfig();
-    HandgunAttackConfig = GetHandgunAttackConfig();
-    IsMachineGunAttackConfig = GetIsMachineGunAttackConfig();
-    MachineGunAttackConfig = GetMachineGunAttackConfig();
-    IsMachineGunBulletCountConfig = GetIsMachineGunBulletCountConfig();
-    MachineGunBulletCountConfig = GetMachineGunBulletCountConfig();
-    IsMachineGunBulletIntervalConfig = GetIsMachineGunBulletIntervalConfig();
-    MachineGunBulletIntervalConfig = GetMachineGunBulletIntervalConfig();
-    IsCarSpeedConfig = GetIsCarSpeedConfig();
-    CarSpeedConfig = GetCarSpeedConfig();
-    IsZombieHpConfig = GetIsZombieHpConfig();
-    ZombieHpConfig = GetZombieHpConfig();
-    IsZombieSearchRangeConfig = GetIsZombieSearchRangeConfig();
-    ZombieSearchRangeConfig = GetZombieSearchRangeConfig();
-    IsZombieBornRangeConfig = GetIsZombieBornRangeConfig();
-    ZombieBornRangeConfig = GetZombieBornRangeConfig();
-    IsZombieStayPercentConfig = GetIsZombieStayPercentConfig();
-    ZombieStayPercentConfig = GetZombieStayPercentConfig();
+    for (const TuningOverrideRow& row : TuningOverrides) {
+        state.*row.flag = ReadBool(row.flagKey);
+        if (row.valueKey) state.*row.value = ReadInt(row.valueKey);
+    }
+}
+
+void PlayerSystem::WriteFirstRunDefaults() {
+    // Everything is checked before the first write: a start that fails here leaves the save as
+    // it was, and the next start tries the first run again.
+    PlayerReferencePtr player = GlobalConfig::GetPlayerReference();
+    if (!player) throw std::runtime_error("Json/PlayerReference: the player table has no row");
+    if (!GlobalConfig::GetWeaponReference(player->DefaultWeaponID))
+        throw std::runtime_error("Json/PlayerReference: DefaultWeaponID " + std::to_string(player->DefaultWeaponID) +
+                                 " is not a weapon of Json/WeaponReference");
+    SetEquippedWeaponID(player->DefaultWeaponID);
+    SetWeaponLevel(player->DefaultWeaponID, 1);
+    SetCoin(player->DefaultCoin);
+    SetCurrentMaxLevel(1);
+    // The flag goes last: a start stopped half-way through runs the first run again.
+    SetIsInitGameData(true);
 }
 
 void PlayerSystem::InitGameData() {
     IsBackToMainScene = true;
     IsFirstInitGameData = GetIsInitGameData();
     if (!IsInitDataConfig) {
-        IsInitDataConfig = true;
         Conf::InitConfSettings();
+        // Only once the tables loaded: a failed load is tried again, never taken for done.
+        IsInitDataConfig = true;
     }
-    if (!IsFirstInitGameData) {
-        // First start of this installation: the defaults of the player row.
-        IsFirstInitGameData = true;
-        SetIsInitGameData(true);
-        PlayerReferencePtr player = GlobalConfig::GetPlayerReference();
-        if (!player) throw std::runtime_error("Json/PlayerReference: the player table has no row");
-        SetEquippedWeaponID(player->DefaultWeaponID);
-        SetWeaponLevel(player->DefaultWeaponID, 1);
-        SetCoin(player->DefaultCoin);
-        SetCurrentMaxLevel(1);
-    }
+    if (!IsFirstInitGameData) WriteFirstRunDefaults();
     if (!IsInitGameData) {
         IsInitGameData = true;
         Global::InitSpritePacker();
@@ -250,73 +241,15 @@ void PlayerSystem::RotateDailyMissions() {
     for (size_t i = 0; i < ids.size(); ++i) joined << (i ? "," : "") << ids[i];
     SetDailyMissionIDs(joined.str());
     SetLastRandomDailyMissionsTime(now);
+    // The setter leaves the mirror alone; without this a second call would draw again.
+    LastRandomDailyMissionsTime = now;
 }
 
 void PlayerSystem::ResetForTests() {
-    IsBackToMainScene = IsFirstInitGameData = IsInitGameData = IsInitDataConfig = false;
-    IsDebug = true;
-    IsSoundOff = IsMusicOff = IsStartGame = IsGameOver = false;
-    Volume = 1.0f;
-    CurrentLevel = CurrentSpecialLevel = 0;
-    CurrentMaxLevel = 1;
-    Weapons.clear();
-    CurrentWeaponType = 0;
-    Displacement = 0;
-    Target.Reset();
-    KillTotalCount = 0;
-    IsInvincible = IsDriveCar = IsCanHitZombies = false;
-    Global::spriteAtlases.clear();
-    IsPlayerConfig = IsHideGameUIConfig = false;
-    IsHandgunAttackConfig = IsMachineGunAttackConfig = IsMachineGunBulletCountConfig = false;
-    IsMachineGunBulletIntervalConfig = IsCarSpeedConfig = IsZombieHpConfig = false;
-    IsZombieSearchRangeConfig = IsZombieBornRangeConfig = IsZombieStayPercentConfig = false;
-    HandgunAttackConfig = MachineGunAttackConfig = MachineGunBulletCountConfig = 0;
-    MachineGunBulletIntervalConfig = CarSpeedConfig = ZombieHpConfig = 0;
-    ZombieSearchRangeConfig = ZombieBornRangeConfig = ZombieStayPercentConfig = 0;
-    Coin = EquippedWeaponID = SelectedWeaponID = 0;
-    IsPlayedCgAnimation = false;
-    AllDistance = NowDistance = 0;
-    LastRandomDailyMissionsTime = LocalDateTime{};
-    InitGunsAnimator.clear();
-    IsCompleteGuide = IsCompleteUpgradeGunGuide = IsHaveNewGun = false;
-    IsGuide = IsCanGuideShoot = IsCanGuideMove = IsCanShoot = false;
-    RPGBulletCount = 0;
-    LastGunID = 201;
-    SceneType = Define::SceneType::Normal;
-    IsCurrentChallengeLevelCompleted = false;
+    state = PlayerSystemState{};
+    events = PlayerSystemEvents{};
     Now = [] { return LocalDateTime::Now(); };
-
-    EventRefreshDistance.Clear();
-    EventRefreshAttacked.Clear();
-    EventChangeWeapon.Clear();
-    EventRefreshCurrentBulletCount.Clear();
-    EventRefreshRemainingBulletCount.Clear();
-    EventRefreshShowPlayer.Clear();
-    EventRefreshWeapon.Clear();
-    EventRefreshKillTotalCount.Clear();
-    EventBeHitZombies.Clear();
-    EventRefreshOil.Clear();
-    EventShowOilMass.Clear();
-    EventPointUp.Clear();
-    EventHandActive.Clear();
-    EventShoot.Clear();
-    EventJump.Clear();
-    EventSupplementBullet.Clear();
-    EventSupplementRPGBullet.Clear();
-    EventReloadComplete.Clear();
-    EventRefreshBuff.Clear();
-    EventShowCurrentGunShadow.Clear();
-    EventRefreshSelectedGun.Clear();
-    EventRefreshBuyGun.Clear();
-    EventRefreshMission.Clear();
-    EventRPGAttackZombies.Clear();
-    EventDaggerShootComplete.Clear();
-    EventRefreshCoin.Clear();
-    EventShowGuide.Clear();
-    EventShootRPG.Clear();
-    EventGuideUpgradeGun.Clear();
-    EventCompleteGuideUpgradeGun.Clear();
-    EventRevive.Clear();
+    Global::ResetForTests();
 }
 
 }  // namespace game

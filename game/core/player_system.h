@@ -12,119 +12,113 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/scene/ref.h"
-#include "engine/scene/transform.h"
-#include "game/config/client_weapon.h"
-#include "game/config/weapon_reference.h"
-#include "game/core/define.h"
-#include "game/core/event.h"
-#include "game/core/local_date_time.h"
+#include "game/core/player_system_events.h"
+#include "game/core/player_system_state.h"
+#include "game/core/tuning_override.h"
 
 namespace game {
-
-class BaseZombie;
 
 class PlayerSystem final {
 public:
     PlayerSystem() = delete;
 
-    // ---- run-time state (defaults are the values at process start) ----
-    static inline bool IsBackToMainScene = false;
-    static inline bool IsFirstInitGameData = false;
-    static inline bool IsInitGameData = false;
-    static inline bool IsInitDataConfig = false;
-    static inline bool IsDebug = true;
-    static inline bool IsSoundOff = false;
-    static inline bool IsMusicOff = false;
-    static inline bool IsStartGame = false;
-    static inline bool IsGameOver = false;
-    static inline float Volume = 1.0f;
-    static inline int CurrentLevel = 0;
-    static inline int CurrentSpecialLevel = 0;
-    static inline int CurrentMaxLevel = 1;
-    static inline std::map<int, ClientWeapon> Weapons;
-    static inline int CurrentWeaponType = 0;
-    static inline float Displacement = 0;
-    static inline engine::Ref<engine::Transform> Target;
-    static inline int KillTotalCount = 0;
-    static inline bool IsInvincible = false;
-    static inline bool IsDriveCar = false;
-    static inline bool IsCanHitZombies = false;
-
+    // ---- run-time state: one struct of defaults, each field under its own name ----
+    static inline PlayerSystemState state;
+    static inline bool& IsBackToMainScene = state.IsBackToMainScene;
+    static inline bool& IsFirstInitGameData = state.IsFirstInitGameData;
+    static inline bool& IsInitGameData = state.IsInitGameData;
+    static inline bool& IsInitDataConfig = state.IsInitDataConfig;
+    static inline bool& IsDebug = state.IsDebug;
+    static inline bool& IsSoundOff = state.IsSoundOff;
+    static inline bool& IsMusicOff = state.IsMusicOff;
+    static inline bool& IsStartGame = state.IsStartGame;
+    static inline bool& IsGameOver = state.IsGameOver;
+    static inline float& Volume = state.Volume;
+    static inline int& CurrentLevel = state.CurrentLevel;
+    static inline int& CurrentSpecialLevel = state.CurrentSpecialLevel;
+    static inline int& CurrentMaxLevel = state.CurrentMaxLevel;
+    static inline std::map<int, ClientWeapon>& Weapons = state.Weapons;
+    static inline int& CurrentWeaponType = state.CurrentWeaponType;
+    static inline float& Displacement = state.Displacement;
+    static inline engine::Ref<engine::Transform>& Target = state.Target;
+    static inline int& KillTotalCount = state.KillTotalCount;
+    static inline bool& IsInvincible = state.IsInvincible;
+    static inline bool& IsDriveCar = state.IsDriveCar;
+    static inline bool& IsCanHitZombies = state.IsCanHitZombies;
     // Tuning overrides of the hidden test screen (mirrors of saved values).
-    static inline bool IsPlayerConfig = false;
-    static inline bool IsHideGameUIConfig = false;
-    static inline bool IsHandgunAttackConfig = false;
-    static inline int HandgunAttackConfig = 0;
-    static inline bool IsMachineGunAttackConfig = false;
-    static inline int MachineGunAttackConfig = 0;
-    static inline bool IsMachineGunBulletCountConfig = false;
-    static inline int MachineGunBulletCountConfig = 0;
-    static inline bool IsMachineGunBulletIntervalConfig = false;
-    static inline int MachineGunBulletIntervalConfig = 0;
-    static inline bool IsCarSpeedConfig = false;
-    static inline int CarSpeedConfig = 0;
-    static inline bool IsZombieHpConfig = false;
-    static inline int ZombieHpConfig = 0;
-    static inline bool IsZombieSearchRangeConfig = false;
-    static inline int ZombieSearchRangeConfig = 0;
-    static inline bool IsZombieBornRangeConfig = false;
-    static inline int ZombieBornRangeConfig = 0;
-    static inline bool IsZombieStayPercentConfig = false;
-    static inline int ZombieStayPercentConfig = 0;
-
-    static inline int Coin = 0;
-    static inline int EquippedWeaponID = 0;
-    static inline int SelectedWeaponID = 0;
-    static inline bool IsPlayedCgAnimation = false;
-    static inline float AllDistance = 0;
-    static inline float NowDistance = 0;
-    static inline LocalDateTime LastRandomDailyMissionsTime{};
-    static inline std::map<int, bool> InitGunsAnimator;
-    static inline bool IsCompleteGuide = false;
-    static inline bool IsCompleteUpgradeGunGuide = false;
-    static inline bool IsHaveNewGun = false;
-    static inline bool IsGuide = false;
-    static inline bool IsCanGuideShoot = false;
-    static inline bool IsCanGuideMove = false;
-    static inline bool IsCanShoot = false;
-    static inline int RPGBulletCount = 0;
-    static inline int LastGunID = 201;
-    static inline Define::SceneType SceneType = Define::SceneType::Normal;
-    static inline bool IsCurrentChallengeLevelCompleted = false;
+    static inline bool& IsPlayerConfig = state.IsPlayerConfig;
+    static inline bool& IsHideGameUIConfig = state.IsHideGameUIConfig;
+    static inline bool& IsHandgunAttackConfig = state.IsHandgunAttackConfig;
+    static inline int& HandgunAttackConfig = state.HandgunAttackConfig;
+    static inline bool& IsMachineGunAttackConfig = state.IsMachineGunAttackConfig;
+    static inline int& MachineGunAttackConfig = state.MachineGunAttackConfig;
+    static inline bool& IsMachineGunBulletCountConfig = state.IsMachineGunBulletCountConfig;
+    static inline int& MachineGunBulletCountConfig = state.MachineGunBulletCountConfig;
+    static inline bool& IsMachineGunBulletIntervalConfig = state.IsMachineGunBulletIntervalConfig;
+    static inline int& MachineGunBulletIntervalConfig = state.MachineGunBulletIntervalConfig;
+    static inline bool& IsCarSpeedConfig = state.IsCarSpeedConfig;
+    static inline int& CarSpeedConfig = state.CarSpeedConfig;
+    static inline bool& IsZombieHpConfig = state.IsZombieHpConfig;
+    static inline int& ZombieHpConfig = state.ZombieHpConfig;
+    static inline bool& IsZombieSearchRangeConfig = state.IsZombieSearchRangeConfig;
+    static inline int& ZombieSearchRangeConfig = state.ZombieSearchRangeConfig;
+    static inline bool& IsZombieBornRangeConfig = state.IsZombieBornRangeConfig;
+    static inline int& ZombieBornRangeConfig = state.ZombieBornRangeConfig;
+    static inline bool& IsZombieStayPercentConfig = state.IsZombieStayPercentConfig;
+    static inline int& ZombieStayPercentConfig = state.ZombieStayPercentConfig;
+    static inline int& Coin = state.Coin;
+    static inline int& EquippedWeaponID = state.EquippedWeaponID;
+    static inline int& SelectedWeaponID = state.SelectedWeaponID;
+    static inline bool& IsPlayedCgAnimation = state.IsPlayedCgAnimation;
+    static inline float& AllDistance = state.AllDistance;
+    static inline float& NowDistance = state.NowDistance;
+    static inline LocalDateTime& LastRandomDailyMissionsTime = state.LastRandomDailyMissionsTime;
+    static inline std::map<int, bool>& InitGunsAnimator = state.InitGunsAnimator;
+    static inline bool& IsCompleteGuide = state.IsCompleteGuide;
+    static inline bool& IsCompleteUpgradeGunGuide = state.IsCompleteUpgradeGunGuide;
+    static inline bool& IsHaveNewGun = state.IsHaveNewGun;
+    static inline bool& IsGuide = state.IsGuide;
+    static inline bool& IsCanGuideShoot = state.IsCanGuideShoot;
+    static inline bool& IsCanGuideMove = state.IsCanGuideMove;
+    static inline bool& IsCanShoot = state.IsCanShoot;
+    static inline int& RPGBulletCount = state.RPGBulletCount;
+    static inline int& LastGunID = state.LastGunID;
+    static inline Define::SceneType& SceneType = state.SceneType;
+    static inline bool& IsCurrentChallengeLevelCompleted = state.IsCurrentChallengeLevelCompleted;
 
     // ---- events, raised only through their On… operation ----
-    static inline Event<float> EventRefreshDistance;
-    static inline Event<int> EventRefreshAttacked;
-    static inline Event<int, bool, bool, int> EventChangeWeapon;
-    static inline Event<WeaponReferencePtr, int> EventRefreshCurrentBulletCount;
-    static inline Event<int> EventRefreshRemainingBulletCount;
-    static inline Event<bool> EventRefreshShowPlayer;
-    static inline Event<engine::Transform*> EventRefreshWeapon;
-    static inline Event<int> EventRefreshKillTotalCount;
-    static inline Event<BaseZombie*, bool> EventBeHitZombies;
-    static inline Event<float, float> EventRefreshOil;
-    static inline Event<bool> EventShowOilMass;
-    static inline Event<> EventPointUp;
-    static inline Event<bool> EventHandActive;
-    static inline Event<bool> EventShoot;
-    static inline Event<float, bool, float> EventJump;
-    static inline Event<> EventSupplementBullet;
-    static inline Event<> EventSupplementRPGBullet;
-    static inline Event<bool> EventReloadComplete;
-    static inline Event<int, bool> EventRefreshBuff;
-    static inline Event<WeaponReferencePtr> EventShowCurrentGunShadow;
-    static inline Event<int, bool> EventRefreshSelectedGun;
-    static inline Event<int, bool> EventRefreshBuyGun;
-    static inline Event<int> EventRefreshMission;
-    static inline Event<glm::vec3> EventRPGAttackZombies;
-    static inline Event<int> EventDaggerShootComplete;
-    static inline Event<> EventRefreshCoin;
-    static inline Event<Define::GuideType> EventShowGuide;
-    static inline Event<> EventShootRPG;
-    static inline Event<> EventGuideUpgradeGun;
-    static inline Event<> EventCompleteGuideUpgradeGun;
-    static inline Event<> EventRevive;
+    static inline PlayerSystemEvents events;
+    static inline Event<float>& EventRefreshDistance = events.EventRefreshDistance;
+    static inline Event<int>& EventRefreshAttacked = events.EventRefreshAttacked;
+    static inline Event<int, bool, bool, int>& EventChangeWeapon = events.EventChangeWeapon;
+    static inline Event<WeaponReferencePtr, int>& EventRefreshCurrentBulletCount = events.EventRefreshCurrentBulletCount;
+    static inline Event<int>& EventRefreshRemainingBulletCount = events.EventRefreshRemainingBulletCount;
+    static inline Event<bool>& EventRefreshShowPlayer = events.EventRefreshShowPlayer;
+    static inline Event<engine::Transform*>& EventRefreshWeapon = events.EventRefreshWeapon;
+    static inline Event<int>& EventRefreshKillTotalCount = events.EventRefreshKillTotalCount;
+    static inline Event<BaseZombie*, bool>& EventBeHitZombies = events.EventBeHitZombies;
+    static inline Event<float, float>& EventRefreshOil = events.EventRefreshOil;
+    static inline Event<bool>& EventShowOilMass = events.EventShowOilMass;
+    static inline Event<>& EventPointUp = events.EventPointUp;
+    static inline Event<bool>& EventHandActive = events.EventHandActive;
+    static inline Event<bool>& EventShoot = events.EventShoot;
+    static inline Event<float, bool, float>& EventJump = events.EventJump;
+    static inline Event<>& EventSupplementBullet = events.EventSupplementBullet;
+    static inline Event<>& EventSupplementRPGBullet = events.EventSupplementRPGBullet;
+    static inline Event<bool>& EventReloadComplete = events.EventReloadComplete;
+    static inline Event<int, bool>& EventRefreshBuff = events.EventRefreshBuff;
+    static inline Event<WeaponReferencePtr>& EventShowCurrentGunShadow = events.EventShowCurrentGunShadow;
+    static inline Event<int, bool>& EventRefreshSelectedGun = events.EventRefreshSelectedGun;
+    static inline Event<int, bool>& EventRefreshBuyGun = events.EventRefreshBuyGun;
+    static inline Event<int>& EventRefreshMission = events.EventRefreshMission;
+    static inline Event<glm::vec3>& EventRPGAttackZombies = events.EventRPGAttackZombies;
+    static inline Event<int>& EventDaggerShootComplete = events.EventDaggerShootComplete;
+    static inline Event<>& EventRefreshCoin = events.EventRefreshCoin;
+    static inline Event<Define::GuideType>& EventShowGuide = events.EventShowGuide;
+    static inline Event<>& EventShootRPG = events.EventShootRPG;
+    static inline Event<>& EventGuideUpgradeGun = events.EventGuideUpgradeGun;
+    static inline Event<>& EventCompleteGuideUpgradeGun = events.EventCompleteGuideUpgradeGun;
+    static inline Event<>& EventRevive = events.EventRevive;
 
     static void OnRefreshDistance(float distance) { EventRefreshDistance.Raise(distance); }
     static void OnRefreshAttacked(int attack) { EventRefreshAttacked.Raise(attack); }
@@ -206,59 +200,85 @@ public:
     static LocalDateTime GetLastRandomDailyMissionsTime();
     static void SetLastRandomDailyMissionsTime(const LocalDateTime& time);
 
-    // Tuning overrides: a flag and a value per override.
+    // ---- tuning overrides: a flag and a value per override, saved under the mirror's name ----
+    // Whether an override replaces the tables' value now: the master switch and its own flag
+    // are on and its value is above 0. The stay percentage counts from 0, and only while the
+    // search-range override applies too. The flag-only "hide the HUD" needs no value.
+    static bool OverrideApplies(TuningOverride which);
+    static bool GetOverrideFlag(TuningOverride which);
+    static void SetOverrideFlag(TuningOverride which, bool value);
+    static int GetOverrideValue(TuningOverride which);
+    static void SetOverrideValue(TuningOverride which, int value);
+
     static bool GetIsPlayerConfig();
     static void SetIsPlayerConfig(bool value);
-    static bool GetIsHideGameUIConfig();
-    static void SetIsHideGameUIConfig(bool value);
-    static bool GetIsHandgunAttackConfig();
-    static void SetIsHandgunAttackConfig(bool value);
-    static int GetHandgunAttackConfig();
-    static void SetHandgunAttackConfig(int value);
-    static bool GetIsMachineGunAttackConfig();
-    static void SetIsMachineGunAttackConfig(bool value);
-    static int GetMachineGunAttackConfig();
-    static void SetMachineGunAttackConfig(int value);
-    static bool GetIsMachineGunBulletCountConfig();
-    static void SetIsMachineGunBulletCountConfig(bool value);
-    static int GetMachineGunBulletCountConfig();
-    static void SetMachineGunBulletCountConfig(int value);
-    static bool GetIsMachineGunBulletIntervalConfig();
-    static void SetIsMachineGunBulletIntervalConfig(bool value);
-    static int GetMachineGunBulletIntervalConfig();
-    static void SetMachineGunBulletIntervalConfig(int value);
-    static bool GetIsCarSpeedConfig();
-    static void SetIsCarSpeedConfig(bool value);
-    static int GetCarSpeedConfig();
-    static void SetCarSpeedConfig(int value);
-    static bool GetIsZombieHpConfig();
-    static void SetIsZombieHpConfig(bool value);
-    static int GetZombieHpConfig();
-    static void SetZombieHpConfig(int value);
-    static bool GetIsZombieSearchRangeConfig();
-    static void SetIsZombieSearchRangeConfig(bool value);
-    static int GetZombieSearchRangeConfig();
-    static void SetZombieSearchRangeConfig(int value);
-    static bool GetIsZombieBornRangeConfig();
-    static void SetIsZombieBornRangeConfig(bool value);
-    static int GetZombieBornRangeConfig();
-    static void SetZombieBornRangeConfig(int value);
-    static bool GetIsZombieStayPercentConfig();
-    static void SetIsZombieStayPercentConfig(bool value);
-    static int GetZombieStayPercentConfig();
-    static void SetZombieStayPercentConfig(int value);
+    static bool GetIsHideGameUIConfig() { return GetOverrideFlag(TuningOverride::HideGameUI); }
+    static void SetIsHideGameUIConfig(bool value) { SetOverrideFlag(TuningOverride::HideGameUI, value); }
+    static bool GetIsHandgunAttackConfig() { return GetOverrideFlag(TuningOverride::HandgunAttack); }
+    static void SetIsHandgunAttackConfig(bool value) { SetOverrideFlag(TuningOverride::HandgunAttack, value); }
+    static int GetHandgunAttackConfig() { return GetOverrideValue(TuningOverride::HandgunAttack); }
+    static void SetHandgunAttackConfig(int value) { SetOverrideValue(TuningOverride::HandgunAttack, value); }
+    static bool GetIsMachineGunAttackConfig() { return GetOverrideFlag(TuningOverride::MachineGunAttack); }
+    static void SetIsMachineGunAttackConfig(bool value) { SetOverrideFlag(TuningOverride::MachineGunAttack, value); }
+    static int GetMachineGunAttackConfig() { return GetOverrideValue(TuningOverride::MachineGunAttack); }
+    static void SetMachineGunAttackConfig(int value) { SetOverrideValue(TuningOverride::MachineGunAttack, value); }
+    static bool GetIsMachineGunBulletCountConfig() { return GetOverrideFlag(TuningOverride::MachineGunBulletCount); }
+    static void SetIsMachineGunBulletCountConfig(bool value) {
+        SetOverrideFlag(TuningOverride::MachineGunBulletCount, value);
+    }
+    static int GetMachineGunBulletCountConfig() { return GetOverrideValue(TuningOverride::MachineGunBulletCount); }
+    static void SetMachineGunBulletCountConfig(int value) {
+        SetOverrideValue(TuningOverride::MachineGunBulletCount, value);
+    }
+    static bool GetIsMachineGunBulletIntervalConfig() {
+        return GetOverrideFlag(TuningOverride::MachineGunBulletInterval);
+    }
+    static void SetIsMachineGunBulletIntervalConfig(bool value) {
+        SetOverrideFlag(TuningOverride::MachineGunBulletInterval, value);
+    }
+    static int GetMachineGunBulletIntervalConfig() {
+        return GetOverrideValue(TuningOverride::MachineGunBulletInterval);
+    }
+    static void SetMachineGunBulletIntervalConfig(int value) {
+        SetOverrideValue(TuningOverride::MachineGunBulletInterval, value);
+    }
+    static bool GetIsCarSpeedConfig() { return GetOverrideFlag(TuningOverride::CarSpeed); }
+    static void SetIsCarSpeedConfig(bool value) { SetOverrideFlag(TuningOverride::CarSpeed, value); }
+    static int GetCarSpeedConfig() { return GetOverrideValue(TuningOverride::CarSpeed); }
+    static void SetCarSpeedConfig(int value) { SetOverrideValue(TuningOverride::CarSpeed, value); }
+    static bool GetIsZombieHpConfig() { return GetOverrideFlag(TuningOverride::ZombieHp); }
+    static void SetIsZombieHpConfig(bool value) { SetOverrideFlag(TuningOverride::ZombieHp, value); }
+    static int GetZombieHpConfig() { return GetOverrideValue(TuningOverride::ZombieHp); }
+    static void SetZombieHpConfig(int value) { SetOverrideValue(TuningOverride::ZombieHp, value); }
+    static bool GetIsZombieSearchRangeConfig() { return GetOverrideFlag(TuningOverride::ZombieSearchRange); }
+    static void SetIsZombieSearchRangeConfig(bool value) { SetOverrideFlag(TuningOverride::ZombieSearchRange, value); }
+    static int GetZombieSearchRangeConfig() { return GetOverrideValue(TuningOverride::ZombieSearchRange); }
+    static void SetZombieSearchRangeConfig(int value) { SetOverrideValue(TuningOverride::ZombieSearchRange, value); }
+    static bool GetIsZombieBornRangeConfig() { return GetOverrideFlag(TuningOverride::ZombieBornRange); }
+    static void SetIsZombieBornRangeConfig(bool value) { SetOverrideFlag(TuningOverride::ZombieBornRange, value); }
+    static int GetZombieBornRangeConfig() { return GetOverrideValue(TuningOverride::ZombieBornRange); }
+    static void SetZombieBornRangeConfig(int value) { SetOverrideValue(TuningOverride::ZombieBornRange, value); }
+    static bool GetIsZombieStayPercentConfig() { return GetOverrideFlag(TuningOverride::ZombieStayPercent); }
+    static void SetIsZombieStayPercentConfig(bool value) { SetOverrideFlag(TuningOverride::ZombieStayPercent, value); }
+    static int GetZombieStayPercentConfig() { return GetOverrideValue(TuningOverride::ZombieStayPercent); }
+    static void SetZombieStayPercentConfig(int value) { SetOverrideValue(TuningOverride::ZombieStayPercent, value); }
 
     // Reads the twenty stored overrides into their mirrors.
     static void InitGmData();
     // The start-of-game initialisation run by the title scene.
     static void InitGameData();
-    // Draws today's daily missions when 24 hours have passed since the last draw.
+    // Draws today's daily missions when 24 hours have passed since the last draw, and keeps
+    // the mirror of the draw's time current, so a second call the same day changes nothing.
     static void RotateDailyMissions();
 
     // Where "the present local time" comes from (tests set a clock of their own).
     static inline std::function<LocalDateTime()> Now = [] { return LocalDateTime::Now(); };
     // Puts every field back to its process-start value and drops every handler (tests).
     static void ResetForTests();
+
+private:
+    // Reads and checks everything the first start needs, then writes its defaults.
+    static void WriteFirstRunDefaults();
 };
 
 }  // namespace game

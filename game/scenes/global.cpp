@@ -1,6 +1,7 @@
 #include "game/scenes/global.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <glm/glm.hpp>
 
@@ -10,26 +11,16 @@
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/survivor_singleton.h"
 #include "game/scenes/mdebug.h"
 
 namespace game {
 
-Global* Global::GetInstance() {
-    if (!Instance) {
-        engine::World* world = engine::World::Current();
-        if (!world) return nullptr;
-        engine::SceneObject* object = world->CreateObject("Global");
-        object->AddComponent<Global>();
-        world->DontDestroyOnLoad(object);
-    }
-    return Instance;
-}
+Global* Global::GetInstance() { return GetOrCreateSurvivor(Instance, "Global"); }
 
-void Global::OnCreated() { Instance = this; }
+void Global::OnCreated() { Instance = engine::Ref<Global>(this); }
 
-void Global::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
-}
+void Global::ResetForTests() { spriteAtlases.clear(); }
 
 void Global::InitSpritePacker() {
     for (const char* name : AtlasNames) AddSpritePacker(name);
@@ -90,9 +81,10 @@ bool Global::CheckTargetDirection(const engine::Transform& self, const engine::T
 std::vector<int> Global::RandomMums(const std::vector<DailyMissionReferencePtr>& dailyMissions, int count) {
     std::vector<int> ids;
     for (auto& m : dailyMissions) ids.push_back(m->ID);
+    // The world's generator is the game's only one: a seed given on the command line repeats it.
     engine::World* world = engine::World::Current();
-    static engine::Random fallback(7);
-    engine::Random& random = world ? world->GetRandom() : fallback;
+    if (!world) throw std::logic_error("RandomMums: daily missions are drawn with the world's generator; no world is running");
+    engine::Random& random = world->GetRandom();
     for (int i = 0; i < count && ids.size() > 1; ++i) ids.erase(ids.begin() + random.Range(1, static_cast<int>(ids.size())));
     return ids;
 }

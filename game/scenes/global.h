@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 #include "engine/ui/sprite_atlas.h"
 #include "game/config/daily_mission_reference.h"
 
@@ -23,7 +24,8 @@ namespace game {
 
 class Global final : public engine::Component {
 public:
-    static inline Global* Instance = nullptr;
+    // Empty until someone asks for it, and again once it is destroyed.
+    static inline engine::Ref<Global> Instance;
     // Atlas name → atlas, loaded by InitSpritePacker.
     static inline std::map<std::string, engine::SpriteAtlasPtr, std::less<>> spriteAtlases;
     static inline std::vector<engine::SpritePtr> sprites;
@@ -50,9 +52,11 @@ public:
     // The daily-mission draw: `count` times, a random position other than the first is taken out.
     static std::vector<int> RandomMums(const std::vector<DailyMissionReferencePtr>& dailyMissions, int count);
 
+    // Forgets the loaded atlases, as a fresh process would start (tests).
+    static void ResetForTests();
+
 protected:
     void OnCreated() override;
-    void OnDestroyed() override;
 };
 
 }  // namespace game

@@ -3,24 +3,15 @@
 #include "engine/platform/host.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
+#include "game/core/survivor_singleton.h"
 #include "game/scenes/mdebug.h"
 
 namespace game {
 
-SDKManager* SDKManager::GetInstance() {
-    if (!Instance) {
-        engine::World* world = engine::World::Current();
-        if (!world) return nullptr;
-        engine::SceneObject* object = world->CreateObject("SDKManager");
-        SDKManager* bridge = object->AddComponent<SDKManager>();
-        world->DontDestroyOnLoad(object);
-        Instance = bridge;
-    }
-    return Instance;
-}
+SDKManager* SDKManager::GetInstance() { return GetOrCreateSurvivor(Instance, "SDKManager"); }
 
 void SDKManager::OnCreated() {
-    Instance = this;
+    Instance = engine::Ref<SDKManager>(this);
     BindCall("ShowBannerAd", &SDKManager::ShowBannerAd);
     BindMessage("OnShowInterstitialAdFinished", &SDKManager::OnShowInterstitialAdFinished);
     BindMessage("OnShowRewardsVideoAdFinished", &SDKManager::OnShowRewardsVideoAdFinished);
@@ -31,10 +22,6 @@ void SDKManager::OnCreated() {
 void SDKManager::OnFirstFrame() {
     SetVibrateAvailable(HasVibrator());
     InvokeRepeating("ShowBannerAd", FirstBannerDelay, BannerInterval);
-}
-
-void SDKManager::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void SDKManager::ShowBannerAd() {

@@ -18,8 +18,8 @@ namespace game {
 
 class SDKManager final : public engine::Component {
 public:
-    // The one bridge; empty until someone asks for it, cleared when it is destroyed.
-    static inline SDKManager* Instance = nullptr;
+    // The one bridge; empty until someone asks for it, and again once it is destroyed.
+    static inline engine::Ref<SDKManager> Instance;
     // Makes the bridge (object "SDKManager", kept through scene loads) when there is none.
     static SDKManager* GetInstance();
 
@@ -56,7 +56,6 @@ public:
 protected:
     void OnCreated() override;
     void OnFirstFrame() override;
-    void OnDestroyed() override;
 };
 
 }  // namespace game

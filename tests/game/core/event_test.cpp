@@ -141,3 +141,74 @@ TEST_F(EventTest, AHandlerOfADestroyedReceiverStopsADebugBuild) {
         "destroyed receiver");
 }
 #endif
+
+namespace {
+
+// A panel-like pair: the base class owns the handler and removes it in its own destroyed
+// hook, while the derived class subscribed it under its own type.
+class CoinLabelBase : public engine::Component {
+public:
+    int shown = 0;
+    void PlayerSystem_EventRefreshCoin() { ++shown; }
+
+protected:
+    void OnDestroyed() override {
+        PlayerSystem::EventRefreshCoin.Unsubscribe(this, &CoinLabelBase::PlayerSystem_EventRefreshCoin);
+    }
+};
+
+class CoinLabel final : public CoinLabelBase {
+protected:
+    void OnCreated() override { PlayerSystem::EventRefreshCoin.Subscribe(this, &CoinLabel::PlayerSystem_EventRefreshCoin); }
+};
+
+struct ConstReader {
+    mutable int seen = 0;
+    mutable game::WeaponReferencePtr last;
+    void PlayerSystem_EventShowCurrentGunShadow(const game::WeaponReferencePtr& reference) const {
+        ++seen;
+        last = reference;
+    }
+};
+
+}  // namespace
+
+TEST_F(EventTest, AHandlerIsRemovedWhateverTypeItWasNamedUnder) {
+    engine::World world;
+    auto* label = world.CreateObject("Coin")->AddComponent<CoinLabel>();
+    PlayerSystem::OnRefreshCoin();
+    EXPECT_EQ(label->shown, 1);
+    EXPECT_EQ(PlayerSystem::EventRefreshCoin.CountFor(label), 1u);
+    EXPECT_EQ(PlayerSystem::EventRefreshCoin.CountFor(static_cast<engine::Component*>(label)), 1u);
+
+    engine::LogCapture log;
+    world.Destroy(&label->Object());
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(PlayerSystem::EventRefreshCoin.Count(), 0u) << "the base hook removed the derived subscription";
+    EXPECT_FALSE(log.Contains("removed nothing"));
+}
+
+TEST_F(EventTest, ConstOperationsAndConstReferenceArgumentsAreHandlers) {
+    ConstReader reader;
+    auto reference = std::make_shared<game::WeaponReference>();
+    reference->ID = 203;
+    PlayerSystem::EventShowCurrentGunShadow.Subscribe(&reader, &ConstReader::PlayerSystem_EventShowCurrentGunShadow);
+    PlayerSystem::OnShowCurrentGunShadow(reference);
+    EXPECT_EQ(reader.seen, 1);
+    ASSERT_TRUE(reader.last);
+    EXPECT_EQ(reader.last->ID, 203);
+    PlayerSystem::EventShowCurrentGunShadow.Unsubscribe(&reader, &ConstReader::PlayerSystem_EventShowCurrentGunShadow);
+    EXPECT_EQ(PlayerSystem::EventShowCurrentGunShadow.Count(), 0u);
+}
+
+#ifndef NDEBUG
+TEST_F(EventTest, AnUnsubscribeThatRemovesNothingIsLoggedInDebugBuilds) {
+    std::vector<std::string> journal;
+    Listener a{&journal, "a"};
+    engine::LogCapture log;
+    PlayerSystem::EventRefreshCoin.Subscribe(&a, &Listener::PlayerSystem_EventRefreshCoin);
+    PlayerSystem::EventRefreshCoin.Unsubscribe(&a, &Listener::Other);  // another operation: not there
+    EXPECT_TRUE(log.Contains("removed nothing"));
+    EXPECT_EQ(PlayerSystem::EventRefreshCoin.Count(), 1u);
+}
+#endif

@@ -1,6 +1,8 @@
 // Saved progress: first-run defaults, keys as stored, the daily rotation, overrides.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game/config/global_config.h"
 #include "support/game_fixture.h"
 
@@ -59,6 +61,74 @@ TEST_F(SavedProgressTest, FirstStartWritesTheDefaultsAndDrawsDailyMissions) {
     EXPECT_EQ(PlayerSystem::KillTotalCount, 0);
     EXPECT_FALSE(PlayerSystem::IsGameOver);
     EXPECT_EQ(store->GetInt("Coin"), player->DefaultCoin);
+}
+
+TEST_F(SavedProgressTest, AFirstStartThatFailsWritesNothingAndTheNextOneRetries) {
+    // The shipped tables, but a player table without its row.
+    const std::filesystem::path broken = dataDir / "assets";
+    std::filesystem::create_directories(broken / "Json");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(DER_ASSETS_DIR) / "Json"))
+        std::filesystem::copy(entry.path(), broken / "Json" / entry.path().filename());
+    { std::ofstream(broken / "Json" / "PlayerReference.json", std::ios::trunc) << "[]"; }
+    {
+        engine::Assets brokenAssets(broken);
+        PlayerSystem::Now = [] { return At("2026-12-22 09:00:00"); };
+        EXPECT_THROW(PlayerSystem::InitGameData(), std::runtime_error);
+    }
+    for (const char* key : {"IsInitGameData", "EquippedWeaponID", "Coin", "CurrentMaxLevel", "DailyMissionIDs"})
+        EXPECT_FALSE(store->HasKey(key)) << key << " was written by a first start that failed";
+
+    StartAt("2026-12-22 09:05:00");
+    auto player = GlobalConfig::GetPlayerReference();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(store->GetInt("IsInitGameData"), 1);
+    EXPECT_EQ(store->GetInt("EquippedWeaponID"), player->DefaultWeaponID);
+    EXPECT_EQ(store->GetInt("Coin"), player->DefaultCoin);
+}
+
+TEST_F(SavedProgressTest, ASecondRotationTheSameDayChangesNothing) {
+    StartAt("2026-12-22 09:00:00");
+    const std::string ids = store->GetString("DailyMissionIDs");
+    const int mission = GlobalConfig::GetDailyMissionList()[0]->ID;
+    PlayerSystem::SetDailyMission(mission);
+    EXPECT_EQ(PlayerSystem::LastRandomDailyMissionsTime, At("2026-12-22 09:00:00")) << "the mirror follows the draw";
+    PlayerSystem::RotateDailyMissions();
+    EXPECT_EQ(PlayerSystem::GetDailyMission(mission), 1);
+    EXPECT_EQ(store->GetString("DailyMissionIDs"), ids);
+}
+
+TEST_F(SavedProgressTest, OverrideAppliesOnlyWithItsSwitchesAndAValue) {
+    using game::TuningOverride;
+    struct Case {
+        const char* what;
+        bool master, flag;
+        int value;
+        bool searchRange;  // the search-range override on with a value of 5
+        TuningOverride which;
+        bool applies;
+    };
+    const Case cases[] = {
+        {"all on", true, true, 999, false, TuningOverride::HandgunAttack, true},
+        {"master switch off", false, true, 999, false, TuningOverride::HandgunAttack, false},
+        {"own flag off", true, false, 999, false, TuningOverride::HandgunAttack, false},
+        {"value 0", true, true, 0, false, TuningOverride::CarSpeed, false},
+        {"negative value", true, true, -3, false, TuningOverride::ZombieHp, false},
+        {"stay percent 0 with a search range", true, true, 0, true, TuningOverride::ZombieStayPercent, true},
+        {"stay percent without a search range", true, true, 50, false, TuningOverride::ZombieStayPercent, false},
+        {"stay percent below 0", true, true, -1, true, TuningOverride::ZombieStayPercent, false},
+        {"hide the HUD needs no value", true, true, 0, false, TuningOverride::HideGameUI, true},
+    };
+    for (const Case& c : cases) {
+        PlayerSystem::ResetForTests();
+        PlayerSystem::SetIsPlayerConfig(c.master);
+        PlayerSystem::SetOverrideFlag(c.which, c.flag);
+        if (game::TuningOverrideOf(c.which).valueKey) PlayerSystem::SetOverrideValue(c.which, c.value);
+        if (c.searchRange) {
+            PlayerSystem::SetIsZombieSearchRangeConfig(true);
+            PlayerSystem::SetZombieSearchRangeConfig(5);
+        }
+        EXPECT_EQ(PlayerSystem::OverrideApplies(c.which), c.applies) << c.what;
+    }
 }
 
 TEST_F(SavedProgressTest, DailyMissionsRotateOnlyAfterTwentyFourHours) {

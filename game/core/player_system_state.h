@@ -1,0 +1,83 @@
+// game/core/player_system_state.h — every run-time field of the game state with its value at
+// process start. PlayerSystem exposes each one under the same name; keeping them in one struct
+// means a fresh state is one assignment and every default is written exactly once.
+#pragma once
+
+#include <map>
+
+#include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
+#include "game/config/client_weapon.h"
+#include "game/core/define.h"
+#include "game/core/local_date_time.h"
+
+namespace game {
+
+struct PlayerSystemState {
+    bool IsBackToMainScene = false;
+    bool IsFirstInitGameData = false;
+    bool IsInitGameData = false;
+    bool IsInitDataConfig = false;
+    bool IsDebug = true;
+    bool IsSoundOff = false;
+    bool IsMusicOff = false;
+    bool IsStartGame = false;
+    bool IsGameOver = false;
+    float Volume = 1.0f;
+    int CurrentLevel = 0;
+    int CurrentSpecialLevel = 0;
+    int CurrentMaxLevel = 1;
+    std::map<int, ClientWeapon> Weapons;
+    int CurrentWeaponType = 0;
+    float Displacement = 0;
+    engine::Ref<engine::Transform> Target;
+    int KillTotalCount = 0;
+    bool IsInvincible = false;
+    bool IsDriveCar = false;
+    bool IsCanHitZombies = false;
+
+    // Tuning overrides of the hidden test screen (mirrors of saved values).
+    bool IsPlayerConfig = false;
+    bool IsHideGameUIConfig = false;
+    bool IsHandgunAttackConfig = false;
+    int HandgunAttackConfig = 0;
+    bool IsMachineGunAttackConfig = false;
+    int MachineGunAttackConfig = 0;
+    bool IsMachineGunBulletCountConfig = false;
+    int MachineGunBulletCountConfig = 0;
+    bool IsMachineGunBulletIntervalConfig = false;
+    int MachineGunBulletIntervalConfig = 0;
+    bool IsCarSpeedConfig = false;
+    int CarSpeedConfig = 0;
+    bool IsZombieHpConfig = false;
+    int ZombieHpConfig = 0;
+    bool IsZombieSearchRangeConfig = false;
+    int ZombieSearchRangeConfig = 0;
+    bool IsZombieBornRangeConfig = false;
+    int ZombieBornRangeConfig = 0;
+    bool IsZombieStayPercentConfig = false;
+    int ZombieStayPercentConfig = 0;
+
+    int Coin = 0;
+    int EquippedWeaponID = 0;
+    int SelectedWeaponID = 0;
+    bool IsPlayedCgAnimation = false;
+    float AllDistance = 0;
+    float NowDistance = 0;
+    LocalDateTime LastRandomDailyMissionsTime{};
+    std::map<int, bool> InitGunsAnimator;
+    bool IsCompleteGuide = false;
+    bool IsCompleteUpgradeGunGuide = false;
+    bool IsHaveNewGun = false;
+    bool IsGuide = false;
+    bool IsCanGuideShoot = false;
+    bool IsCanGuideMove = false;
+    bool IsCanShoot = false;
+    int RPGBulletCount = 0;
+    // The weapon the main menu goes back to once the bonus gun is no longer owned.
+    int LastGunID = 201;
+    Define::SceneType SceneType = Define::SceneType::Normal;
+    bool IsCurrentChallengeLevelCompleted = false;
+};
+
+}  // namespace game
