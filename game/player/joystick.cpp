@@ -8,7 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/core/player_system.h"
-#include "game/player/shoot.h"
+#include "game/player/shoot.h"  // registered with the stick: the two touch controls
 
 namespace game {
 
@@ -112,32 +112,6 @@ void Joystick::OnFrame(float) {
         PlayerSystem::OnPointUp();
     }
     keysSteering = steering;
-}
-
-float Shoot::HalfScreenWidth() const { return engine::GetRenderWorld(GetWorld()).screenSize.x / 2; }
-
-void Shoot::OnPointerDown(engine::PointerEventData& event) {
-    if (event.pointerId < -1) return;
-    pointDownPositionX = event.position.x;
-    if (pointDownPositionX < HalfScreenWidth()) return;
-    PlayerSystem::OnShoot(true);
-}
-
-void Shoot::OnPointerUp(engine::PointerEventData& event) {
-    if (event.pointerId < -1) return;
-    if (pointDownPositionX < HalfScreenWidth()) return;
-    PlayerSystem::OnShoot(false);
-}
-
-void Shoot::OnFrame(float) {
-    const engine::Input& input = GetWorld().GetSystem<engine::Input>();
-    if (input.KeyDown(engine::Key::Space) && !keyFiring) {
-        keyFiring = true;
-        PlayerSystem::OnShoot(true);
-    } else if (keyFiring && !input.KeyHeld(engine::Key::Space)) {
-        keyFiring = false;
-        PlayerSystem::OnShoot(false);
-    }
 }
 
 }  // namespace game

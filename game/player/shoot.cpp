@@ -1,0 +1,36 @@
+#include "game/player/shoot.h"
+
+#include "engine/input/input.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/world.h"
+#include "game/core/player_system.h"
+
+namespace game {
+
+float Shoot::HalfScreenWidth() const { return engine::GetRenderWorld(GetWorld()).screenSize.x / 2; }
+
+void Shoot::OnPointerDown(engine::PointerEventData& event) {
+    if (event.pointerId < -1) return;
+    pointDownPositionX = event.position.x;
+    if (pointDownPositionX < HalfScreenWidth()) return;
+    PlayerSystem::OnShoot(true);
+}
+
+void Shoot::OnPointerUp(engine::PointerEventData& event) {
+    if (event.pointerId < -1) return;
+    if (pointDownPositionX < HalfScreenWidth()) return;
+    PlayerSystem::OnShoot(false);
+}
+
+void Shoot::OnFrame(float) {
+    const engine::Input& input = GetWorld().GetSystem<engine::Input>();
+    if (input.KeyDown(engine::Key::Space) && !keyFiring) {
+        keyFiring = true;
+        PlayerSystem::OnShoot(true);
+    } else if (keyFiring && !input.KeyHeld(engine::Key::Space)) {
+        keyFiring = false;
+        PlayerSystem::OnShoot(false);
+    }
+}
+
+}  // namespace game
