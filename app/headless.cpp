@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/run_summary.h"
 #include "engine/render/renderer.h"
 #include "engine/time/clock.h"
 
@@ -16,16 +17,7 @@ nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
     const engine::SimulatedClock clock(options.frameSeconds);
     for (long long frame = 0; frame < options.frames; ++frame) world.RunFrame(clock.NextFrame());
 
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    nlohmann::json summary = world.Summary();
-    summary["scene"] = runtime.GetScenes().ActiveSceneName();
-    summary["frames"] = world.FrameCount();
-    summary["sim_seconds"] = world.Time();
-    summary["wall_seconds"] = wall;
-    summary["seed"] = options.seed;
-    summary["objects"] = world.ObjectCount();
-    return summary;
+    return BuildRunSummary(runtime, wallStart);
 }
 
 }  // namespace app

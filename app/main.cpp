@@ -24,6 +24,16 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
+// What is wrong with the resources folder, or nothing. `given`: it came from --assets.
+std::string AssetsFolderProblem(const std::filesystem::path& folder, bool given) {
+    const std::string what = given ? "--assets: " : "the assets folder ";
+    std::error_code ec;
+    const auto status = std::filesystem::status(folder, ec);
+    if (!std::filesystem::exists(status)) return what + folder.string() + " does not exist";
+    if (!std::filesystem::is_directory(status)) return what + folder.string() + " is a file, not a folder";
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,11 +46,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (options->checkData) {
-        const std::filesystem::path assetsDir = options->assetsDir.empty() ? engine::Assets::DefaultRoot(argv[0])
-                                                                           : std::filesystem::path(options->assetsDir);
-        return app::RunDataCheck(assetsDir, std::cout, std::cerr);
-    }
+    const std::filesystem::path assetsDir = options->assetsDir.empty() ? engine::Assets::DefaultRoot(argv[0])
+                                                                       : std::filesystem::path(options->assetsDir);
+    if (std::string problem = AssetsFolderProblem(assetsDir, !options->assetsDir.empty()); !problem.empty())
+        return Fail(problem, 2);
+    if (options->checkData) return app::RunDataCheck(assetsDir, std::cout, std::cerr);
 
     if (!options->headless && options->screenshot.empty() && !engine::DesktopWindow::DisplayAvailable()) {
         std::fprintf(stderr, "dead-end-road: no display; playing headless\n");
@@ -51,14 +61,11 @@ int main(int argc, char** argv) {
     if (options->scene.empty()) options->scene = firstScene;
 
     app::RuntimeConfig config;
-    config.assetsDir = options->assetsDir.empty() ? engine::Assets::DefaultRoot(argv[0])
-                                                  : std::filesystem::path(options->assetsDir);
+    config.assetsDir = assetsDir;
     config.dataDir = options->dataDir.empty() ? app::DefaultDataDir() : options->dataDir;
     config.seed = options->seed;
 
     try {
-        if (!std::filesystem::is_directory(config.assetsDir))
-            return Fail("the assets folder " + config.assetsDir.string() + " does not exist", 2);
         app::Runtime runtime(config);
         if (!runtime.GetScenes().HasScene(options->scene))
             return Fail("--scene: there is no scene named '" + options->scene + "' in " +
@@ -79,6 +86,9 @@ int main(int argc, char** argv) {
         }
         std::cout << summary.dump() << std::endl;
         return 0;
+    } catch (const engine::StoreError& e) {
+        // The save could not be used as it is; it was left untouched for the player to sort out.
+        return Fail(e.what(), 2);
     } catch (const std::exception& e) {
         return Fail(e.what(), 1);
     }

@@ -22,7 +22,8 @@ std::string UsageText() {
            "  --headless           run without a window or sound on the simulated clock\n"
            "  --scene NAME         the scene to start in (a name from assets/Scenes)\n"
            "  --frames N           frames to run (headless default 600; a window runs until closed)\n"
-           "  --seed S             seed of the random generator (default 1)\n"
+           "  --seed S             seed of the random generator (default: a new one every run,\n"
+           "                       printed in the summary, so any run can be repeated)\n"
            "  --frame-time SECONDS headless: length of a simulated frame (default 1/60)\n"
            "  --data-dir DIR       folder of the save and the analytics log\n"
            "                       (default $XDG_DATA_HOME/dead-end-road or ~/.local/share/dead-end-road)\n"
@@ -100,6 +101,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.screenshot = v;
         } else if (arg == "--assets") {
             if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--assets: the folder name is empty";
+                return std::nullopt;
+            }
             options.assetsDir = v;
         } else {
             error = "unknown option '" + arg + "' (--help lists the options)";

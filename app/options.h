@@ -15,10 +15,10 @@ struct Options {
     std::string scene;        // empty: the game's first scene
     long long frames = 600;   // headless: frames to run
     bool framesGiven = false;
-    uint32_t seed = 1;
+    std::optional<uint32_t> seed;  // none: a fresh seed from the system, printed in the summary
     double frameSeconds = 1.0 / 60.0;  // headless: the simulated frame time
     std::string dataDir;      // empty: the default save folder
-    std::string assetsDir;    // empty: found next to the executable or in the source tree
+    std::string assetsDir;    // not given: found next to the executable or in the source tree
     std::string screenshot;   // render the frames, write the last one here as PNG, exit
 };
 

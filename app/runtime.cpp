@@ -13,12 +13,13 @@ void RegisterAllComponents() {
     game::RegisterGameComponents();
 }
 
-Runtime::Runtime(const RuntimeConfig& config) : dataDir(config.dataDir), previous(current) {
+Runtime::Runtime(const RuntimeConfig& config)
+    : dataDir(config.dataDir), seed(config.seed ? *config.seed : engine::Random::EntropySeed()), previous(current) {
     RegisterAllComponents();
     assets = std::make_unique<engine::Assets>(config.assetsDir);
     templates = std::make_unique<engine::Templates>(*assets);
     store = std::make_unique<engine::KeyValueStore>(config.dataDir / "save.db");
-    world = std::make_unique<engine::World>(config.seed);
+    world = std::make_unique<engine::World>(seed);
     world->GetSystem<engine::Input>();  // first, so every later system sees this frame's input
     scenes = std::make_unique<engine::SceneManager>(*world, *assets, *templates);
     host = std::make_unique<engine::DesktopHost>(*world, dataDir);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/desktop_host.h"
@@ -24,7 +25,8 @@ void RegisterAllComponents();
 struct RuntimeConfig {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
-    uint32_t seed = 1;
+    // None: a seed drawn from the system's entropy, different every run.
+    std::optional<uint32_t> seed;
 };
 
 class Runtime {
@@ -39,6 +41,8 @@ public:
     engine::SceneManager& GetScenes() { return *scenes; }
     engine::DesktopHost& GetHost() { return *host; }
     const std::filesystem::path& DataDir() const { return dataDir; }
+    // The seed of the world's generator: the one given, or the one drawn for this run.
+    uint32_t Seed() const { return seed; }
 
     static Runtime* Current() { return current; }
 
@@ -47,6 +51,7 @@ public:
 
 private:
     std::filesystem::path dataDir;
+    uint32_t seed = 0;
     std::unique_ptr<engine::Assets> assets;
     std::unique_ptr<engine::Templates> templates;
     std::unique_ptr<engine::KeyValueStore> store;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/run_summary.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/platform/desktop_window.h"
@@ -63,21 +64,19 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
         }
     }
 
-    nlohmann::json summary = world.Summary();
+    nlohmann::json summary = BuildRunSummary(runtime, wallStart);
     if (shooting) {
         std::vector<uint8_t> pixels;
         int pw = 0, ph = 0;
-        if (!renderer.ReadPixels(pixels, pw, ph) || !engine::WritePng(options.screenshot, pw, ph, pixels))
-            throw std::runtime_error("--screenshot: cannot write " + options.screenshot);
+        if (!renderer.ReadPixels(pixels, pw, ph))
+            throw ScreenshotError("--screenshot: the frame could not be read back from the renderer");
+        std::string problem;
+        if (!engine::WritePng(options.screenshot, pw, ph, pixels, &problem))
+            throw ScreenshotError("--screenshot: cannot write " + options.screenshot + ": " + problem);
         summary["screenshot"] = options.screenshot;
         summary["width"] = pw;
         summary["height"] = ph;
     }
-    summary["scene"] = runtime.GetScenes().ActiveSceneName();
-    summary["frames"] = world.FrameCount();
-    summary["sim_seconds"] = world.Time();
-    summary["wall_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    summary["seed"] = options.seed;
     summary["renderer"] = renderer.Description();
     return summary;
 }

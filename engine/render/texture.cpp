@@ -1,6 +1,9 @@
 #include "engine/render/texture.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -49,8 +52,29 @@ TexturePtr WhiteTexture() {
     return white;
 }
 
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
-    return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* problem) {
+    auto fail = [&](std::string why) {
+        if (problem) *problem = std::move(why);
+        return false;
+    };
+    // Encoded in memory first: stb's own file writer never looks at whether the bytes reached
+    // the disk, so a full disk would pass for a written picture.
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4))
+        return fail("the picture could not be encoded");
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return fail(std::strerror(errno));
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) return fail(std::strerror(written ? errno : writeError));
+    return true;
 }
 
 }  // namespace engine

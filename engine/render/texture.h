@@ -34,7 +34,9 @@ TexturePtr LoadTexture(const Assets& assets, std::string_view path);
 // A 1 x 1 white texture, for solid quads.
 TexturePtr WhiteTexture();
 
-// Writes RGBA pixels (rows from the top) as PNG; false when the file cannot be written.
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
+// Writes RGBA pixels (rows from the top) as PNG; false when the file cannot be written in
+// full, with the reason in `problem` when one is given.
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* problem = nullptr);
 
 }  // namespace engine

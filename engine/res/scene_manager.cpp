@@ -26,8 +26,10 @@ SceneManager::~SceneManager() {
 }
 
 bool SceneManager::HasScene(std::string_view name) const {
-    // Scene names are plain names, never paths.
+    // Scene names are plain names, never paths; the build list sits beside the scenes but is
+    // not one of them.
     if (name.empty() || name.find('/') != std::string_view::npos || name.find('.') == 0) return false;
+    if (name == "BuildList") return false;
     return assets.Locate("Scenes/" + std::string(name), {".json"}).has_value();
 }
 

@@ -12,6 +12,11 @@ class Random {
 public:
     explicit Random(uint32_t seed = 1) : engine(seed) {}
     void Seed(uint32_t seed) { engine.seed(seed); }
+    // A seed from the system's entropy: what a run uses when none is given.
+    static uint32_t EntropySeed() {
+        std::random_device device;
+        return device();
+    }
 
     // In [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive) {

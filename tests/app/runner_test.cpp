@@ -78,6 +78,30 @@ TEST_F(RunnerTest, SameSeedSameRun) {
     EXPECT_EQ(sa, sb);
 }
 
+TEST_F(RunnerTest, WithoutASeedEveryRunDrawsItsOwnAndPrintsIt) {
+    RunResult a = Execute("--headless --scene Demo --frames 120" + DataDir());
+    RunResult b = Execute("--headless --scene Demo --frames 120" + DataDir());
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    ASSERT_EQ(b.exitCode, 0) << b.out;
+    auto sa = nlohmann::json::parse(LastLine(a.out));
+    auto sb = nlohmann::json::parse(LastLine(b.out));
+    ASSERT_TRUE(sa["seed"].is_number_unsigned()) << sa.dump();
+    EXPECT_NE(sa["seed"], sb["seed"]) << "two runs drew the same seed";
+
+    // The printed seed repeats the run.
+    RunResult again = Execute("--headless --scene Demo --frames 120 --seed " + sa["seed"].dump() + DataDir());
+    auto repeated = nlohmann::json::parse(LastLine(again.out));
+    sa.erase("wall_seconds");
+    repeated.erase("wall_seconds");
+    EXPECT_EQ(sa, repeated);
+}
+
+TEST_F(RunnerTest, AScreenshotThatCannotBeWrittenFails) {
+    RunResult run = Execute("--scene Demo --frames 2 --screenshot /dev/full" + DataDir());
+    EXPECT_NE(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("cannot write /dev/full"), std::string::npos) << run.out;
+}
+
 TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
     struct Case {
         std::string args;
@@ -90,9 +114,13 @@ TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
                           Case{"--headless --seed abc", "--seed: 'abc'"},
                           Case{"--headless --frames", "--frames: a value is missing"},
                           Case{"--headless --frame-time 0", "--frame-time: '0'"},
-                          Case{"--bogus", "unknown option '--bogus'"}}) {
+                          Case{"--bogus", "unknown option '--bogus'"},
+                          Case{"--headless --scene BuildList", "no scene named 'BuildList'"},
+                          Case{"--headless --assets ''", "--assets: the folder name is empty"},
+                          Case{"--headless --assets " + std::string(DER_EXECUTABLE), "is a file, not a folder"},
+                          Case{"--check-data --assets " + std::string(DER_EXECUTABLE), "is a file, not a folder"}}) {
         RunResult run = Execute(c.args + DataDir());
-        EXPECT_NE(run.exitCode, 0) << c.args;
+        EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << c.args << "\n" << run.out;
     }
 }
