@@ -132,3 +132,25 @@ TEST(HierarchyTest, SiblingOrderAndCycles) {
     EXPECT_EQ(root->Parent(), nullptr);
     EXPECT_TRUE(log.Contains("descendant"));
 }
+
+// The sanitizer build keeps asserts on, so a handle used after its target is gone stops the
+// run there instead of reading freed memory quietly.
+TEST(AssertSwitchTest, AnEmptyRefDereferencedStopsWhereAssertsAreOn) {
+#if defined(DER_ASSERTS) && defined(NDEBUG)
+    FAIL() << "this build promises asserts (DER_ASSERTS) but NDEBUG is defined";
+#endif
+#ifdef NDEBUG
+    GTEST_SKIP() << "a release build runs without asserts";
+#else
+    EXPECT_DEATH(
+        {
+            World world;
+            SceneObject* gone = world.CreateObject("Gone");
+            Ref<SceneObject> handle(gone);
+            world.Destroy(gone);
+            world.RunFrame(1.0 / 60);
+            handle->SetName("touched");
+        },
+        "dereferenced an empty Ref");
+#endif
+}
