@@ -6,6 +6,8 @@ The tables are the shipped data; this script is how they are designed and kept c
 
     tools/make_config_tables.py            # rewrites assets/Json/*.json and SPRITES.md
     tools/make_config_tables.py --summary  # also prints each level's road
+    tools/make_config_tables.py --verify   # writes nothing; fails naming every shipped file
+                                           # that differs from the design (a test runs this)
 
 The output is deterministic: the same design always writes the same files.
 
@@ -55,8 +57,11 @@ PRICE_STEPS = [1.0, 1.4, 1.9, 2.5, 3.2, 4.0, 5.0, 6.2, 7.5]
 # Guns sold in the armory, in armory order. Per-level values run from level 1 to level 10;
 # level 0 (not yet owned: a gun picked up on the road, the bonus gun on trial) has level 1's
 # values and the purchase price. The first gun is the one every player owns from the start.
+# Nobody buys it, so its Price is seen in one place only: the upgrade tutorial on level 3 shows
+# it as the price of the upgrade it teaches, and the armory then upgrades the gun in hand at
+# level 1. build() sets it to that gun's first upgrade price.
 GUNS = [
-    dict(ID=201, Name="Pistol", Model="Handgun5", WeaponType=HANDGUN, NeedFragment=0, Price=200,
+    dict(ID=201, Name="Pistol", Model="Handgun5", WeaponType=HANDGUN, NeedFragment=0, Price=None,
          MinRange=1.0, BreakRange=12.0, Angle=50, Radius=1.2, SightOffsetConstant=2.5, RecoilConstant=-4.0,
          RiseConstant=1.0, AttackInterval=350, ammo="Handgun", upgrade=200,
          attack=(10, 40), mag=(12, 18), carry=(60, 120), headshot=(80, 200), range=(30, 40)),
@@ -116,6 +121,11 @@ CAR_WEAPON = dict(ID=301, Name="Pickup Truck", Model="Car", WeaponType=CAR, Need
                   GrayBulletIcon="", HeadShot=0)
 
 
+def upgrade_price(gun, level):
+    """Coins to take the gun from level L to L + 1 (L = 1..9)."""
+    return int(round(gun["upgrade"] * PRICE_STEPS[level - 1] / 10) * 10)
+
+
 def lerp(pair, level):
     low, high = pair
     return low + (high - low) * (level - 1) / (MAX_LEVEL - 1)
@@ -168,7 +178,7 @@ def level_rows(gun, for_sale):
         elif level == 0:
             price = gun["Price"]
         else:
-            price = int(round(gun["upgrade"] * PRICE_STEPS[level - 1] / 10) * 10)
+            price = upgrade_price(gun, level)
         rows.append(dict(ID=gun["ID"] * 100 + level, WeaponID=gun["ID"], WeaponLevel=level, Range=float(values["Range"]),
                          Angle=gun["Angle"], Radius=gun["Radius"], Attack=values["Attack"],
                          BulletCount=values["BulletCount"], CarryBulletCount=values["CarryBulletCount"],
@@ -366,18 +376,38 @@ def mission_rows(level_id, zombie_count, rewards, fragment_item, fragment_amount
     return rows
 
 
-def build():
-    weapons = [weapon_row(g) for g in GUNS + SPECIAL_WEAPONS] + [CAR_WEAPON]
-    levels = [r for g in GUNS for r in level_rows(g, True)]
-    levels += [r for g in SPECIAL_WEAPONS for r in level_rows(g, False)]
+def gun_by_id(weapon_id):
+    return next(g for g in GUNS if g["ID"] == weapon_id)
 
+
+def gun_in_hand_at_tutorial(fragments):
+    """The gun a player holds on level 3: the first gun, unless the first wins of levels 1
+    and 2 complete another's fragments (the unlock dialog that opens then equips it)."""
+    held = GUNS[0]
+    paid = {}
+    for level in (1, 2):
+        weapon_id, amount = fragments[level]
+        paid[weapon_id] = paid.get(weapon_id, 0) + amount
+        if paid[weapon_id] >= gun_by_id(weapon_id)["NeedFragment"]:
+            held = gun_by_id(weapon_id)
+    return held
+
+
+def build():
     fragments = {}
     for weapon_id, level_ids in FRAGMENT_SCHEDULE:
-        need = next(g["NeedFragment"] for g in GUNS if g["ID"] == weapon_id)
-        share, rest = divmod(need, len(level_ids))
+        share, rest = divmod(gun_by_id(weapon_id)["NeedFragment"], len(level_ids))
         for i, level in enumerate(level_ids):
             fragments[level] = (weapon_id, share + (1 if i < rest else 0))
     assert sorted(fragments) == list(range(1, LEVEL_COUNT + 1)), "every level pays first-win fragments"
+
+    # The upgrade tutorial shows the first gun's Price (see GUNS).
+    guns = [dict(g) for g in GUNS]
+    guns[0]["Price"] = upgrade_price(gun_in_hand_at_tutorial(fragments), 1)
+
+    weapons = [weapon_row(g) for g in guns + SPECIAL_WEAPONS] + [CAR_WEAPON]
+    levels = [r for g in guns for r in level_rows(g, True)]
+    levels += [r for g in SPECIAL_WEAPONS for r in level_rows(g, False)]
 
     # The tutorial zombie stands straight ahead, where the shoot hint stops the player.
     zombies = [dict(ID=1, Name="Tutorial", LevelID=1, Hp=5, Attack=1, Speed=0, SpeedType=0, BornRange=70.0,
@@ -456,17 +486,16 @@ FIELDS = {
 }
 
 
-def write(name, rows):
+def table_text(name, rows):
     fields = FIELDS[name].split()
     for row in rows:
         assert sorted(row) == sorted(fields), (name, row["ID"], set(row) ^ set(fields))
     # One row per line: small diffs, and a loader error's line number points at the row.
     lines = ["  " + json.dumps({f: row[f] for f in fields}, ensure_ascii=False) for row in rows]
-    text = "[\n" + ",\n".join(lines) + "\n]\n"
-    (OUT / (name + ".json")).write_text(text, encoding="utf-8")
+    return "[\n" + ",\n".join(lines) + "\n]\n"
 
 
-def write_sprite_list(tables):
+def sprite_list_text(tables):
     """SPRITES.md: every sprite name the tables use, by atlas, for the atlas tool to draw."""
     atlases = {"Gun": {}, "Shadow": {}, "Main": {}}
     for w in tables["WeaponReference"]:
@@ -501,15 +530,40 @@ def write_sprite_list(tables):
         for name in sorted(sprites, key=order):
             lines.append("- `{}` — {}".format(name, sprites[name]))
         lines.append("")
-    (OUT / "SPRITES.md").write_text("\n".join(lines), encoding="utf-8")
+    return "\n".join(lines)
+
+
+def files(tables):
+    """Every file this script writes, by name, with its text."""
+    out = {name + ".json": table_text(name, rows) for name, rows in tables.items()}
+    out["SPRITES.md"] = sprite_list_text(tables)
+    return out
+
+
+def verify(texts):
+    """Names every shipped file that is not what the design writes; true when none differs."""
+    stale = []
+    for name, text in texts.items():
+        path = OUT / name
+        if not path.is_file():
+            stale.append("{}: missing".format(path))
+        elif path.read_text(encoding="utf-8") != text:
+            stale.append("{}: differs from the design in tools/make_config_tables.py".format(path))
+    for line in stale:
+        print(line, file=sys.stderr)
+    if stale:
+        print("run tools/make_config_tables.py to write them again", file=sys.stderr)
+    return not stale
 
 
 def main():
     tables, summary = build()
+    texts = files(tables)
+    if "--verify" in sys.argv:
+        sys.exit(0 if verify(texts) else 1)
     OUT.mkdir(parents=True, exist_ok=True)
-    for name, rows in tables.items():
-        write(name, rows)
-    write_sprite_list(tables)
+    for name, text in texts.items():
+        (OUT / name).write_text(text, encoding="utf-8")
     if "--summary" in sys.argv:
         for level, count, house in summary:
             print("level {:>3}: {:>2} zombies, final house at z = {:.0f}".format(level, count, house))

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/res/assets.h"
 #include "game/config/conf.h"
+#include "game/config/config_reader.h"
 
 namespace game::test {
 
@@ -31,6 +35,19 @@ void EditRow(ServerBase::Config::ConfigTable<T>& table, int id, Change change) {
     }
     ASSERT_TRUE(found) << "no row with ID " << id;
     table = std::move(edited);
+}
+
+// Rebuilds a table with the row of the given ID changed by a JSON merge patch
+// ({"Range": 1e308}), read back through the table reader: a value the reader would refuse in a
+// file fails here too, so a test sees only what a file could carry.
+template <class T>
+void PatchRow(ServerBase::Config::ConfigTable<T>& table, int id, const std::string& patch) {
+    EditRow(table, id, [&](T& row) {
+        nlohmann::json object;
+        T::VisitFields([&](const char* name, auto member) { object[name] = row.*member; });
+        object.merge_patch(nlohmann::json::parse(patch));
+        row = ServerBase::Config::ConfigReader::ReadRecord<T>(object, "patch of row " + std::to_string(id), 1);
+    });
 }
 
 template <class T>

@@ -2,8 +2,12 @@
 // that names the file and the row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "conf_test_support.h"
 #include "game/config/conf.h"
@@ -13,7 +17,22 @@ namespace game {
 namespace {
 
 using test::EditRow;
+using test::PatchRow;
 using test::RemoveRow;
+
+std::string Lines(const std::vector<std::string>& problems) {
+    std::string all;
+    for (const auto& problem : problems) all += problem + "\n";
+    return all;
+}
+
+class ShippedDataCheckTest : public test::ConfTest {
+protected:
+    void SetUp() override {
+        test::ConfTest::SetUp();
+        test::LoadShippedTables();
+    }
+};
 
 struct SeededFault {
     const char* name;
@@ -23,25 +42,17 @@ struct SeededFault {
 
 void PrintTo(const SeededFault& c, std::ostream* os) { *os << c.name; }
 
-class DataCheckTest : public test::ConfTest, public ::testing::WithParamInterface<SeededFault> {
-protected:
-    void SetUp() override {
-        test::ConfTest::SetUp();
-        test::LoadShippedTables();
-    }
-};
+class DataCheckTest : public ShippedDataCheckTest, public ::testing::WithParamInterface<SeededFault> {};
 
 TEST_P(DataCheckTest, ReportsTheSeededFault) {
     GetParam().seed();
     const auto problems = CheckConfigData();
     bool found = false;
-    std::string all;
     for (const auto& problem : problems) {
-        all += problem + "\n";
         found |= problem.find(GetParam().expected) != std::string::npos;
         EXPECT_EQ(problem.rfind("Json/", 0), 0u) << "does not start with its file: " << problem;
     }
-    EXPECT_TRUE(found) << "expected \"" << GetParam().expected << "\" among:\n" << all;
+    EXPECT_TRUE(found) << "expected \"" << GetParam().expected << "\" among:\n" << Lines(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,12 +122,226 @@ INSTANTIATE_TEST_SUITE_P(
                         EditRow(Conf::MissionReference, 33, [](auto& m) { m.FirstRewardItem = 202; });
                     },
                     "level 3 pays fragments of weapon 202, which earlier levels already unlock"},
+        // Level 2's first win hands the player weapon 202: its upgrade is the one that must be
+        // affordable, not the default weapon's.
         SeededFault{"TutorialUpgradeTooDear",
-                    [] { EditRow(Conf::WeaponLevelReference, 20101, [](auto& l) { l.Price = 1000; }); },
-                    "too few for the tutorial's upgrade (1000)"},
+                    [] { EditRow(Conf::WeaponLevelReference, 20201, [](auto& l) { l.Price = 1000; }); },
+                    "Json/PlayerReference.json: row 1 (ID 1): a player reaches level 3 with 315 coins at least "
+                    "(DefaultCoin and the least the wins of levels 1 and 2 pay), too few for the tutorial's upgrade "
+                    "of weapon 202 (claimed from the first-win fragments of level 2), which costs 1000"},
         SeededFault{"SecondPlayerRow", [] { Conf::PlayerReference.Add(PlayerReference{.ID = 2, .Hp = 100}); },
                     "Json/PlayerReference.json: row 2 (ID 2): only the first row is the player"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Values no balance would use, written as a file could carry them. Each is reported once, on
+// a line of its own that stays readable however long or repeated the fault is.
+struct BrokenValue {
+    const char* name;
+    std::function<void()> seed;
+    std::function<std::string()> expected;  // the whole line
+};
+
+void PrintTo(const BrokenValue& c, std::ostream* os) { *os << c.name; }
+
+class BrokenValueTest : public ShippedDataCheckTest, public ::testing::WithParamInterface<BrokenValue> {};
+
+TEST_P(BrokenValueTest, IsReportedOnceOnAShortLine) {
+    GetParam().seed();
+    const auto problems = CheckConfigData();
+    const std::string expected = GetParam().expected();
+    EXPECT_EQ(std::count(problems.begin(), problems.end(), expected), 1)
+        << "expected once:\n" << expected << "\namong:\n" << Lines(problems);
+    for (const auto& problem : problems) EXPECT_LT(problem.size(), 400u) << problem;
+}
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Every zombie row, or every other one, gets the same bad Speed.
+void SpeedOnEvery(std::size_t step) {
+    ServerBase::Config::ConfigTable<ZombieReference> edited;
+    std::size_t index = 0;
+    for (const auto& row : Conf::ZombieReference) {
+        ZombieReference copy = *row;
+        if (index++ % step == 0) copy.Speed = 100000;
+        edited.Add(std::move(copy));
+    }
+    Conf::ZombieReference = std::move(edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, BrokenValueTest,
+    ::testing::Values(
+        // Added to the first wins' coins, this once overflowed 32 bits inside the check.
+        BrokenValue{"OverflowingDefaultCoin",
+                    [] { PatchRow(Conf::PlayerReference, 1, R"({"DefaultCoin": 2147483647})"); },
+                    [] {
+                        return "Json/PlayerReference.json: row 1 (ID 1): DefaultCoin must be from 0 to 10000000 "
+                               "(coins), not 2147483647";
+                    }},
+        BrokenValue{"HugeZombieHp", [] { PatchRow(Conf::ZombieReference, 101, R"({"Hp": 2147483647})"); },
+                    [] {
+                        return "Json/ZombieReference.json: row 2 (ID 101): Hp must be from 0 to 100000 (hit points), "
+                               "not 2147483647";
+                    }},
+        // The reader takes any finite number.
+        BrokenValue{"RangeOf1e308", [] { PatchRow(Conf::WeaponLevelReference, 20305, R"({"Range": 1e308})"); },
+                    [] {
+                        return "Json/WeaponLevelReference.json: row " +
+                               std::to_string(Conf::WeaponLevelReference.IndexOf(20305) + 1) +
+                               " (ID 20305): Range must be from 0 to 1000 (a distance), not 1e+308";
+                    }},
+        BrokenValue{"ZombieOffTheRoad", [] { PatchRow(Conf::ZombieReference, 101, R"({"X": -12.5})"); },
+                    [] {
+                        return "Json/ZombieReference.json: row 2 (ID 101): X must be from -10 to 10 (a place across "
+                               "the road), not -12.5";
+                    }},
+        BrokenValue{"RepeatedOnEveryRow", [] { SpeedOnEvery(1); },
+                    [] {
+                        const auto rows = std::to_string(Conf::ZombieReference.Size());
+                        return "Json/ZombieReference.json: rows 1–" + rows + " (" + rows +
+                               " rows): Speed must be from 0 to 1000 (a speed), not 100000";
+                    }},
+        BrokenValue{"RepeatedOnScatteredRows", [] { SpeedOnEvery(2); },
+                    [] {
+                        const std::size_t size = Conf::ZombieReference.Size();
+                        const std::size_t last = (size - 1) / 2 * 2 + 1;
+                        return "Json/ZombieReference.json: rows 1, 3, 5, … " + std::to_string(last) + " (" +
+                               std::to_string((size + 1) / 2) +
+                               " rows): Speed must be from 0 to 1000 (a speed), not 100000";
+                    }},
+        BrokenValue{"RepeatedOnAFewRows",
+                    [] {
+                        for (int id : {101, 103, 104})
+                            EditRow(Conf::ZombieReference, id, [](auto& z) { z.Speed = 100000; });
+                    },
+                    [] {
+                        return "Json/ZombieReference.json: rows 2, 4–5 (3 rows): Speed must be from 0 to 1000 "
+                               "(a speed), not 100000";
+                    }},
+        BrokenValue{"LongModelCut",
+                    [] { EditRow(Conf::WeaponReference, 203, [](auto& w) { w.Model = std::string(10000, 'A'); }); },
+                    [] {
+                        return "Json/WeaponReference.json: row 3 (ID 203): Model must be at most 100 characters, "
+                               "not \"" +
+                               std::string(60, 'A') + "…\" (10000 characters)";
+                    }},
+        // Cut between characters, never inside one, and counted in characters.
+        BrokenValue{"LongNameCutBetweenCharacters",
+                    [] { EditRow(Conf::BuffReference, 1, [](auto& b) { b.Name = Repeat("é", 10000); }); },
+                    [] {
+                        return "Json/BuffReference.json: row 1 (ID 1): Name must be at most 100 characters, not \"" +
+                               Repeat("é", 60) + "…\" (10000 characters)";
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The upgrade tutorial on level 3 shows the first armory weapon's Price; the armory upgrades
+// the weapon in hand then, claimed from the first wins of levels 1 and 2 when their fragments
+// complete one. Exactly one problem names both when the two prices differ.
+struct TutorialPath {
+    const char* name;
+    std::function<void()> seed;
+    std::string expected;
+};
+
+void PrintTo(const TutorialPath& c, std::ostream* os) { *os << c.name; }
+
+class TutorialPriceTest : public ShippedDataCheckTest, public ::testing::WithParamInterface<TutorialPath> {};
+
+TEST_P(TutorialPriceTest, NamesTheShownPriceAndTheWeaponInHand) {
+    GetParam().seed();
+    const auto problems = CheckConfigData();
+    std::vector<std::string> tutorial;
+    std::copy_if(problems.begin(), problems.end(), std::back_inserter(tutorial),
+                 [](const std::string& p) { return p.find("the upgrade tutorial on level 3") != std::string::npos; });
+    EXPECT_EQ(tutorial, std::vector<std::string>{GetParam().expected}) << "among:\n" << Lines(problems);
+}
+
+void FragmentsOfLevel(int level, int weapon, int amount) {
+    for (int stars = 1; stars <= 3; ++stars) {
+        EditRow(Conf::MissionReference, level * 10 + stars, [&](auto& m) {
+            m.FirstRewardItem = weapon;
+            m.FirstRewardAmout = amount;
+        });
+    }
+}
+
+constexpr const char* kShown =
+    "Json/WeaponReference.json: row 1 (ID 201): the upgrade tutorial on level 3 shows this Price, 260, but there the "
+    "armory upgrades ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, TutorialPriceTest,
+    ::testing::Values(
+        TutorialPath{"LevelTwoCompletesAnotherWeapon", [] { FragmentsOfLevel(2, 203, 20); },
+                     std::string(kShown) +
+                         "weapon 203 (claimed from the first-win fragments of level 2) for 320, the Price of its "
+                         "level-1 row (Json/WeaponLevelReference.json, ID 20301)"},
+        TutorialPath{"NothingCompletedKeepsTheDefaultWeapon",
+                     [] {
+                         FragmentsOfLevel(1, 202, 5);
+                         FragmentsOfLevel(2, 202, 5);
+                     },
+                     std::string(kShown) +
+                         "weapon 201 (the default weapon) for 200, the Price of its level-1 row "
+                         "(Json/WeaponLevelReference.json, ID 20101)"},
+        // Only a 3-star win of level 2 completes weapon 202; fewer stars leave the default weapon.
+        TutorialPath{"OnlyThreeStarsComplete",
+                     [] {
+                         FragmentsOfLevel(2, 202, 5);
+                         EditRow(Conf::MissionReference, 23, [](auto& m) { m.FirstRewardAmout = 10; });
+                     },
+                     std::string(kShown) +
+                         "weapon 201 (the default weapon) for 200, the Price of its level-1 row "
+                         "(Json/WeaponLevelReference.json, ID 20101)"},
+        TutorialPath{"UpgradeRepriced",
+                     [] { EditRow(Conf::WeaponLevelReference, 20201, [](auto& l) { l.Price = 300; }); },
+                     std::string(kShown) +
+                         "weapon 202 (claimed from the first-win fragments of level 2) for 300, the Price of its "
+                         "level-1 row (Json/WeaponLevelReference.json, ID 20201)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row whose every number is the largest its type holds and every text 10,000 characters
+// long: each field must be refused by name, so no field of any table goes unbounded.
+class FieldBoundsTest : public test::ConfTest {
+protected:
+    template <class T>
+    void ExpectEveryFieldRefused(ServerBase::Config::ConfigTable<T>& table, std::string_view file) {
+        T row;
+        T::VisitFields([&](const char*, auto member) {
+            auto& field = row.*member;
+            using Field = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, int>)
+                field = std::numeric_limits<int>::max();
+            else if constexpr (std::is_same_v<Field, double>)
+                field = 1e308;
+            else
+                field = std::string(10000, 'x');
+        });
+        table.Add(row);
+        const auto problems = CheckConfigData();
+        T::VisitFields([&](const char* name, auto) {
+            const std::string start = std::string(file) + ": row 1 (ID 2147483647): " + name + " must be ";
+            EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                    [&](const std::string& p) { return p.rfind(start, 0) == 0; }))
+                << name << " of " << file << " has no sane bound; problems:\n" << Lines(problems);
+        });
+        table.Clear();
+    }
+};
+
+TEST_F(FieldBoundsTest, HoldEveryFieldOfEveryTable) {
+    ExpectEveryFieldRefused(Conf::BuffReference, "Json/BuffReference.json");
+    ExpectEveryFieldRefused(Conf::DailyMissionReference, "Json/DailyMissionReference.json");
+    ExpectEveryFieldRefused(Conf::MissionReference, "Json/MissionReference.json");
+    ExpectEveryFieldRefused(Conf::PlayerReference, "Json/PlayerReference.json");
+    ExpectEveryFieldRefused(Conf::WeaponLevelReference, "Json/WeaponLevelReference.json");
+    ExpectEveryFieldRefused(Conf::WeaponReference, "Json/WeaponReference.json");
+    ExpectEveryFieldRefused(Conf::ZombieReference, "Json/ZombieReference.json");
+}
 
 }  // namespace
 }  // namespace game

@@ -1,8 +1,9 @@
-// The game's own tables: they load, pass the data check, and every sprite they name is listed
-// for the atlas tool.
+// The game's own tables: they are what their design tool writes, they load, pass the data
+// check, and every sprite they name is listed for the atlas tool.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -25,6 +26,16 @@ protected:
         test::LoadShippedTables();
     }
 };
+
+// The tables are designed in tools/make_config_tables.py; an edit made to a file by hand would
+// be lost the next time the tool runs. The tool's --verify names every file that differs.
+TEST(ShippedTableFilesTest, AreWhatTheDesignToolWrites) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed, so the design tool cannot be run";
+    const std::string tool = std::string(DER_ASSETS_DIR) + "/../tools/make_config_tables.py";
+    EXPECT_EQ(std::system(("python3 '" + tool + "' --verify").c_str()), 0)
+        << "assets/Json differs from " << tool << " (its message above names the files); run the tool";
+}
 
 TEST_F(ShippedTablesTest, LoadAllSevenTables) {
     EXPECT_EQ(Conf::PlayerReference.Size(), 1u);
