@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/animator_system.h"
 #include "engine/platform/log.h"
 #include "engine/res/assets.h"
 #include "engine/scene/component_registry.h"
@@ -43,6 +44,16 @@ void Animator::OnCreated() {
 }
 
 void Animator::OnEnabled() {
+    Restart();
+    GetWorld().GetSystem<AnimatorSystem>().animators.Add(this);
+}
+
+void Animator::OnDisabled() {
+    if (auto* system = GetWorld().FindSystem<AnimatorSystem>()) system->animators.Remove(this);
+}
+
+void Animator::Restart() {
+    triggers.clear();
     if (controller) Enter(controller->entry);
 }
 
@@ -117,12 +128,15 @@ bool Animator::TakeEndTransition() {
 }
 
 void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool inclusiveEnd) {
-    // Copy: an event may add events to this clip.
+    const auto inWindow = [&](const AnimationEvent& e) {
+        return e.time >= from && (e.time < to || (inclusiveEnd && e.time <= to));
+    };
+    // Most steps pass no event: only then is the list copied (an event may add events to it).
+    if (std::none_of(clip.Events().begin(), clip.Events().end(), inWindow)) return;
     const std::vector<AnimationEvent> events = clip.Events();
     Ref<Animator> self(this);
     for (auto& e : events) {
-        const bool inside = e.time >= from && (e.time < to || (inclusiveEnd && e.time <= to));
-        if (!inside) continue;
+        if (!inWindow(e)) continue;
         bool received = false;
         std::vector<Ref<Component>> receivers;
         for (auto& c : Object().Components())
@@ -173,8 +187,6 @@ void Animator::Step(float dt) {
     }
     Pose();
 }
-
-void Animator::OnFrame(float dt) { Step(dt); }
 
 void Animator::Pose() {
     if (!controller || state < 0) return;

@@ -3,7 +3,8 @@
 // calls clip events by name on the object's components (each once per pass of the clip).
 //
 // Turning the animator on (enabling it or activating its object) restarts it from the entry
-// state. Template field: "controller" (a resource path such as "Animators/Handgun").
+// state. It advances in the frame's animator phase (AnimatorSystem), after the frame hooks.
+// Template field: "controller" (a resource path such as "Animators/Handgun").
 #pragma once
 
 #include <set>
@@ -36,17 +37,20 @@ public:
     const std::vector<AnimationClipPtr>& Clips() const;
     // Finds the child transforms of the tracks again and restarts from the entry state.
     void Rebind();
+    // Back to the entry state with no trigger set, keeping the children it found (a pooled
+    // zombie coming back, a gun drawn again).
+    void Restart();
 
     std::string CurrentStateName() const;
     // Time played in the current state, in clip seconds.
     float StateTime() const { return stateTime; }
-    // Advances by dt now (the frame hook does this every frame).
+    // Advances by dt now (the animator phase does this every frame).
     void Step(float dt);
 
 protected:
     void OnCreated() override;
     void OnEnabled() override;
-    void OnFrame(float dt) override;
+    void OnDisabled() override;
 
 private:
     void Enter(int state);

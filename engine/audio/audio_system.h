@@ -18,6 +18,7 @@ class AudioSource;
 
 class AudioSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot Slot = SystemSlot::Audio;
     AudioSystem();
     ~AudioSystem() override;
 

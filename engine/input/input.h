@@ -31,6 +31,7 @@ namespace engine {
 
 class Input final : public WorldSystem {
 public:
+    static constexpr SystemSlot Slot = SystemSlot::Input;
     // ---- fed by the host ----
     // Mouse buttons, mouse motion while a button is held, fingers, keys, typed text, and focus
     // loss (which lifts everything held). Mouse events SDL makes up from touches are ignored,

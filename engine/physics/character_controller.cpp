@@ -67,7 +67,8 @@ CharacterController::Hits CharacterController::Move(const glm::vec3& offset) {
         for (int pass = 0; pass < 4; ++pass) {
             const WorldShape shape = Shape();
             bool pushed = false;
-            for (Collider* solid : physics.SolidsOverlapping(world, shape, this)) {
+            physics.SolidsOverlapping(shape, this, solids);
+            for (Collider* solid : solids) {
                 glm::vec3 normal;
                 float depth = 0;
                 if (!Overlap(shape, solid->Shape(), &normal, &depth) || depth <= 1e-6f) continue;

@@ -3,6 +3,8 @@
 // once. Template fields: "center", "radius", "height".
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/physics/collider.h"
@@ -28,6 +30,7 @@ public:
 
 private:
     bool grounded = false;
+    std::vector<Collider*> solids;  // kept between moves: a move allocates nothing
 };
 
 void RegisterPhysicsComponents();

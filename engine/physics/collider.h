@@ -31,8 +31,9 @@ public:
     bool Participates() const { return IsActiveAndEnabled(); }
 
 protected:
-    // A world with colliders gets its contact system.
-    void OnCreated() override;
+    // Joins the world's contact system while enabled on an active object.
+    void OnEnabled() override;
+    void OnDisabled() override;
 };
 
 class BoxCollider final : public Collider {

@@ -5,27 +5,15 @@
 #include "engine/scene/scene_object.h"
 
 namespace engine {
-namespace {
 
-struct Entry {
-    Collider* collider;
-    WorldShape shape;
-    Ref<Collider> ref;
-};
-
-std::vector<Entry> Gather(World& world) {
-    std::vector<Entry> entries;
-    for (Collider* c : world.FindComponents<Collider>())
-        if (c->Participates()) entries.push_back({c, c->Shape(), Ref<Collider>(c)});
-    // Sweep along z, the road's axis, where things spread out the most.
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.shape.boundsMin.z < b.shape.boundsMin.z; });
-    return entries;
+void Collider::OnEnabled() { GetWorld().GetSystem<PhysicsSystem>().colliders.Add(this); }
+void Collider::OnDisabled() {
+    if (auto* physics = GetWorld().FindSystem<PhysicsSystem>()) physics->colliders.Remove(this);
 }
 
-}  // namespace
-
-void Collider::OnCreated() { GetWorld().GetSystem<PhysicsSystem>(); }
+bool PhysicsSystem::HadContact(const Pair& key) const {
+    return std::binary_search(contacts.begin(), contacts.end(), key);
+}
 
 void PhysicsSystem::Deliver(Collider& a, Collider& b) {
     Ref<Collider> ra(&a), rb(&b);
@@ -44,10 +32,17 @@ void PhysicsSystem::Deliver(Collider& a, Collider& b) {
     tell(rb, ra);
 }
 
-void PhysicsSystem::OnPhysicsStep(World& world, float) {
-    std::vector<Entry> entries = Gather(world);
-    std::set<Pair> now;
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
+void PhysicsSystem::OnPhysicsStep(World&, float) {
+    colliders.Compact();
+    entries.clear();
+    colliders.ForEach([&](Collider& c) {
+        if (c.Participates()) entries.push_back({&c, c.Shape()});
+    });
+    // Sweep along z, the road's axis, where things spread out the most.
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.shape.boundsMin.z < b.shape.boundsMin.z; });
+    overlapping.clear();
+    begun.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         for (size_t j = i + 1; j < entries.size(); ++j) {
             if (entries[j].shape.boundsMin.z > entries[i].shape.boundsMax.z) break;
@@ -57,43 +52,58 @@ void PhysicsSystem::OnPhysicsStep(World& world, float) {
             if (&a.collider->Object() == &b.collider->Object()) continue;
             if (!Overlap(a.shape, b.shape)) continue;
             const Pair key = Key(a.collider, b.collider);
-            now.insert(key);
-            if (!contacts.count(key)) begun.emplace_back(a.ref, b.ref);
+            overlapping.push_back(key);
+            if (!HadContact(key)) begun.emplace_back(Ref<Collider>(a.collider), Ref<Collider>(b.collider));
         }
     }
-    contacts = std::move(now);
-    for (auto& [a, b] : begun)
+    std::sort(overlapping.begin(), overlapping.end());
+    contacts.swap(overlapping);
+    // Receivers may move things and check contacts of their own; those keep their own list.
+    for (size_t i = 0; i < begun.size(); ++i) {
+        auto [a, b] = begun[i];
         if (a && b && a->Participates() && b->Participates()) Deliver(*a, *b);
+    }
 }
 
-void PhysicsSystem::CheckContactsOf(World& world, Collider& collider) {
+void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
     if (!collider.Participates()) return;
     const WorldShape shape = collider.Shape();
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
-    for (Collider* other : world.FindComponents<Collider>()) {
-        if (other == &collider || !other->Participates() || &other->Object() == &collider.Object()) continue;
+    // Contacts found here are delivered at once, so this keeps its own short list.
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> found;
+    for (size_t i = 0; i < colliders.Slots(); ++i) {
+        Collider* other = colliders.At(i);
+        if (!other || other == &collider || !other->Participates() || &other->Object() == &collider.Object()) continue;
         if (!collider.isTrigger && !other->isTrigger) continue;
         if (!Overlap(shape, other->Shape())) continue;
         const Pair key = Key(&collider, other);
-        if (contacts.insert(key).second) begun.emplace_back(Ref<Collider>(&collider), Ref<Collider>(other));
+        auto at = std::lower_bound(contacts.begin(), contacts.end(), key);
+        if (at != contacts.end() && *at == key) continue;
+        contacts.insert(at, key);
+        found.emplace_back(Ref<Collider>(&collider), Ref<Collider>(other));
     }
-    for (auto& [a, b] : begun)
+    for (auto& [a, b] : found)
         if (a && b) Deliver(*a, *b);
 }
 
-std::vector<Collider*> PhysicsSystem::SolidsOverlapping(World& world, const WorldShape& shape, const Collider* except) {
+void PhysicsSystem::SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found) {
+    found.clear();
+    colliders.ForEach([&](Collider& c) {
+        if (&c == except || c.isTrigger || !c.Participates()) return;
+        if (except && &c.Object() == &except->Object()) return;
+        if (Overlap(shape, c.Shape())) found.push_back(&c);
+    });
+}
+
+std::vector<Collider*> PhysicsSystem::SolidsOverlapping(World&, const WorldShape& shape, const Collider* except) {
     std::vector<Collider*> found;
-    for (Collider* c : world.FindComponents<Collider>()) {
-        if (c == except || c->isTrigger || !c->Participates()) continue;
-        if (except && &c->Object() == &except->Object()) continue;
-        if (Overlap(shape, c->Shape())) found.push_back(c);
-    }
+    SolidsOverlapping(shape, except, found);
     return found;
 }
 
 void PhysicsSystem::OnComponentDestroyed(Component& component) {
     const void* gone = &component;
     std::erase_if(contacts, [gone](const Pair& p) { return p.first == gone || p.second == gone; });
+    if (auto* collider = dynamic_cast<Collider*>(&component)) colliders.Remove(collider);
 }
 
 }  // namespace engine

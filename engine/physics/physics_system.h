@@ -2,19 +2,26 @@
 // finds the pairs of colliders that overlap, at least one of them a trigger, and for each
 // pair that did not overlap at the previous check delivers OnTriggerEntered to the
 // components of both objects. Receivers filter by the other collider's layer themselves.
+//
+// Colliders join the system's list when enabled and leave when disabled or destroyed, so a
+// step looks only at live colliders; its working lists are kept from step to step, so a
+// steady step allocates nothing.
 #pragma once
 
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/scene/component_list.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
 class PhysicsSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot Slot = SystemSlot::Physics;
+
     void OnPhysicsStep(World& world, float stepSeconds) override;
     void OnComponentDestroyed(Component& component) override;
 
@@ -22,17 +29,32 @@ public:
     // as a character controller's move does.
     void CheckContactsOf(World& world, Collider& collider);
 
-    // Solid colliders overlapping a shape (the character controller's query).
+    // Solid colliders overlapping a shape (the character controller's query), into `found`
+    // (cleared first).
+    void SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found);
     std::vector<Collider*> SolidsOverlapping(World& world, const WorldShape& shape, const Collider* except);
 
     size_t ContactCount() const { return contacts.size(); }
+    // The colliders taking part now (enabled, on active objects).
+    size_t ColliderCount() const { return colliders.Count(); }
 
 private:
+    friend class Collider;
     using Pair = std::pair<const Collider*, const Collider*>;
     static Pair Key(const Collider* a, const Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+    bool HadContact(const Pair& key) const;
     void Deliver(Collider& a, Collider& b);
 
-    std::set<Pair> contacts;  // overlapping at the last check
+    struct Entry {
+        Collider* collider;
+        WorldShape shape;
+    };
+    ComponentList<Collider> colliders;
+    std::vector<Pair> contacts;  // overlapping at the last check, sorted
+    // Working lists of a step, kept so that a steady step allocates nothing.
+    std::vector<Entry> entries;
+    std::vector<Pair> overlapping;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
 };
 
 }  // namespace engine

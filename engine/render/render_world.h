@@ -20,6 +20,7 @@ struct FogSettings {
 
 class RenderWorld final : public WorldSystem {
 public:
+    static constexpr SystemSlot Slot = SystemSlot::RenderWorld;
     FogSettings fog;
     glm::vec3 ambient{0.35f, 0.35f, 0.38f};
     OverlayList overlay;

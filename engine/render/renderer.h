@@ -11,6 +11,7 @@ namespace engine {
 
 class Renderer : public WorldSystem {
 public:
+    static constexpr SystemSlot Slot = SystemSlot::Renderer;
     // Reads the last drawn frame as RGBA rows from the top; false when there is no picture.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 };

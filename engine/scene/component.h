@@ -81,6 +81,26 @@ public:
     bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
 
+    // The same calls by the operation itself: `Invoke(&Zombie::CheckRestore, 3.0f)` binds and
+    // schedules in one step, and `CancelInvoke(&Zombie::CheckRestore)` cancels it. Names stay
+    // for what arrives by name: messages, clip events, calls bound for the host.
+    template <class T>
+    void Invoke(void (T::*operation)(), float delaySeconds) {
+        Invoke(BindTyped(operation), delaySeconds);
+    }
+    template <class T>
+    void InvokeRepeating(void (T::*operation)(), float delaySeconds, float rateSeconds) {
+        InvokeRepeating(BindTyped(operation), delaySeconds, rateSeconds);
+    }
+    template <class T>
+    void CancelInvoke(void (T::*operation)()) {
+        CancelInvoke(TypedCallName(operation));
+    }
+    template <class T>
+    bool IsInvoking(void (T::*operation)()) const {
+        return IsInvoking(TypedCallName(operation));
+    }
+
     // ---- timed routines owned by this component ----
     // Runs the routine at once up to its first wait. Refused (empty handle, error logged)
     // while the object is inactive; deactivating the object stops its routines.
@@ -102,17 +122,40 @@ protected:
     virtual void OnApplicationPaused(bool /*paused*/) {}
 
 private:
+    // The name a typed call is bound under: the operation's own bytes, which no written name
+    // can equal (it starts with a character names never hold).
+    template <class T>
+    static std::string TypedCallName(void (T::*operation)()) {
+        static constexpr char digits[] = "0123456789abcdef";
+        std::string name = "\x01";
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&operation);
+        for (size_t i = 0; i < sizeof(operation); ++i) {
+            name += digits[bytes[i] >> 4];
+            name += digits[bytes[i] & 15];
+        }
+        return name;
+    }
+    template <class T>
+    std::string BindTyped(void (T::*operation)()) {
+        std::string name = TypedCallName(operation);
+        if (!HasCall(name)) BindCall(name, operation);
+        return name;
+    }
+
     friend class SceneObject;
     friend class World;
     friend class ComponentLifecycle;
     friend class ObjectBuilder;
     friend class PhysicsSystem;
+    template <class>
+    friend class ComponentList;
 
     SceneObject* object = nullptr;
     std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();
     std::type_index typeId = typeid(Component);
     std::map<std::string, std::function<void(const std::string&)>, std::less<>> calls;
     size_t liveIndex = SIZE_MAX;  // slot in the world's list of created components
+    size_t systemSlot = SIZE_MAX;  // slot in the one system list that serves it, if any
     bool enabled = true;
     bool created = false;
     bool started = false;

@@ -148,10 +148,12 @@ void World::DeliverPostedMessages() {
 void World::RunFrame(double rawSeconds) {
     const int steps = clock.BeginFrame(rawSeconds);
 
+    phase = FramePhase::Input;
     DeliverPostedMessages();
-    for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnInput(*this);
+    ForEachSystem([&](WorldSystem& s) { s.OnInput(*this); });
     RunStartPass();
 
+    phase = FramePhase::Physics;
     for (int step = 0; step < steps; ++step) {
         const float dt = clock.fixedDeltaTime;
         const size_t count = live.size();
@@ -159,10 +161,11 @@ void World::RunFrame(double rawSeconds) {
             Component* c = live[i];
             if (c && c->started && c->IsActiveAndEnabled()) c->OnPhysicsStep(dt);
         }
-        for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnPhysicsStep(*this, dt);
+        ForEachSystem([&](WorldSystem& s) { s.OnPhysicsStep(*this, dt); });
         clock.fixedTime += dt;
     }
 
+    phase = FramePhase::FrameHooks;
     RunStartPass();
     {
         const float dt = clock.deltaTime;
@@ -173,10 +176,17 @@ void World::RunFrame(double rawSeconds) {
         }
     }
 
+    phase = FramePhase::Animators;
+    ForEachSystem([&](WorldSystem& s) { s.OnAnimators(*this, clock.deltaTime); });
+
+    phase = FramePhase::Timers;
     invoker.Update(clock.time);
     routines.Update(clock.frameCount, clock.time);
-    for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnTweens(*this, clock.deltaTime);
 
+    phase = FramePhase::Tweens;
+    ForEachSystem([&](WorldSystem& s) { s.OnTweens(*this, clock.deltaTime); });
+
+    phase = FramePhase::AfterUpdate;
     {
         const size_t count = live.size();
         for (size_t i = 0; i < count; ++i) {
@@ -185,9 +195,44 @@ void World::RunFrame(double rawSeconds) {
         }
     }
 
-    for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnBeforeRender(*this);
-    for (size_t s = 0; s < systems.size(); ++s) systems[s]->OnRender(*this);
+    phase = FramePhase::UI;
+    ForEachSystem([&](WorldSystem& s) { s.OnBeforeRender(*this); });
+
+    phase = FramePhase::RenderSubmission;
+    ForEachSystem([&](WorldSystem& s) { s.OnRender(*this); });
+
+    phase = FramePhase::EndOfFrame;
     EndFrame();
+}
+
+const char* FramePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: return "input";
+        case FramePhase::Physics: return "physics";
+        case FramePhase::FrameHooks: return "frame hooks";
+        case FramePhase::Animators: return "animators";
+        case FramePhase::Timers: return "delayed calls and routines";
+        case FramePhase::Tweens: return "tweens";
+        case FramePhase::AfterUpdate: return "after-update";
+        case FramePhase::UI: return "UI";
+        case FramePhase::RenderSubmission: return "render submission";
+        case FramePhase::EndOfFrame: return "end of frame";
+    }
+    return "?";
+}
+
+WorldSystem& World::Insert(std::type_index type, SystemSlot slot, std::unique_ptr<WorldSystem> system) {
+    // After every system of the same or an earlier slot: a slot keeps its first-come order.
+    auto at = std::find_if(systems.begin(), systems.end(), [slot](const InstalledSystem& s) { return s.slot > slot; });
+    WorldSystem& installed = *system;
+    systems.insert(at, InstalledSystem{type, slot, std::move(system)});
+    return installed;
+}
+
+std::vector<SystemSlot> World::SystemOrder() const {
+    std::vector<SystemSlot> order;
+    for (const InstalledSystem& s : systems) order.push_back(s.slot);
+    return order;
 }
 
 std::unique_ptr<SceneObject> World::ReleaseFromParent(SceneObject* object) {
@@ -217,9 +262,9 @@ void World::DestroyNow(SceneObject* object) {
         for (auto& c : o->children) stack.push_back(c.get());
     }
     for (SceneObject* o : tree) {
-        for (auto& s : systems) s->OnObjectDestroyed(*o);
+        for (auto& s : systems) s.system->OnObjectDestroyed(*o);
         for (auto& c : o->components) {
-            for (auto& s : systems) s->OnComponentDestroyed(*c);
+            for (auto& s : systems) s.system->OnComponentDestroyed(*c);
             invoker.CancelAll(*c);
             routines.StopOwner(c.get());
             Unregister(c.get());
@@ -252,7 +297,7 @@ void World::ProcessDestructions() {
             if (!c || c->destroyHookDone) continue;
             while (ComponentLifecycle::RunDestroyHooks(*c)) {
             }
-            for (auto& s : systems) s->OnComponentDestroyed(*c);
+            for (auto& s : systems) s.system->OnComponentDestroyed(*c);
             invoker.CancelAll(*c);
             routines.StopOwner(c);
             Unregister(c);

@@ -1,9 +1,12 @@
 // engine/scene/world.h — everything that lives in the running game: the scene objects, the
 // clock, delayed calls, routines, the random generator, and the frame that drives them.
 //
-// Frame order: input → physics steps (step hooks, then trigger contacts, per step) → frame
-// hooks → delayed calls, then routines, that are due → tweens → after-update hooks → render →
-// end of frame (destructions, then a pending scene load).
+// The frame runs in fixed, named phases (FramePhase): input → physics steps (step hooks, then
+// trigger contacts, per step) → frame hooks → animators (poses and clip events) → delayed
+// calls, then routines, that are due → tweens → after-update hooks → UI (layout, pointer
+// results drawn into the overlay) → render submission → end of frame (destructions, then a
+// pending scene load). Engine systems take their turns in one fixed order (SystemSlot),
+// whatever order they were first asked for in.
 #pragma once
 
 #include <functional>
@@ -12,7 +15,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,36 @@
 
 namespace engine {
 
+// The phases of a frame, in the order they run.
+enum class FramePhase {
+    Input,             // posted messages, the systems' input, first-frame hooks
+    Physics,           // per fixed step: step hooks, then trigger contacts
+    FrameHooks,        // OnFrame of every component
+    Animators,         // animators advance, pose their children and fire clip events
+    Timers,            // delayed calls, then routines, that are due
+    Tweens,            // tweens and sequences advance
+    AfterUpdate,       // OnAfterUpdate of every component
+    UI,                // canvases laid out and drawn into the overlay
+    RenderSubmission,  // the renderer draws the frame (the null renderer counts it)
+    EndOfFrame,        // destructions, then a pending scene load
+};
+const char* FramePhaseName(FramePhase phase);
+
+// Where each engine system stands in the world's list: every hook visits systems in this
+// order. A system says its slot with `static constexpr SystemSlot Slot`; one that does not is
+// placed at Other, after the engine's own and before sound and drawing.
+enum class SystemSlot {
+    Input,        // reads the host's events first, so everything after sees this frame's input
+    Physics,
+    Animation,
+    Tweens,
+    Ui,
+    Other,
+    Audio,        // hands this frame's source changes to the mixer
+    RenderWorld,  // fog, ambient light, the overlay, the lists of what is drawn
+    Renderer,
+};
+
 // A part of the engine that takes a turn in the frame (tweens, physics contacts, input,
 // rendering) and hears of destructions so it never touches what is gone.
 class WorldSystem {
@@ -33,6 +65,7 @@ public:
     virtual ~WorldSystem() = default;
     virtual void OnInput(World&) {}
     virtual void OnPhysicsStep(World&, float /*stepSeconds*/) {}  // after the step hooks
+    virtual void OnAnimators(World&, float /*deltaSeconds*/) {}
     virtual void OnTweens(World&, float /*deltaSeconds*/) {}
     // After the after-update hooks: lay out and fill what the renderer draws.
     virtual void OnBeforeRender(World&) {}
@@ -115,40 +148,44 @@ public:
 
     // ---- engine systems ----
     template <class T>
-    T& GetSystem() {
-        auto it = systemIndex.find(typeid(T));
-        if (it != systemIndex.end()) return static_cast<T&>(*systems[it->second]);
-        systems.push_back(std::make_unique<T>());
-        systemIndex.emplace(typeid(T), systems.size() - 1);
-        return static_cast<T&>(*systems.back());
+    static constexpr SystemSlot SlotOf() {
+        if constexpr (requires { T::Slot; }) return T::Slot;
+        return SystemSlot::Other;
     }
-    // Puts in a system made elsewhere (a renderer needs its GL context first).
+    // The world's system of type T, made and put in its slot the first time it is asked for.
+    template <class T>
+    T& GetSystem() {
+        if (T* found = FindSystem<T>()) return *found;
+        return static_cast<T&>(Insert(typeid(T), SlotOf<T>(), std::make_unique<T>()));
+    }
+    // Puts in a system made elsewhere (a renderer needs its GL context first), in its slot;
+    // it replaces one of the same type.
     template <class T>
     T& InstallSystem(std::unique_ptr<T> system) {
         T& installed = *system;
-        auto it = systemIndex.find(typeid(T));
-        if (it != systemIndex.end()) {
-            systems[it->second] = std::move(system);
-        } else {
-            systems.push_back(std::move(system));
-            systemIndex.emplace(typeid(T), systems.size() - 1);
-        }
+        RemoveSystem<T>();
+        Insert(typeid(T), SlotOf<T>(), std::move(system));
         return installed;
     }
     // Takes a system out (before what it needs, a GL context, goes away).
     template <class T>
     void RemoveSystem() {
-        auto it = systemIndex.find(typeid(T));
-        if (it == systemIndex.end()) return;
-        // An empty stand-in keeps the other systems' places.
-        systems[it->second] = std::make_unique<WorldSystem>();
-        systemIndex.erase(it);
+        for (auto it = systems.begin(); it != systems.end(); ++it)
+            if (it->type == typeid(T)) {
+                systems.erase(it);
+                return;
+            }
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex.find(typeid(T));
-        return it == systemIndex.end() ? nullptr : static_cast<T*>(systems[it->second].get());
+        for (const InstalledSystem& s : systems)
+            if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
+        return nullptr;
     }
+    // The installed systems' slots in the order they take their turns (tests, tools).
+    std::vector<SystemSlot> SystemOrder() const;
+    // The phase the frame is in; EndOfFrame between frames.
+    FramePhase CurrentPhase() const { return phase; }
 
     // What the headless runner prints at the end of a run; components may add keys.
     nlohmann::json& Summary() { return summary; }
@@ -171,6 +208,12 @@ private:
     void Unregister(Component* component);
     void CompactLive();
     void DeliverPostedMessages();
+    WorldSystem& Insert(std::type_index type, SystemSlot slot, std::unique_ptr<WorldSystem> system);
+    template <class Hook>
+    void ForEachSystem(Hook hook) {
+        // A hook may ask for another system, which can move the list: walk it by position.
+        for (size_t i = 0; i < systems.size(); ++i) hook(*systems[i].system);
+    }
 
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<Component*> live;  // created components in creation order; null = gone
@@ -201,8 +244,13 @@ private:
     std::vector<Posted> posted;     // guarded by postedMutex
     std::vector<Posted> scheduled;  // main thread: posted with a delay, waiting for their time
 
-    std::vector<std::unique_ptr<WorldSystem>> systems;
-    std::unordered_map<std::type_index, size_t> systemIndex;
+    struct InstalledSystem {
+        std::type_index type;
+        SystemSlot slot;
+        std::unique_ptr<WorldSystem> system;
+    };
+    std::vector<InstalledSystem> systems;  // in slot order; in a slot, in the order installed
+    FramePhase phase = FramePhase::EndOfFrame;
     nlohmann::json summary = nlohmann::json::object();
 
     World* previous = nullptr;

@@ -92,7 +92,8 @@ void TweenState::Complete() {
         Seek(duration);
     }
     active = false;
-    if (onComplete) onComplete();
+    // Completing on a kill still calls back, but never into an owner that is gone.
+    if (onComplete && !OwnerGone()) onComplete();
 }
 
 // ---- TweenSystem ----
@@ -155,6 +156,10 @@ Tween& Tween::SetTarget(const void* target) {
     if (state) state->target = target;
     return *this;
 }
+Tween& Tween::SetOwner(const Component& owner) {
+    if (state) state->ownerLife = owner.Life();
+    return *this;
+}
 void Tween::Kill(bool complete) {
     if (!state || !state->active) return;
     if (complete) {
@@ -167,11 +172,12 @@ bool Tween::IsActive() const { return state && state->active && !state->TargetGo
 float Tween::Duration() const { return state ? state->duration : 0; }
 float Tween::Elapsed() const { return state ? state->elapsed : 0; }
 
-Sequence::Sequence(World& world) {
+Sequence::Sequence(World& world, const Component* owner) {
     auto s = std::make_shared<TweenState>();
     s->world = &world;
     s->isSequence = true;
     s->target = nullptr;
+    if (owner) s->ownerLife = owner->Life();
     world.GetSystem<TweenSystem>().Add(s);
     tween = Tween(s);
 }
@@ -207,6 +213,10 @@ Sequence& Sequence::OnComplete(std::function<void()> callback) {
 }
 Sequence& Sequence::SetTarget(const void* target) {
     tween.SetTarget(target);
+    return *this;
+}
+Sequence& Sequence::SetOwner(const Component& owner) {
+    tween.SetOwner(owner);
     return *this;
 }
 void Sequence::Kill(bool complete) { tween.Kill(complete); }

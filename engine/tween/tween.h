@@ -7,7 +7,10 @@
 //
 // A tween starts from the value it finds in its first update, so a tween made in a completion
 // callback starts where the one before ended. It is driven by the frame clock (after the
-// delayed calls and routines of the frame) and dies, silently, with its target.
+// delayed calls and routines of the frame) and dies, silently, with its target — and with its
+// owner, when it has one: give a tween or sequence the component whose callbacks it runs
+// (SetOwner, or the owner argument), and a looping sequence of a panel ends with the panel,
+// and no completion callback ever reaches a destroyed component.
 #pragma once
 
 #include <functional>
@@ -43,6 +46,8 @@ public:
     Tween& SetLoops(int loops);
     // What Kill(target) matches; tweens made on a transform or component have it already.
     Tween& SetTarget(const void* target);
+    // Ends with `owner`, silently, whatever its target.
+    Tween& SetOwner(const Component& owner);
 
     // Stops it; with complete, first puts the end value and calls the completion callback.
     void Kill(bool complete = false);
@@ -59,7 +64,8 @@ private:
 // A tween made of tweens and callbacks on one timeline.
 class Sequence {
 public:
-    explicit Sequence(World& world);
+    // With an owner the whole sequence, its steps and callbacks, ends with it.
+    explicit Sequence(World& world, const Component* owner = nullptr);
     // At the end of the timeline so far.
     Sequence& Append(Tween tween);
     // At the same start as the last one appended or joined.
@@ -71,6 +77,7 @@ public:
     Sequence& SetLoops(int loops);
     Sequence& OnComplete(std::function<void()> callback);
     Sequence& SetTarget(const void* target);
+    Sequence& SetOwner(const Component& owner);
     void Kill(bool complete = false);
     bool IsActive() const;
     float Duration() const;

@@ -14,7 +14,8 @@ namespace engine {
 
 struct TweenState {
     World* world = nullptr;
-    std::shared_ptr<LifeToken> life;  // the target's; empty for a tween without one
+    std::shared_ptr<LifeToken> life;       // the target's; empty for a tween without one
+    std::shared_ptr<LifeToken> ownerLife;  // the owner's: the component whose callbacks it runs
     const void* target = nullptr;
     float duration = 0;
     float elapsed = 0;
@@ -37,7 +38,9 @@ struct TweenState {
     bool isSequence = false;
     std::vector<Step> steps;
 
-    bool TargetGone() const { return life && !life->alive; }
+    bool OwnerGone() const { return ownerLife && !ownerLife->alive; }
+    // Its target or its owner is destroyed: it ends, silently.
+    bool TargetGone() const { return (life && !life->alive) || OwnerGone(); }
     // Advances by dt; false once it is over (completed, killed or its target gone).
     bool Advance(float dt);
     // Puts the state at local time `time` of one pass (sequences run their steps up to it).
@@ -50,6 +53,7 @@ struct TweenState {
 // The world's tweens, advanced once a frame.
 class TweenSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot Slot = SystemSlot::Tweens;
     void OnTweens(World& world, float deltaSeconds) override;
     void Add(std::shared_ptr<TweenState> state) { tweens.push_back(std::move(state)); }
     int Kill(const void* target, bool complete);

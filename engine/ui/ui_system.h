@@ -17,6 +17,7 @@ class Graphic;
 
 class UiSystem final : public WorldSystem {
 public:
+    static constexpr SystemSlot Slot = SystemSlot::Ui;
     // How far a pointer moves from its press before it counts as a drag, in screen pixels.
     float dragThreshold = 8;
 

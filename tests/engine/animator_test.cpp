@@ -147,3 +147,17 @@ TEST(AnimatorControllerTest, BrokenControllersNameTheFault) {
         }
     }
 }
+
+TEST_F(AnimatorTest, RestartGoesBackToTheEntryStateAndKeepsItsChildren) {
+    SceneObject* z = MakeZombie("Z");
+    auto* animator = z->GetComponent<Animator>();
+    animator->SetTrigger("IsWalk");
+    Frames(10);
+    ASSERT_EQ(animator->CurrentStateName(), "Walk");
+    animator->SetTrigger("IsHit");
+    animator->Restart();
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    EXPECT_FALSE(animator->IsTriggerSet("IsHit")) << "a restart forgets the triggers set before it";
+    Frames(30);
+    EXPECT_NEAR(z->Find("Body")->GetTransform().LocalPosition().y, 0.1f, 0.01f) << "still poses the children it found";
+}

@@ -265,3 +265,35 @@ TEST(RoutineTest, RoutinesEndWithDeactivationAndDestructionAndRefuseInactiveOwne
     EXPECT_FALSE(h.IsRunning());
     EXPECT_EQ(world.GetRoutines().RunningCount(), 0u);
 }
+
+namespace {
+
+class Restorer : public engine::Component {
+public:
+    int restores = 0, ticks = 0;
+    void CheckRestore() { ++restores; }
+    void Tick() { ++ticks; }
+};
+
+}  // namespace
+
+TEST(InvokeTest, TypedCallsBindAndScheduleInOneStep) {
+    World world;
+    auto* zombie = world.CreateObject("Zombie")->AddComponent<Restorer>();
+    zombie->Invoke(&Restorer::CheckRestore, 0.5f);
+    zombie->InvokeRepeating(&Restorer::Tick, 0.1f, 0.1f);
+    EXPECT_TRUE(zombie->IsInvoking(&Restorer::CheckRestore));
+    RunFor(world, 0.55);
+    EXPECT_EQ(zombie->restores, 1);
+    EXPECT_FALSE(zombie->IsInvoking(&Restorer::CheckRestore));
+    EXPECT_GE(zombie->ticks, 4);
+    zombie->CancelInvoke(&Restorer::Tick);
+    const int ticks = zombie->ticks;
+    RunFor(world, 0.5);
+    EXPECT_EQ(zombie->ticks, ticks);
+    // A typed call is not reachable by a written name, and a written name leaves it alone.
+    zombie->Invoke(&Restorer::CheckRestore, 0.1f);
+    zombie->CancelInvoke("CheckRestore");
+    RunFor(world, 0.2);
+    EXPECT_EQ(zombie->restores, 2);
+}

@@ -192,3 +192,29 @@ TEST_F(TweenTest, ATweenDiesSilentlyWithItsTarget) {
     EXPECT_FALSE(seq.IsActive()) << "the sequence goes on past a dead step and ends";
     EXPECT_TRUE(Near(survivor->GetTransform().LocalPosition(), {0, 2, 0}));
 }
+
+TEST_F(TweenTest, ATweenOrSequenceWithAnOwnerEndsWithIt) {
+    // A panel owns a looping pulse of its button and a hand tween on another object: both end
+    // with the panel, and neither calls back into it.
+    SceneObject* panel = world.CreateObject("Panel");
+    auto* owner = panel->AddComponent<Tinted>();
+    SceneObject* hand = world.CreateObject("Hand");
+    int callbacks = 0;
+    engine::Sequence pulse(world, owner);
+    pulse.Append(tween::Scale(hand->GetTransform(), 1.2f, 0.25f))
+        .Append(tween::Scale(hand->GetTransform(), 1.0f, 0.25f))
+        .AppendCallback([&] { ++callbacks; })
+        .SetLoops(-1);
+    Tween slide = tween::LocalMoveY(hand->GetTransform(), 5.0f, 10.0f).SetOwner(*owner).OnComplete([&] { ++callbacks; });
+    Frames(40);
+    EXPECT_EQ(callbacks, 1) << "one pass of the pulse";
+    world.Destroy(panel);
+    Frames(2);
+    const glm::vec3 stopped = hand->GetTransform().LocalPosition();
+    slide.Kill(true);  // completing a tween whose owner is gone does not call back either
+    Frames(60);
+    EXPECT_FALSE(pulse.IsActive());
+    EXPECT_FALSE(slide.IsActive());
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(Near(hand->GetTransform().LocalPosition(), stopped)) << "the hand stays where it was";
+}

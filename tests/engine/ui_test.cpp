@@ -297,3 +297,28 @@ TEST_F(UiTest, ScrollViewDragMovesContentAndInertiaDecaysByTheDecelerationRate) 
     scroll->SetVerticalNormalizedPosition(2);  // clamped
     EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 1.0f, 1e-3f);
 }
+
+TEST(UiEventTest, ListenersLeaveByHandleAndWithTheirOwner) {
+    World world;
+    auto* panel = world.CreateObject("StorePanel")->AddComponent<engine::Image>();
+    engine::UiEvent<int> clicked;
+    std::vector<std::string> heard;
+    const engine::UiListenerId first = clicked.AddListener([&](int n) { heard.push_back("first " + std::to_string(n)); });
+    clicked.AddListener(*panel, [&](int n) { heard.push_back("panel " + std::to_string(n)); });
+    engine::UiListenerId selfRemoving;
+    selfRemoving = clicked.AddListener([&](int n) {
+        heard.push_back("once " + std::to_string(n));
+        clicked.RemoveListener(selfRemoving);
+    });
+    clicked.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "panel 1", "once 1"}));
+
+    EXPECT_TRUE(clicked.RemoveListener(first));
+    EXPECT_FALSE(clicked.RemoveListener(first)) << "a handle removes its listener once";
+    world.Destroy(&panel->Object());
+    world.RunFrame(1.0 / 60);
+    heard.clear();
+    clicked.Invoke(2);
+    EXPECT_TRUE(heard.empty()) << "the panel's listener went with the panel";
+    EXPECT_EQ(clicked.ListenerCount(), 0u);
+}
