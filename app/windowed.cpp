@@ -32,8 +32,7 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
     input.StopTextInput();  // SDL starts with text input on; input fields turn it on when focused
     int w = 0, h = 0;
     window.DrawableSize(w, h);
-    engine::GetRenderWorld(world).screenSize = {static_cast<float>(w), static_cast<float>(h)};
-    input.SetScreenSize(w, h);
+    world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     // Sound in a real window; screenshots stay silent. Without a device the game plays on mute.
     if (!shooting) world.GetSystem<engine::AudioSystem>().OpenMixer();
 
@@ -46,7 +45,7 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
     for (long long frame = 0; !limited || frame < options.frames; ++frame) {
         if (!window.PumpEvents(world, sink)) break;
         window.DrawableSize(w, h);
-        input.SetScreenSize(w, h);
+        world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
         double dt = simulated.NextFrame();
         if (!shooting) {
             const auto now = std::chrono::steady_clock::now();

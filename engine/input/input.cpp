@@ -48,7 +48,7 @@ std::optional<int> PointerIdOfButton(Uint8 button) {
 }  // namespace
 
 void Input::SetScreenSize(int widthPixels, int heightPixels) {
-    if (widthPixels > 0 && heightPixels > 0) screenSize = {widthPixels, heightPixels};
+    GetWorld().SetScreenSize({widthPixels, heightPixels});
 }
 
 void Input::HandleSdlEvent(const SDL_Event& event) {
@@ -103,6 +103,7 @@ void Input::HandleFinger(const SDL_Event& event) {
     }
 
     const std::pair<int64_t, int64_t> key{finger.touchId, finger.fingerId};
+    const glm::vec2 screenSize = ScreenSize();
     const glm::vec2 position{finger.x * screenSize.x, (1.0f - finger.y) * screenSize.y};
     auto known = fingerIds.find(key);
     if (event.type == SDL_FINGERDOWN) {
@@ -124,6 +125,7 @@ void Input::HandleFinger(const SDL_Event& event) {
 
 glm::vec2 Input::FromWindowPoints(uint32_t windowId, float x, float y) const {
     // Mouse positions are in window points; on a high-density screen a point is several pixels.
+    const glm::vec2 screenSize = ScreenSize();
     glm::vec2 scale{1, 1};
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {

@@ -37,9 +37,9 @@ public:
     // loss (which lifts everything held). Mouse events SDL makes up from touches are ignored,
     // and so are touches it makes up from the mouse, so nothing counts twice.
     void HandleSdlEvent(const SDL_Event& event);
-    // The drawable size in pixels; positions are reported in these. 540×960 until told.
+    // The drawable size in pixels (the world's screen size); positions are reported in these.
     void SetScreenSize(int widthPixels, int heightPixels);
-    glm::vec2 ScreenSize() const { return screenSize; }
+    glm::vec2 ScreenSize() const { return GetWorld().ScreenSize(); }
     // Queues the release of every held pointer and key (the window lost focus, the app went to
     // the background): nothing stays pressed when its release can no longer arrive.
     void ReleaseAll();
@@ -99,7 +99,6 @@ private:
     glm::vec2 FromWindowPoints(uint32_t windowId, float x, float y) const;
     int LowestFreeFinger() const;
 
-    glm::vec2 screenSize{540, 960};
     bool textInput = false;
 
     // As events arrive: what is down, so finger numbers, deltas and releases come out right.

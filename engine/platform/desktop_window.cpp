@@ -90,7 +90,7 @@ bool DesktopWindow::PumpEvents(World& world, const std::function<void(const SDL_
     }
     int w = 0, h = 0;
     DrawableSize(w, h);
-    GetRenderWorld(world).screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     return open;
 }
 

@@ -275,8 +275,8 @@ unsigned GlRenderer::TextureId(const Texture& texture) {
 
 void GlRenderer::OnRender(World& world) {
     RenderWorld& look = GetRenderWorld(world);
-    width = std::max(1, static_cast<int>(look.screenSize.x));
-    height = std::max(1, static_cast<int>(look.screenSize.y));
+    width = std::max(1, static_cast<int>(look.ScreenSize().x));
+    height = std::max(1, static_cast<int>(look.ScreenSize().y));
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
 

@@ -82,7 +82,7 @@ void SceneLook::OnCreated() {
 void ScreenText::OnAfterUpdate() {
     if (text.empty()) return;
     RenderWorld& look = GetRenderWorld(GetWorld());
-    const glm::vec2 screen = look.screenSize;
+    const glm::vec2 screen = look.ScreenSize();
     const float pixels = size * screen.y / 2208.0f;
     auto font = Font::Default(bold);
     const float width = font->Measure(text, pixels);

@@ -24,10 +24,12 @@ public:
     FogSettings fog;
     glm::vec3 ambient{0.35f, 0.35f, 0.38f};
     OverlayList overlay;
-    glm::vec2 screenSize{540, 960};  // drawable pixels; the host keeps it current
     // Frames a second a window aims at (0: as fast as it can); vsync may hold it lower.
     int targetFrameRate = 60;
     long long framesRendered = 0;
+
+    // The drawable size in pixels: the world's screen size, which the host keeps current.
+    glm::vec2 ScreenSize() const { return GetWorld().ScreenSize(); }
 
     // The overlay is rebuilt every frame.
     void OnInput(World&) override { overlay.Clear(); }

@@ -54,6 +54,12 @@ public:
     bool IsDescendantOf(const SceneObject* ancestor) const;
     // Slash path below this object ("Bullet/Text"); inactive children are found too.
     SceneObject* Find(std::string_view path) const;
+    // The component T of the object at that path; nullptr when either is missing.
+    template <class T>
+    T* Find(std::string_view path) const {
+        SceneObject* found = Find(path);
+        return found ? found->GetComponent<T>() : nullptr;
+    }
     // Slash path from the root of the scene down to this object.
     std::string Path() const;
 

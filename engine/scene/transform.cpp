@@ -67,6 +67,19 @@ void Transform::SetPosition(const glm::vec3& value) {
     localPosition = parent ? parent->GetTransform().InverseTransformPoint(value) : value;
 }
 
+void Transform::SetPositionX(float x) {
+    const glm::vec3 p = Position();
+    SetPosition({x, p.y, p.z});
+}
+void Transform::SetPositionY(float y) {
+    const glm::vec3 p = Position();
+    SetPosition({p.x, y, p.z});
+}
+void Transform::SetPositionZ(float z) {
+    const glm::vec3 p = Position();
+    SetPosition({p.x, p.y, z});
+}
+
 glm::quat Transform::Rotation() const {
     glm::quat q = localRotation;
     for (const SceneObject* p = Object().Parent(); p; p = p->Parent()) q = p->GetTransform().localRotation * q;

@@ -28,10 +28,18 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
     const glm::vec3& LocalScale() const { return localScale; }
     void SetLocalScale(const glm::vec3& value) { localScale = value; }
+    // One coordinate, the others kept.
+    void SetLocalPositionX(float x) { SetLocalPosition({x, localPosition.y, localPosition.z}); }
+    void SetLocalPositionY(float y) { SetLocalPosition({localPosition.x, y, localPosition.z}); }
+    void SetLocalPositionZ(float z) { SetLocalPosition({localPosition.x, localPosition.y, z}); }
 
     // ---- world ----
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& value);
+    // One world coordinate, the others kept.
+    void SetPositionX(float x);
+    void SetPositionY(float y);
+    void SetPositionZ(float z);
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& value);
     glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }

@@ -225,6 +225,7 @@ WorldSystem& World::Insert(std::type_index type, SystemSlot slot, std::unique_pt
     // After every system of the same or an earlier slot: a slot keeps its first-come order.
     auto at = std::find_if(systems.begin(), systems.end(), [slot](const InstalledSystem& s) { return s.slot > slot; });
     WorldSystem& installed = *system;
+    installed.world = this;
     systems.insert(at, InstalledSystem{type, slot, std::move(system)});
     return installed;
 }

@@ -63,6 +63,8 @@ enum class SystemSlot {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    // The world it belongs to; set when the world installs it.
+    World& GetWorld() const { return *world; }
     virtual void OnInput(World&) {}
     virtual void OnPhysicsStep(World&, float /*stepSeconds*/) {}  // after the step hooks
     virtual void OnAnimators(World&, float /*deltaSeconds*/) {}
@@ -72,6 +74,10 @@ public:
     virtual void OnRender(World&) {}
     virtual void OnObjectDestroyed(SceneObject&) {}
     virtual void OnComponentDestroyed(Component&) {}
+
+private:
+    friend class World;
+    World* world = nullptr;
 };
 
 class World {
@@ -100,6 +106,12 @@ public:
     // "Canvas/Joystick": the first part names a root object, the rest a path below it. A
     // single name that is no root is looked for anywhere, depth first.
     SceneObject* Find(std::string_view path) const;
+    // The component T of the object at that path; nullptr when either is missing.
+    template <class T>
+    T* Find(std::string_view path) const {
+        SceneObject* found = Find(path);
+        return found ? found->GetComponent<T>() : nullptr;
+    }
     // Every created component of type T whose object is active, in creation order.
     template <class T>
     std::vector<T*> FindComponents() const {
@@ -121,6 +133,13 @@ public:
     void SetFixedDeltaTime(float seconds) { clock.fixedDeltaTime = seconds; }
 
     Random& GetRandom() { return random; }
+
+    // The drawable size of the screen in pixels: the one value input, UI and rendering read.
+    // The host sets it when the window opens or changes size; 540 x 960 until then.
+    glm::vec2 ScreenSize() const { return screenSize; }
+    void SetScreenSize(glm::vec2 pixels) {
+        if (pixels.x > 0 && pixels.y > 0) screenSize = pixels;
+    }
     Invoker& GetInvoker() { return invoker; }
     RoutineRunner& GetRoutines() { return routines; }
 
@@ -251,6 +270,7 @@ private:
     };
     std::vector<InstalledSystem> systems;  // in slot order; in a slot, in the order installed
     FramePhase phase = FramePhase::EndOfFrame;
+    glm::vec2 screenSize{540, 960};
     nlohmann::json summary = nlohmann::json::object();
 
     World* previous = nullptr;

@@ -287,17 +287,26 @@ Tween LocalMove(Transform& t, const glm::vec3& end, float duration) {
         [target, from, end](float e) { target->SetLocalPosition(glm::mix(*from, end, e)); });
 }
 
-Tween LocalMoveY(Transform& t, float end, float duration) {
+namespace {
+
+// Moves one local coordinate (0 x, 1 y, 2 z), leaving the others to whatever else moves them.
+Tween LocalMoveAxis(Transform& t, int axis, float end, float duration) {
     auto from = std::make_shared<float>();
     Transform* target = &t;
     return Make(
-        t.GetWorld(), t.Life(), target, duration, [target, from] { *from = target->LocalPosition().y; },
-        [target, from, end](float e) {
+        t.GetWorld(), t.Life(), target, duration, [target, from, axis] { *from = target->LocalPosition()[axis]; },
+        [target, from, end, axis](float e) {
             glm::vec3 p = target->LocalPosition();
-            p.y = *from + (end - *from) * e;
+            p[axis] = *from + (end - *from) * e;
             target->SetLocalPosition(p);
         });
 }
+
+}  // namespace
+
+Tween LocalMoveX(Transform& t, float end, float duration) { return LocalMoveAxis(t, 0, end, duration); }
+Tween LocalMoveY(Transform& t, float end, float duration) { return LocalMoveAxis(t, 1, end, duration); }
+Tween LocalMoveZ(Transform& t, float end, float duration) { return LocalMoveAxis(t, 2, end, duration); }
 
 Tween Rotate(Transform& t, const glm::vec3& endEuler, float duration, RotateMode mode) {
     return RotateTween(t, endEuler, duration, mode, false);

@@ -92,7 +92,10 @@ namespace tween {
 
 Tween Move(Transform& transform, const glm::vec3& end, float duration);
 Tween LocalMove(Transform& transform, const glm::vec3& end, float duration);
+// One local coordinate; the others stay free for other tweens or code.
+Tween LocalMoveX(Transform& transform, float end, float duration);
 Tween LocalMoveY(Transform& transform, float end, float duration);
+Tween LocalMoveZ(Transform& transform, float end, float duration);
 Tween Rotate(Transform& transform, const glm::vec3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
 Tween LocalRotate(Transform& transform, const glm::vec3& endEuler, float duration,
                   RotateMode mode = RotateMode::Fast);

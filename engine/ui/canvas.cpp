@@ -11,7 +11,7 @@ namespace engine {
 
 void Canvas::OnCreated() {
     GetUi(GetWorld());  // a world with a canvas gets the UI toolkit's turn in its frames
-    Fit(GetRenderWorld(GetWorld()).screenSize);
+    Fit(GetWorld().ScreenSize());
 }
 
 void Canvas::Fit(glm::vec2 screenPixels) {

@@ -67,7 +67,7 @@ std::vector<Canvas*> Canvases(World& world) {
 }  // namespace
 
 void UiSystem::Layout(World& world) {
-    const glm::vec2 screen = GetRenderWorld(world).screenSize;
+    const glm::vec2 screen = world.ScreenSize();
     for (Canvas* canvas : Canvases(world)) {
         canvas->Fit(screen);
         LayoutTree(canvas->Object());

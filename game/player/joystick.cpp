@@ -21,7 +21,7 @@ void RegisterTouchControls() {
     r.Register<Shoot>("Shoot");
 }
 
-float Joystick::HalfScreenWidth() const { return engine::GetRenderWorld(GetWorld()).screenSize.x / 2; }
+float Joystick::HalfScreenWidth() const { return GetWorld().ScreenSize().x / 2; }
 
 void Joystick::OnCreated() {
     auto find = [this](const char* path) {

@@ -7,7 +7,7 @@
 
 namespace game {
 
-float Shoot::HalfScreenWidth() const { return engine::GetRenderWorld(GetWorld()).screenSize.x / 2; }
+float Shoot::HalfScreenWidth() const { return GetWorld().ScreenSize().x / 2; }
 
 void Shoot::OnPointerDown(engine::PointerEventData& event) {
     if (event.pointerId < -1) return;

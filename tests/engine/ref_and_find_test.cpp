@@ -154,3 +154,21 @@ TEST(AssertSwitchTest, AnEmptyRefDereferencedStopsWhereAssertsAreOn) {
         "dereferenced an empty Ref");
 #endif
 }
+
+TEST(HelpersTest, OneCoordinateAtATimeAndTypedFinds) {
+    World world;
+    SceneObject* car = world.CreateObject("Car");
+    SceneObject* wheel = world.CreateObject("Wheel", car);
+    car->GetTransform().SetPosition({1, 2, 3});
+    wheel->GetTransform().SetLocalPosition({0.5f, 0, 1});
+    wheel->GetTransform().SetPositionY(0.25f);
+    EXPECT_TRUE(Near(wheel->GetTransform().Position(), {1.5f, 0.25f, 4}));
+    wheel->GetTransform().SetLocalPositionZ(-1);
+    EXPECT_TRUE(Near(wheel->GetTransform().LocalPosition(), {0.5f, -1.75f, -1}));
+
+    auto* marker = wheel->AddComponent<testing_support::Recorder>();
+    EXPECT_EQ(world.Find<testing_support::Recorder>("Car/Wheel"), marker);
+    EXPECT_EQ(car->Find<testing_support::Recorder>("Wheel"), marker);
+    EXPECT_EQ(car->Find<testing_support::Recorder>("Nothing"), nullptr);
+    EXPECT_EQ(world.Find<Transform>("Car"), &car->GetTransform());
+}

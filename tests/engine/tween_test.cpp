@@ -70,6 +70,12 @@ TEST_F(TweenTest, EachKindReachesItsEndValueAtItsDuration) {
     EXPECT_TRUE(Near(t.Position(), {10, 0, 5}));
     EXPECT_TRUE(Near(t.LocalPosition(), {0, 0, 5}));
     EXPECT_TRUE(Near(t.EulerAngles(), {0, 0, 45}));
+
+    // One axis each, at the same time: neither undoes the other.
+    tween::LocalMoveX(t, -2.0f, 0.5f);
+    tween::LocalMoveZ(t, 8.0f, 0.25f);
+    Frames(30);
+    EXPECT_TRUE(Near(t.LocalPosition(), {-2, 0, 8}));
 }
 
 TEST_F(TweenTest, TheDefaultEaseIsOutQuadratic) {

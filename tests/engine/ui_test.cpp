@@ -25,8 +25,7 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override { Resize(540, 960); }
     void Resize(int w, int h) {
-        world.GetSystem<Input>().SetScreenSize(w, h);
-        GetRenderWorld(world).screenSize = {static_cast<float>(w), static_cast<float>(h)};
+        world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
     }
     SceneObject* Panel(SceneObject* parent, const char* name, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pivot,
                        glm::vec2 position, glm::vec2 size, bool image = true) {

@@ -37,7 +37,7 @@ protected:
         options.vsync = false;
         engine::DesktopWindow window(options);
         auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
-        engine::GetRenderWorld(world).screenSize = {540, 960};
+        world.SetScreenSize({540, 960});
         EXPECT_TRUE(scenes.LoadSceneNow(scene));
         for (int i = 0; i < frames; ++i) world.RunFrame(1.0 / 60);
         Picture picture;
