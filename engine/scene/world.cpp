@@ -41,6 +41,29 @@ void World::Destroy(SceneObject* object, float delaySeconds) {
     pendingObjects.emplace_back(object);
 }
 
+void World::DestroyComponentNow(Component* c) {
+    c->destroying = true;
+    while (ComponentLifecycle::RunDestroyHooks(*c)) {
+    }
+    for (auto& s : systems) s.system->OnComponentDestroyed(*c);
+    invoker.CancelAll(*c);
+    routines.StopOwner(c);
+    Unregister(c);
+    c->life->alive = false;
+    auto& list = c->object->components;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);  // the component itself goes here
+}
+
+void World::DestroyImmediate(Component* component) {
+    if (!component || component->destroyHookDone) return;
+    if (component == &component->Object().GetTransform()) {
+        Log::Error("DestroyImmediate: a transform goes only with its object ('" + component->Object().Path() + "')");
+        return;
+    }
+    DestroyComponentNow(component);
+}
+
 void World::Destroy(Component* component) {
     if (!component || component->destroying) return;
     if (component == &component->Object().GetTransform()) {
@@ -295,17 +318,7 @@ void World::ProcessDestructions() {
         pendingComponents.clear();
         for (auto& ref : components) {
             Component* c = ref.Get();
-            if (!c || c->destroyHookDone) continue;
-            while (ComponentLifecycle::RunDestroyHooks(*c)) {
-            }
-            for (auto& s : systems) s.system->OnComponentDestroyed(*c);
-            invoker.CancelAll(*c);
-            routines.StopOwner(c);
-            Unregister(c);
-            c->life->alive = false;
-            auto& list = c->object->components;
-            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            if (c && !c->destroyHookDone) DestroyComponentNow(c);
         }
         auto objects = std::move(pendingObjects);
         pendingObjects.clear();

@@ -97,6 +97,10 @@ public:
     // time when given.
     void Destroy(SceneObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
+    // Destroys a component now, not at the end of the frame: its disabled and destroyed hooks
+    // run, its calls, routines and tweens end, and handles to it read empty at once. For a
+    // component that must be gone before the next line runs (a panel swapping its renderer).
+    void DestroyImmediate(Component* component);
     // Keeps a root object (made a root if it is not) through scene loads.
     void DontDestroyOnLoad(SceneObject* object);
     bool SurvivesLoad(const SceneObject& object) const { return object.survivesLoad; }
@@ -220,6 +224,7 @@ private:
 
     void RunStartPass();
     void DestroyNow(SceneObject* object);
+    void DestroyComponentNow(Component* component);
     void ProcessDestructions();
     void TakeRoot(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> ReleaseFromParent(SceneObject* object);

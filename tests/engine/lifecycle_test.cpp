@@ -127,6 +127,24 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(a->GetComponent<Recorder>()->label, "b");
 }
 
+TEST_F(LifecycleTest, DestroyImmediateTakesAComponentAwayAtOnce) {
+    SceneObject* a = world.CreateObject("A");
+    Recorder* r = AddRecorder(a, "a", false);
+    AddRecorder(a, "b", false);
+    engine::Ref<Recorder> handle(r);
+    r->BindCall("Late", [] { ADD_FAILURE() << "a call of a destroyed component ran"; });
+    r->Invoke("Late", 0.1f);
+    world.DestroyImmediate(r);
+    EXPECT_FALSE(handle) << "handles read empty at once";
+    EXPECT_EQ(journal.Of("a"), (Lines{"a.created", "a.enabled", "a.disabled", "a.destroyed"}));
+    ASSERT_EQ(a->Components().size(), 1u) << "the other recorder stays";
+    EXPECT_EQ(a->GetComponent<Recorder>()->label, "b");
+    for (int i = 0; i < 12; ++i) Frame();
+    world.DestroyImmediate(&a->GetTransform());  // refused: a transform goes with its object
+    EXPECT_EQ(a->Components().size(), 1u);
+    EXPECT_EQ(&a->GetTransform().Object(), a);
+}
+
 // A component that spawns and destroys while the frame is running.
 class Churner : public engine::Component {
 public:

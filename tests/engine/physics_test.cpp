@@ -158,3 +158,30 @@ TEST(OverlapTest, ShapePairs) {
     EXPECT_TRUE(engine::Overlap(sphere({0, 0, 0}, 1), sphere({1.9f, 0, 0}, 1)));
     EXPECT_FALSE(engine::Overlap(sphere({0, 0, 0}, 1), sphere({2.1f, 0, 0}, 1)));
 }
+
+TEST_F(PhysicsTest, ControllerReportsGroundBelowAndACeilingAbove) {
+    // The rig lands after a jump and bumps a beam over the road: the player's jump logic reads
+    // these flags to know when the jump is over.
+    Box("Road", {0, -0.5f, 0}, {20, 1, 40}, false);    // top at y 0
+    Box("Beam", {0, 3.5f, 10}, {20, 1, 2}, false);     // underside at y 3, over z 9..11
+    SceneObject* rig = world.CreateObject("Rig");
+    rig->GetTransform().SetPosition({0, 1, 0});
+    auto* controller = rig->AddComponent<CharacterController>();
+    controller->center = {0, 1, 0};
+
+    auto hits = controller->Move({0, -5, 0});
+    EXPECT_TRUE(hits.below);
+    EXPECT_FALSE(hits.above);
+    EXPECT_TRUE(controller->IsGrounded());
+    EXPECT_NEAR(rig->GetTransform().Position().y, 0.0f, 0.01f) << "standing on the road";
+
+    hits = controller->Move({0, 0.5f, 0});
+    EXPECT_FALSE(hits.Any());
+    EXPECT_FALSE(controller->IsGrounded()) << "in the air after a move that met nothing";
+
+    rig->GetTransform().SetPosition({0, 0.5f, 10});
+    hits = controller->Move({0, 2, 0});
+    EXPECT_TRUE(hits.above);
+    EXPECT_FALSE(hits.below);
+    EXPECT_NEAR(rig->GetTransform().Position().y, 1.0f, 0.01f) << "its head stopped at the beam";
+}
