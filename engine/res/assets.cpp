@@ -1,5 +1,6 @@
 #include "engine/res/assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,27 +82,150 @@ std::filesystem::path Assets::DefaultRoot(const char* argv0) {
     return DER_ASSETS_DIR;
 }
 
-nlohmann::json ParseJsonText(const std::string& text, const std::string& fileName) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        size_t offset = e.byte == 0 ? 0 : e.byte - 1;
-        if (offset > text.size()) offset = text.size();
-        int line = 1, column = 1;
-        for (size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string reason = e.what();
-        if (auto pos = reason.find("syntax error"); pos != std::string::npos) reason = reason.substr(pos);
-        throw AssetError(fileName + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": " + reason);
+namespace {
+
+// Builds the value the parser reads, as nlohmann's own reader does, but refuses to open an
+// array or object deeper than maxJsonDepth and keeps where a parse error happened: the
+// library's reader throws a number that does not fit a double without saying where it is.
+class JsonValueBuilder final : public nlohmann::json::json_sax_t {
+public:
+    explicit JsonValueBuilder(nlohmann::json& result) : root(result) {}
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool value) override { return Put(value); }
+    bool number_integer(number_integer_t value) override { return Put(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Put(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Put(value); }
+    bool string(string_t& value) override { return Put(std::move(value)); }
+    bool binary(binary_t& value) override { return Put(nlohmann::json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
+    bool key(string_t& name) override {
+        pendingKey = std::move(name);
+        return true;
     }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::json::exception& error) override {
+        // Positions count the characters read: a syntax error points at the last one of the
+        // token it stopped at, a number that does not fit at the number's first character.
+        if (error.id == 406) {
+            errorOffset = position >= lastToken.size() ? position - lastToken.size() : 0;
+            errorReason = "number " + lastToken + " does not fit a double";
+        } else {
+            errorOffset = position == 0 ? 0 : position - 1;
+            errorReason = error.what();
+            if (auto pos = errorReason.find("syntax error"); pos != std::string::npos)
+                errorReason = errorReason.substr(pos);
+        }
+        return false;
+    }
+
+    bool TooDeep() const { return tooDeep; }
+    std::size_t ErrorOffset() const { return errorOffset; }
+    const std::string& ErrorReason() const { return errorReason; }
+
+private:
+    // The new value's place: the root, the next element of the open array, or the member
+    // named by the last key of the open object.
+    nlohmann::json* Place(nlohmann::json value) {
+        if (open.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        nlohmann::json& container = *open.back();
+        if (container.is_array()) {
+            container.push_back(std::move(value));
+            return &container.back();
+        }
+        nlohmann::json& member = container[pendingKey];
+        member = std::move(value);
+        return &member;
+    }
+    bool Put(nlohmann::json value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(nlohmann::json container) {
+        if (open.size() >= static_cast<std::size_t>(maxJsonDepth)) {
+            tooDeep = true;
+            return false;
+        }
+        open.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        open.pop_back();
+        return true;
+    }
+
+    nlohmann::json& root;
+    // The arrays and objects still open, outermost first. Each lives inside the one before,
+    // which gains no element while it is open, so the pointers stay valid.
+    std::vector<nlohmann::json*> open;
+    string_t pendingKey;
+    bool tooDeep = false;
+    std::size_t errorOffset = 0;
+    std::string errorReason;
+};
+
+// Where the bracket that opens nesting level `level` is, brackets inside strings not counted.
+std::size_t OffsetOfNestingLevel(std::string_view text, int level) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth == level) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+// "line L, column C" of a byte offset, as an editor shows it: columns count characters, not
+// the bytes of a UTF-8 sequence nor a carriage return.
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if (c != '\r' && (c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+nlohmann::json ParseJsonText(const std::string& text, const std::string& fileName) {
+    return ParseJsonText(text, fileName, text, [](std::size_t offset) { return offset; });
+}
+
+nlohmann::json ParseJsonText(std::string_view text, const std::string& fileName, std::string_view fileText,
+                             const std::function<std::size_t(std::size_t)>& fileOffset) {
+    nlohmann::json result;
+    JsonValueBuilder builder(result);
+    if (nlohmann::json::sax_parse(text, &builder)) return result;
+    if (builder.TooDeep()) {
+        const std::size_t at = fileOffset(OffsetOfNestingLevel(text, maxJsonDepth + 1));
+        throw AssetError(fileName + ": " + LineAndColumn(fileText, at) + ": arrays and objects nest deeper than " +
+                         std::to_string(maxJsonDepth));
+    }
+    throw AssetError(fileName + ": " + LineAndColumn(fileText, fileOffset(builder.ErrorOffset())) + ": " +
+                     builder.ErrorReason());
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // file without its extension; the known extensions are tried in order.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,7 +59,20 @@ private:
     static inline Assets* current = nullptr;
 };
 
-// Parses JSON text; on failure throws AssetError "<file>: line L, column C: <reason>".
+// How deep arrays and objects may nest in any JSON the game reads. Real content nests about
+// twenty deep; the limit keeps every walk over a value that recurses (copying it, expanding
+// templates, setting fields) far from the end of the stack, sanitizer builds included.
+inline constexpr int maxJsonDepth = 128;
+
+// Parses JSON text; on failure throws AssetError "<file>: line L, column C: <reason>". Text
+// that is not JSON, a number too large for a double (1e309) and values nested deeper than
+// maxJsonDepth all fail that way.
 nlohmann::json ParseJsonText(const std::string& text, const std::string& fileName);
+
+// The same for a text made from a file's text by dropping characters (the configuration tables
+// drop their line breaks before parsing): `fileOffset` turns an offset in `text` into the offset
+// in `fileText`, so the line and column are those of the file as written.
+nlohmann::json ParseJsonText(std::string_view text, const std::string& fileName, std::string_view fileText,
+                             const std::function<std::size_t(std::size_t)>& fileOffset);
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "engine/res/templates.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/platform/log.h"
 #include "engine/res/assets.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/json_glm.h"
+#include "engine/scene/json_number.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/world.h"
 
@@ -80,9 +82,22 @@ void ApplyOverride(json& root, const json& entry, const std::string& file, const
     }
 }
 
+// Out of line: see ExpandNode.
+[[gnu::noinline]] void ApplyOverrides(json& result, const json& node, const std::string& file) {
+    const std::string where = "object '" + NodeName(node) + "'";
+    for (auto& entry : node["overrides"]) ApplyOverride(result, entry, file, where);
+}
+
 }  // namespace
 
 std::shared_ptr<const Template> Templates::Load(std::string_view path) {
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto file = assets.Locate(path, {".json"});
+    origin = file ? file->string() : std::string(path);
+    return Load(path, 1);
+}
+
+std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     auto source = assets.LoadJson(path);
     if (!source) return nullptr;
@@ -90,32 +105,117 @@ std::shared_ptr<const Template> Templates::Load(std::string_view path) {
     auto result = std::make_shared<Template>();
     result->path = std::string(path);
     result->file = file ? file->string() : std::string(path);
-    static thread_local std::set<std::string> loading;
-    if (!loading.insert(result->path).second)
-        throw AssetError(result->file + ": the template includes itself through nested templates");
-    try {
-        result->root = Expand(*source, result->file);
-    } catch (...) {
-        loading.erase(result->path);
-        throw;
-    }
-    loading.erase(result->path);
+    for (const Loading& outer : loading)
+        if (outer.path == result->path)
+            throw AssetError(result->file + ": the template includes itself through nested templates (" +
+                             Chain(result->path) + ")");
+
+    loading.push_back(Loading{result->path, depth, 1, ""});
+    struct Done {
+        std::vector<Loading>& loading;
+        ~Done() { loading.pop_back(); }
+    } done{loading};
+    result->root = ExpandNode(*source, result->file, depth);
+    const Loading& measured = loading.back();
+    result->height = measured.deepestObject - depth + 1;
+    result->nesting = measured.nesting;
+    result->deepestNested = measured.deepestNested;
     cache.emplace(std::string(path), result);
     return result;
 }
 
-json Templates::Expand(const json& node, const std::string& file, int depth) {
+json Templates::Expand(const json& node, const std::string& file) {
+    origin = file;
+    return ExpandNode(node, file, 1);
+}
+
+void Templates::FailNesting(const std::string& what, const std::string& next) const {
+    // A fault of the whole chain: named by the file that was asked for, with the chain.
+    throw AssetError(origin + ": " + what + " (" + Chain(next) + ")");
+}
+
+std::string Templates::Chain(const std::string& next) const {
+    std::vector<std::string> chain;
+    for (const Loading& outer : loading) chain.push_back(outer.path);
+    // Below a template loaded before, the chain goes on through its deepest nested ones.
+    for (std::string path = next; !path.empty() && chain.size() <= static_cast<size_t>(maxTemplateNesting) + 1;) {
+        chain.push_back(path);
+        auto it = cache.find(path);
+        path = it == cache.end() ? std::string() : it->second->deepestNested;
+    }
+    std::string text;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        // A long chain shows its ends: where it starts and where it passed the limit.
+        if (chain.size() > 8 && i == 3) {
+            text += " -> ...";
+            i = chain.size() - 4;
+            continue;
+        }
+        text += (i == 0 ? "" : " -> ") + chain[i];
+    }
+    return text;
+}
+
+std::shared_ptr<const Template> Templates::UseTemplate(const std::string& path, int depth, const std::string& file,
+                                                       const std::string& where) {
+    const std::string nestingLimit = "templates nest deeper than " + std::to_string(maxTemplateNesting);
+    std::shared_ptr<const Template> nested;
+    if (auto it = cache.find(path); it != cache.end()) {
+        nested = it->second;
+    } else {
+        if (loading.size() >= static_cast<size_t>(maxTemplateNesting)) FailNesting(nestingLimit, path);
+        nested = Load(path, depth);
+        if (!nested) Fail(file, where, "no template at '" + path + "'");
+    }
+    // Counted the same whether the nested template was loaded just now or before.
+    if (static_cast<int>(loading.size()) + nested->nesting > maxTemplateNesting) FailNesting(nestingLimit, path);
+    const int deepest = depth + nested->height - 1;
+    if (deepest > maxObjectDepth)
+        FailNesting("objects nest deeper than " + std::to_string(maxObjectDepth) + " through templates", path);
+    if (!loading.empty()) {
+        Loading& outer = loading.back();
+        outer.deepestObject = std::max(outer.deepestObject, deepest);
+        if (nested->nesting + 1 > outer.nesting) {
+            outer.nesting = nested->nesting + 1;
+            outer.deepestNested = path;
+        }
+    }
+    return nested;
+}
+
+// Only the walk down the children recurses, and it keeps its frame small: the rest of a node's
+// work is done in functions of their own, because the sanitizer builds give every temporary a
+// slot of its own and a frame holding all of them would need several kilobytes a level.
+json Templates::ExpandNode(const json& node, const std::string& file, int depth) {
+    json result = ExpandOwnPart(node, file, depth);
+    if (node.contains("children")) {
+        json& list = result["children"];
+        if (!list.is_array()) list = json::array();
+        for (auto& child : node["children"]) list.push_back(ExpandNode(child, file, depth + 1));
+    }
+    if (node.contains("overrides")) ApplyOverrides(result, node, file);
+    return result;
+}
+
+json Templates::ExpandOwnPart(const json& node, const std::string& file, int depth) {
     const std::string where = "object '" + NodeName(node) + "'";
-    if (depth > 64) Fail(file, where, "objects nested too deeply");
+    if (depth > maxObjectDepth) {
+        const std::string limit = "objects nest deeper than " + std::to_string(maxObjectDepth);
+        if (loading.empty()) Fail(file, where, limit);
+        FailNesting(limit + " through templates", "");
+    }
+    if (!loading.empty()) loading.back().deepestObject = std::max(loading.back().deepestObject, depth);
     CheckKeys(node, nodeKeys, file, where);
+    if (node.contains("children") && !node["children"].is_array()) Fail(file, where, "'children' must be an array");
+    if (node.contains("overrides")) {
+        if (!node.contains("template")) Fail(file, where, "'overrides' apply only to a node with a 'template'");
+        if (!node["overrides"].is_array()) Fail(file, where, "'overrides' must be an array");
+    }
 
     json result;
     if (node.contains("template")) {
         if (!node["template"].is_string()) Fail(file, where, "'template' must be a resource path");
-        const std::string path = node["template"].get<std::string>();
-        auto nested = Load(path);
-        if (!nested) Fail(file, where, "no template at '" + path + "'");
-        result = nested->root;
+        result = UseTemplate(node["template"].get<std::string>(), depth, file, where)->root;
         for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
             if (node.contains(key)) result[key] = node[key];
     } else {
@@ -124,23 +224,11 @@ json Templates::Expand(const json& node, const std::string& file, int depth) {
             if (key != "children" && key != "overrides" && key != "comment") result[key] = value;
         result.erase("components");
     }
-
     if (node.contains("components")) {
         if (!node["components"].is_array()) Fail(file, where, "'components' must be an array");
         json& list = result["components"];
         if (!list.is_array()) list = json::array();
         for (auto& c : node["components"]) list.push_back(c);
-    }
-    if (node.contains("children")) {
-        if (!node["children"].is_array()) Fail(file, where, "'children' must be an array");
-        json& list = result["children"];
-        if (!list.is_array()) list = json::array();
-        for (auto& child : node["children"]) list.push_back(Expand(child, file, depth + 1));
-    }
-    if (node.contains("overrides")) {
-        if (!node.contains("template")) Fail(file, where, "'overrides' apply only to a node with a 'template'");
-        if (!node["overrides"].is_array()) Fail(file, where, "'overrides' must be an array");
-        for (auto& entry : node["overrides"]) ApplyOverride(result, entry, file, where);
     }
     return result;
 }
@@ -196,27 +284,33 @@ private:
         owned.reset();
     }
 
+    // Recurses down the children with a small frame; see Templates::ExpandNode.
     void Fill(SceneObject& object, const json& node) {
+        FillOwnPart(object, node);
+        if (node.contains("children"))
+            for (auto& childNode : node["children"]) Fill(CreateChild(childNode, object), childNode);
+    }
+
+    [[gnu::noinline]] SceneObject& CreateChild(const json& node, SceneObject& parent) {
+        return *world.CreateObject(NodeName(node) == "(unnamed)" ? "Object" : NodeName(node), &parent);
+    }
+
+    [[gnu::noinline]] void FillOwnPart(SceneObject& object, const json& node) {
         const std::string where = "object '" + object.Path() + "'";
-        try {
-            if (node.contains("active")) object.activeSelf = node["active"].get<bool>();
-            if (node.contains("layer")) object.layer = node["layer"].get<int>();
-            Transform& t = object.GetTransform();
-            if (node.contains("position")) t.SetLocalPosition(node["position"].get<glm::vec3>());
-            if (node.contains("rotation")) t.SetLocalEulerAngles(node["rotation"].get<glm::vec3>());
-            if (node.contains("scale")) t.SetLocalScale(node["scale"].get<glm::vec3>());
-        } catch (const json::exception& e) {
-            Fail(file, where, e.what());
+        for (auto& [key, value] : node.items()) {
+            try {
+                Transform& t = object.GetTransform();
+                if (key == "active") object.activeSelf = value.get<bool>();
+                else if (key == "layer") object.layer = ReadJsonNumber<int>(value);
+                else if (key == "position") t.SetLocalPosition(value.get<glm::vec3>());
+                else if (key == "rotation") t.SetLocalEulerAngles(value.get<glm::vec3>());
+                else if (key == "scale") t.SetLocalScale(value.get<glm::vec3>());
+            } catch (const json::exception& e) {
+                Fail(file, where, "field '" + key + "': " + JsonErrorReason(e));
+            }
         }
         if (node.contains("components")) {
             for (auto& entry : node["components"]) AddComponent(object, entry, where);
-        }
-        if (node.contains("children")) {
-            for (auto& childNode : node["children"]) {
-                SceneObject* child = world.CreateObject(NodeName(childNode) == "(unnamed)" ? "Object" : NodeName(childNode),
-                                                        &object);
-                Fill(*child, childNode);
-            }
         }
     }
 
@@ -239,7 +333,7 @@ private:
                 if (!field) Fail(file, where, "component '" + typeName + "' has no field '" + key + "'");
                 field->load(*component, value, ctx);
             } catch (const json::exception& e) {
-                Fail(file, where, "component '" + typeName + "', field '" + key + "': " + e.what());
+                Fail(file, where, "field '" + key + "' of " + typeName + ": " + JsonErrorReason(e));
             }
         }
     }

@@ -14,12 +14,18 @@
 // "path" is relative to the template's root ("" = the root); a component override changes
 // the first component of that type on that object. Reference fields name objects by a path
 // from the object holding the component ("..", "../Sight", "Hands/Gun").
+//
+// Nesting has limits, counted across files: at most maxTemplateNesting templates inside one
+// another, and at most maxObjectDepth objects from a root down once every template is expanded.
+// Real content stays near ten of each; the limits keep loading and instantiating, which recurse,
+// far from the end of the stack.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,10 +35,16 @@ class Assets;
 class SceneObject;
 class World;
 
+inline constexpr int maxTemplateNesting = 64;
+inline constexpr int maxObjectDepth = 128;
+
 struct Template {
     std::string path;       // resource path it was loaded from
     std::string file;       // the file, for messages
     nlohmann::json root;    // the node with every nested template already expanded
+    int height = 1;         // objects on the longest path down from the root, the root included
+    int nesting = 1;        // templates on the longest chain of nested ones, this one included
+    std::string deepestNested;  // the template that chain goes through next ("" when none)
 };
 
 class Templates {
@@ -48,16 +60,35 @@ public:
     static Templates* Current() { return current; }
 
     // The template at a resource path (cached); nullptr when there is no such resource. A
-    // broken template (bad JSON, a loop of templates, an override naming nothing) throws
-    // AssetError naming the file and what is wrong.
+    // broken template (bad JSON, a loop of templates, nesting past a limit, an override naming
+    // nothing) throws AssetError naming the file and what is wrong.
     std::shared_ptr<const Template> Load(std::string_view path);
 
-    // Expands nested template references of a node (used for scene files too).
-    nlohmann::json Expand(const nlohmann::json& node, const std::string& file, int depth = 0);
+    // Expands nested template references of a top-level node of a scene file; the nesting
+    // limits count from that node down.
+    nlohmann::json Expand(const nlohmann::json& node, const std::string& file);
 
 private:
+    // A template being loaded, while the templates it names are.
+    struct Loading {
+        std::string path;
+        int deepestObject = 1;   // deepest object reached so far, counted from the outermost root
+        int nesting = 1;
+        std::string deepestNested;
+    };
+
+    std::shared_ptr<const Template> Load(std::string_view path, int depth);
+    nlohmann::json ExpandNode(const nlohmann::json& node, const std::string& file, int depth);
+    [[gnu::noinline]] nlohmann::json ExpandOwnPart(const nlohmann::json& node, const std::string& file, int depth);
+    std::shared_ptr<const Template> UseTemplate(const std::string& path, int depth, const std::string& file,
+                                                const std::string& where);
+    std::string Chain(const std::string& next) const;
+    [[noreturn]] void FailNesting(const std::string& what, const std::string& next) const;
+
     const Assets& assets;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
+    std::vector<Loading> loading;  // outermost first
+    std::string origin;            // the file whose loading started them
     Templates* previous = nullptr;
     static inline Templates* current = nullptr;
 };

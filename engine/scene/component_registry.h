@@ -7,7 +7,9 @@
 //       .Field("template", &Spawner::templatePath);
 //
 // A field holds a number, bool, text, GLM vector, enum, vector of these, or a reference
-// (Ref<SceneObject>, Ref<SomeComponent>). In a template a reference is a slash path from the
+// (Ref<SceneObject>, Ref<SomeComponent>). Numbers are checked against the field's type: an int
+// or enum field takes only a whole number it can hold (3.0 reads as 3; 2.5 and 2147483648 are
+// errors). In a template a reference is a slash path from the
 // object that holds the component ("" is that object, ".." its parent; a leading "/" starts at
 // the scene root), so a template's paths still hold when it is nested in another.
 #pragma once
@@ -25,6 +27,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/json_glm.h"
+#include "engine/scene/json_number.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 
@@ -46,9 +49,21 @@ struct CopyMap {
 // Resolves a template reference path to an object; nullptr when nothing is there.
 SceneObject* ResolveReferencePath(SceneObject* root, const std::string& path);
 
+template <class T>
+inline constexpr bool isRef = false;
+template <class T>
+inline constexpr bool isRef<Ref<T>> = true;
+
 template <class M, class = void>
 struct FieldCodec {
     static void Load(M& member, const nlohmann::json& value, FieldLoadContext&) { member = value.get<M>(); }
+    static nlohmann::json Save(const M& member) { return member; }
+    static void Copy(const M& from, M& to, const CopyMap&) { to = from; }
+};
+
+template <class M>
+struct FieldCodec<M, std::enable_if_t<isJsonNumberType<M>>> {
+    static void Load(M& member, const nlohmann::json& value, FieldLoadContext&) { member = ReadJsonNumber<M>(value); }
     static nlohmann::json Save(const M& member) { return member; }
     static void Copy(const M& from, M& to, const CopyMap&) { to = from; }
 };
@@ -59,7 +74,14 @@ struct FieldCodec<std::vector<M>> {
         if (!value.is_array()) throw nlohmann::json::type_error::create(302, "expected an array", &value);
         member.clear();
         member.resize(value.size());
-        for (size_t i = 0; i < value.size(); ++i) FieldCodec<M>::Load(member[i], value[i], ctx);
+        for (size_t i = 0; i < value.size(); ++i) {
+            try {
+                FieldCodec<M>::Load(member[i], value[i], ctx);
+            } catch (const nlohmann::json::exception& e) {
+                throw nlohmann::json::type_error::create(
+                    302, "element " + std::to_string(i) + ": " + JsonErrorReason(e), &value);
+            }
+        }
     }
     static nlohmann::json Save(const std::vector<M>& member) {
         nlohmann::json out = nlohmann::json::array();
@@ -169,12 +191,15 @@ public:
         // set, or what a copy must read, is more than the member holds).
         template <class V>
         Builder& Property(std::string name, V (T::*get)() const, void (T::*set)(const V&)) {
+            static_assert(!isRef<V>, "a reference is set once the tree exists: register it as a Field");
             for (auto& f : type->fields)
                 if (f.name == name) return *this;
             FieldInfo info;
             info.name = std::move(name);
-            info.load = [set](Component& c, const nlohmann::json& value, FieldLoadContext&) {
-                (static_cast<T&>(c).*set)(value.get<V>());
+            info.load = [set](Component& c, const nlohmann::json& value, FieldLoadContext& ctx) {
+                V read{};
+                FieldCodec<V>::Load(read, value, ctx);  // checked as a member field is
+                (static_cast<T&>(c).*set)(read);
             };
             info.save = [get](const Component& c) { return nlohmann::json((static_cast<const T&>(c).*get)()); };
             info.copy = [get, set](const Component& from, Component& to, const CopyMap&) {

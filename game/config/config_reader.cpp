@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/scene/json_number.h"
+
 namespace game::ServerBase::Config {
 namespace {
 
@@ -18,16 +20,6 @@ std::size_t OriginalOffset(const std::string& text, std::size_t strippedOffset) 
         ++kept;
     }
     return text.size();
-}
-
-// The reason part of a parse error message, without the reader's own position (it counts in
-// the text with line breaks removed, which is not what the designer sees).
-std::string ParseErrorReason(const nlohmann::json::parse_error& e) {
-    std::string message = e.what();
-    if (auto column = message.find("column "); column != std::string::npos) {
-        if (auto colon = message.find(": ", column); colon != std::string::npos) return message.substr(colon + 2);
-    }
-    return message;
 }
 
 }  // namespace
@@ -54,26 +46,9 @@ std::string ConfigReader::RemoveLineBreaks(std::string_view text) {
 }
 
 nlohmann::json ConfigReader::ParseTable(const std::string& text, const std::string& file) {
-    nlohmann::json rows;
-    try {
-        rows = nlohmann::json::parse(RemoveLineBreaks(text));
-    } catch (const nlohmann::json::parse_error& e) {
-        // The reader's byte index counts from 1 and points at the last character it read.
-        const std::size_t stripped = e.byte == 0 ? 0 : e.byte - 1;
-        const std::size_t offset = OriginalOffset(text, stripped);
-        int line = 1;
-        int column = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else if (text[i] != '\r') {
-                ++column;
-            }
-        }
-        throw engine::AssetError(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                                 ": " + ParseErrorReason(e));
-    }
+    // Positions found in the text without its line breaks are mapped back to the file as written.
+    nlohmann::json rows = engine::ParseJsonText(RemoveLineBreaks(text), file, text,
+                                                [&text](std::size_t offset) { return OriginalOffset(text, offset); });
     if (!rows.is_array()) {
         throw engine::AssetError(file + ": expected a JSON array of rows, found " + Describe(rows));
     }
@@ -86,12 +61,7 @@ void ConfigReader::Fail(const RowContext& where, const std::string& what) {
     throw engine::AssetError(message + ": " + what);
 }
 
-std::string ConfigReader::Describe(const nlohmann::json& value) {
-    if (value.is_structured()) return std::string("an ") + value.type_name();
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return std::string(value.is_null() ? "" : std::string(value.type_name()) + " ") + text;
-}
+std::string ConfigReader::Describe(const nlohmann::json& value) { return engine::DescribeJsonValue(value); }
 
 namespace {
 

@@ -31,8 +31,9 @@ public:
     // value written across several lines reads as one line.
     static std::string RemoveLineBreaks(std::string_view text);
 
-    // The array of row objects in a table's text (line breaks removed first). A syntax error
-    // names the line and column in the file as written.
+    // The array of row objects in a table's text (line breaks removed first). A syntax error,
+    // a number too large for a double or values nested too deeply name the line and column in
+    // the file as written.
     static nlohmann::json ParseTable(const std::string& text, const std::string& file);
 
     // Where a row sits, for messages; rows count from 1 in file order.

@@ -1,6 +1,11 @@
-// Scenes by name and build position, loading at the end of the frame, survivors.
+// Scenes by name and build position, loading at the end of the frame, survivors, and broken
+// scene files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "audio_support.h"
 #include "engine/platform/log.h"
 #include "engine/res/assets.h"
 #include "engine/res/scene_manager.h"
@@ -76,4 +81,56 @@ TEST_F(SceneLoadTest, UnknownScenesAreRefusedWithAnError) {
     EXPECT_FALSE(world.SceneLoadPending());
     EXPECT_TRUE(log.Contains("no scene named '99'"));
     EXPECT_TRUE(log.Contains("build position 7"));
+}
+
+// Scene files written by the test, each broken in one way.
+TEST(BrokenSceneTest, ASceneThatPassesALimitNamesTheSceneFileAndWhatIsWrong) {
+    Probe::Register();
+    testing_support::TempFolder folder;
+    auto write = [&folder](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((folder.Path() / path).parent_path());
+        std::ofstream(folder.Path() / (path + ".json")) << text;
+    };
+    // Deep/Tower is 100 objects tall, 60 of its own on 41 of Deep/Base; standing 29 objects
+    // down in a scene it reaches 128.
+    auto column = [](int levels, const std::string& bottom) {
+        std::string node = bottom;
+        for (int i = 1; i < levels; ++i) node = R"({ "name": "T", "children": [ )" + node + " ] }";
+        return node;
+    };
+    write("Deep/Base", column(41, R"({ "name": "Bottom" })"));
+    write("Deep/Tower", column(60, R"({ "template": "Deep/Base" })"));
+    auto sceneWithTowerAt = [](int depth) {
+        std::string node = R"({ "template": "Deep/Tower" })";
+        for (int i = 1; i < depth; ++i) node = R"({ "name": "S", "children": [ )" + node + " ] }";
+        return R"({ "objects": [ )" + node + " ] }";
+    };
+    write("Scenes/Fits", sceneWithTowerAt(29));
+    write("Scenes/TooDeep", sceneWithTowerAt(30));
+    write("Scenes/Pool", R"({ "objects": [ { "name": "Pool", "components": [ { "type": "Probe",
+                                 "count": 2147483648 } ] } ] })");
+    write("Scenes/Layer", R"({ "objects": [ { "name": "Pool", "layer": 18446744073709551616 } ] })");
+
+    engine::Assets assets(folder.Path());
+    engine::Templates templates(assets);
+    engine::World world;
+    engine::SceneManager scenes(world, assets, templates);
+    ASSERT_NO_THROW(scenes.BuildScene("Fits"));
+    EXPECT_TRUE(world.Find("S"));
+    struct Case {
+        const char* scene;
+        const char* message;
+    };
+    for (const Case& c : {Case{"TooDeep", "Scenes/TooDeep.json: objects nest deeper than 128 through templates (Deep/Tower -> Deep/Base)"},
+                          Case{"Pool", "Scenes/Pool.json: object 'Pool': field 'count' of Probe: 2147483648 is out of "
+                                       "range for a whole number (-2147483648 to 2147483647)"},
+                          Case{"Layer", "Scenes/Layer.json: object 'Pool': field 'layer': 1.8446744073709552e+19 is out "
+                                        "of range for a whole number"}}) {
+        try {
+            scenes.BuildScene(c.scene);
+            ADD_FAILURE() << c.scene << " was built";
+        } catch (const engine::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }

@@ -1,6 +1,11 @@
-// Templates: loading, nested references with overrides, fields, instantiating and copying.
+// Templates: loading, nested references with overrides, fields, instantiating and copying, and
+// the limits a loader keeps: nesting across files, deep JSON, numbers a field cannot hold.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "audio_support.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
@@ -107,4 +112,215 @@ TEST_F(TemplateTest, HooksOfAnInstantiatedTreeRunOnlyForActiveObjects) {
     testing_support::Recorder::journal = nullptr;
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"gun.created", "muzzle.created"}))
         << "the inactive Sight waits for its activation";
+}
+
+// Templates written by the test into a folder of their own: long chains, deep nesting and bad
+// numbers are made here rather than committed.
+class GeneratedTemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override { Probe::Register(); }
+    void Write(const std::string& path, const std::string& text) {
+        const auto file = folder.Path() / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    // The message of the AssetError that loading `path` throws ("" when it loads).
+    std::string LoadError(engine::Templates& templates, const std::string& path) {
+        try {
+            if (!templates.Load(path)) return "no template at " + path;
+        } catch (const AssetError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    testing_support::TempFolder folder;
+    engine::Assets assets{folder.Path()};
+    engine::World world;
+};
+
+TEST_F(GeneratedTemplateTest, TemplatesNestedPastTheLimitAreAnErrorHoweverTheyWereLoaded) {
+    // Chain/T0 stands for T1, which stands for T2 … up to T64: 65 templates inside one another.
+    const int last = engine::maxTemplateNesting;
+    for (int i = 0; i < last; ++i)
+        Write("Chain/T" + std::to_string(i), R"({ "template": "Chain/T)" + std::to_string(i + 1) + R"(" })");
+    Write("Chain/T" + std::to_string(last), R"({ "name": "Leaf", "components": [ { "type": "Probe" } ] })");
+
+    for (bool innerFirst : {false, true}) {
+        SCOPED_TRACE(innerFirst ? "the inner chain was loaded before" : "all loaded at once");
+        engine::Templates templates(assets);
+        if (innerFirst) {
+            auto inner = templates.Load("Chain/T1");
+            ASSERT_TRUE(inner) << "64 templates are within the limit";
+            EXPECT_EQ(engine::Instantiate(world, *inner)->Name(), "Leaf");
+        }
+        const std::string message = LoadError(templates, "Chain/T0");
+        EXPECT_NE(message.find("Chain/T0.json: templates nest deeper than 64 (Chain/T0 -> Chain/T1 -> Chain/T2 -> "
+                               "... -> Chain/T62 -> Chain/T63 -> Chain/T64)"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(LoadError(templates, "Chain/T1"), "") << "a failed outer template leaves the inner ones usable";
+    }
+}
+
+namespace {
+
+// A template whose objects nest `levels` deep, the deepest standing for `inner` (or a leaf).
+std::string DeepTemplate(int levels, const std::string& inner) {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({ "name": "L)" + std::to_string(i) + R"(", "children": [ )";
+    text += inner.empty() ? R"({ "name": "Bottom" })" : R"({ "template": ")" + inner + R"(" })";
+    for (int i = 1; i < levels; ++i) text += " ] }";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(GeneratedTemplateTest, ObjectsNestedPastTheLimitAcrossTemplatesAreAnError) {
+    // 60 levels each: C alone is 60 deep, B (with C) 119, A (with B and C) 178.
+    Write("Deep/A", DeepTemplate(60, "Deep/B"));
+    Write("Deep/B", DeepTemplate(60, "Deep/C"));
+    Write("Deep/C", DeepTemplate(60, ""));
+    for (bool innerFirst : {false, true}) {
+        SCOPED_TRACE(innerFirst ? "B was loaded before" : "all loaded at once");
+        engine::Templates templates(assets);
+        if (innerFirst) {
+            auto b = templates.Load("Deep/B");
+            ASSERT_TRUE(b);
+            SceneObject* root = engine::Instantiate(world, *b);
+            SceneObject* bottom = root;
+            int depth = 1;
+            while (bottom->ChildCount() > 0) {
+                bottom = bottom->Child(0);
+                ++depth;
+            }
+            EXPECT_EQ(depth, 119);
+            EXPECT_EQ(bottom->Name(), "Bottom");
+            world.Destroy(root);
+            world.EndFrame();
+        }
+        const std::string message = LoadError(templates, "Deep/A");
+        EXPECT_NE(message.find("Deep/A.json: objects nest deeper than 128 through templates "
+                               "(Deep/A -> Deep/B -> Deep/C)"),
+                  std::string::npos)
+            << message;
+    }
+}
+
+TEST_F(GeneratedTemplateTest, DeeplyNestedJsonIsAnErrorNamingTheFileAndTheLimit) {
+    for (int depth : {engine::maxJsonDepth + 1, 100'000, 1'000'000}) {
+        SCOPED_TRACE(depth);
+        // The nesting sits in a field value, where nothing else would stop it.
+        Write("Deep/Json", R"({ "name": "X", "components": [ { "type": "Probe", "offsets": )" +
+                               std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']') +
+                               " } ] }");
+        engine::Assets fresh(folder.Path());  // JSON is cached per assets folder
+        engine::Templates templates(fresh);
+        const std::string message = LoadError(templates, "Deep/Json");
+        // The first bracket past the limit: 3 levels of the node, then the field's arrays.
+        const size_t column = std::string(R"({ "name": "X", "components": [ { "type": "Probe", "offsets": )").size() +
+                              static_cast<size_t>(engine::maxJsonDepth - 3) + 1;
+        EXPECT_NE(message.find("Deep/Json.json: line 1, column " + std::to_string(column) +
+                               ": arrays and objects nest deeper than 128"),
+                  std::string::npos)
+            << message;
+    }
+}
+
+TEST(JsonTextTest, NestingUpToTheLimitReadsAndBracketsInTextsDoNotCount) {
+    const std::string deepest = std::string(engine::maxJsonDepth, '[') + std::string(engine::maxJsonDepth, ']');
+    EXPECT_NO_THROW(engine::ParseJsonText(deepest, "Deep.json"));
+    // Inside a text, brackets and escaped quotes are characters; the position still points at
+    // the bracket that passes the limit.
+    const std::string text = R"({ "a": "[[{\"[", "b": )" + std::string(engine::maxJsonDepth, '[') + "]";
+    try {
+        engine::ParseJsonText(text, "Deep.json");
+        FAIL() << "read";
+    } catch (const AssetError& e) {
+        const size_t column = text.find('[', 20) + static_cast<size_t>(engine::maxJsonDepth) - 1 + 1;
+        EXPECT_EQ(std::string(e.what()),
+                  "Deep.json: line 1, column " + std::to_string(column) + ": arrays and objects nest deeper than 128");
+    }
+}
+
+TEST_F(GeneratedTemplateTest, ANumberTooLargeForADoubleNamesTheLineAndColumn) {
+    Write("Huge", "{ \"name\": \"X\",\n  \"position\": [0, 1e309, 0] }");
+    engine::Templates templates(assets);
+    EXPECT_NE(LoadError(templates, "Huge").find("Huge.json: line 2, column 19: number 1e309 does not fit a double"),
+              std::string::npos)
+        << LoadError(templates, "Huge");
+}
+
+namespace {
+
+// A component with a field of each number kind the registry checks.
+class Gauge : public engine::Component {
+public:
+    enum class Mode { Off = 0, On = 1 };
+    unsigned limit = 0;
+    Mode mode = Mode::Off;
+    float scale = 0;
+    std::vector<int> steps;
+    static void Register() {
+        engine::ComponentRegistry::Global()
+            .Register<Gauge>("Gauge")
+            .Field("limit", &Gauge::limit)
+            .Field("mode", &Gauge::mode)
+            .Field("scale", &Gauge::scale)
+            .Field("steps", &Gauge::steps);
+    }
+};
+
+}  // namespace
+
+TEST_F(GeneratedTemplateTest, NumberFieldsTakeOnlyValuesTheirTypeHolds) {
+    Gauge::Register();
+    struct Case {
+        const char* node;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{R"("layer": 18446744073709551616)", "field 'layer': 1.8446744073709552e+19 is "},
+             Case{R"("layer": 2.5)", "field 'layer': 2.5 is not a whole number"},
+             Case{R"("components": [ { "type": "Probe", "count": 2147483648 } ])",
+                  "field 'count' of Probe: 2147483648 is out of range for a whole number (-2147483648 to 2147483647)"},
+             Case{R"("components": [ { "type": "Probe", "count": -2147483649 } ])", "-2147483649 is out of range"},
+             Case{R"("components": [ { "type": "Probe", "count": 1e20 } ])", "1e+20 is out of range"},
+             Case{R"("components": [ { "type": "Probe", "count": true } ])",
+                  "field 'count' of Probe: expected a whole number, found boolean true"},
+             Case{R"("components": [ { "type": "Gauge", "limit": -1 } ])",
+                  "field 'limit' of Gauge: -1 is out of range for a whole number (0 to 4294967295)"},
+             Case{R"("components": [ { "type": "Gauge", "mode": 2147483648 } ])", "field 'mode' of Gauge: 2147483648 is out"},
+             Case{R"("components": [ { "type": "Gauge", "mode": 0.5 } ])", "field 'mode' of Gauge: 0.5 is not a whole"},
+             Case{R"("components": [ { "type": "Gauge", "scale": 1e300 } ])",
+                  "field 'scale' of Gauge: 1e+300 is out of range for a float"},
+             Case{R"("components": [ { "type": "Gauge", "steps": [1, 2.5] } ])",
+                  "field 'steps' of Gauge: element 1: 2.5 is not a whole number"},
+             Case{R"("position": [0, 1e300, 0])", "field 'position': 1e+300 is out of range for a float"},
+         }) {
+        SCOPED_TRACE(c.node);
+        const nlohmann::json node = engine::ParseJsonText(std::string(R"({ "name": "Pool", )") + c.node + " }", "Pool.json");
+        try {
+            engine::InstantiateNode(world, node, nullptr, "Prefabs/Pool.json");
+            ADD_FAILURE() << "built";
+        } catch (const AssetError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Prefabs/Pool.json: object 'Pool': ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(world.RootCount(), 0u) << "a refused node leaves nothing behind";
+
+    // The ends of each range, and whole numbers written with a fraction part, are accepted.
+    SceneObject* built = engine::InstantiateNode(
+        world,
+        nlohmann::json::parse(R"({ "name": "Edges", "layer": 3.0, "components": [
+            { "type": "Probe", "count": -2147483648 },
+            { "type": "Gauge", "limit": 4294967295, "mode": 1.0, "steps": [2147483647, -4.0] } ] })"),
+        nullptr, "Prefabs/Edges.json");
+    EXPECT_EQ(built->Layer(), 3);
+    EXPECT_EQ(built->GetComponent<Probe>()->count, -2147483648);
+    auto* gauge = built->GetComponent<Gauge>();
+    EXPECT_EQ(gauge->limit, 4294967295u);
+    EXPECT_EQ(gauge->mode, Gauge::Mode::On);
+    EXPECT_EQ(gauge->steps, (std::vector<int>{2147483647, -4}));
 }

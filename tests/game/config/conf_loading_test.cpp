@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         // though line breaks are removed before parsing: the row before the fault spans two lines.
         BrokenTable{"Malformed", Load<BuffReference>("BuffMalformed"),
                     {"Json/BuffMalformed.json: line 5, column 99:", "syntax error"}},
+        // A number a double cannot hold, after a string across lines and a tab.
+        BrokenTable{"NumberTooLarge", Load<BuffReference>("BuffHugeNumber"),
+                    {"Json/BuffHugeNumber.json: line 6, column 11: number 1e309 does not fit a double"}},
         BrokenTable{"Duplicate", Load<BuffReference>("BuffDuplicate"),
                     {"BuffDuplicate.json: row 3 (ID 1): duplicate ID 1 (already used by row 1)"}},
         BrokenTable{"WrongType", Load<BuffReference>("BuffWrongType"),
@@ -133,6 +136,24 @@ TEST_F(ConfFolderTest, ABrokenLaterTableChangesNoTable) {
     EXPECT_EQ(Conf::BuffReference.Size(), 1u);
     EXPECT_TRUE(Conf::BuffReference.Find(77));
     EXPECT_TRUE(Conf::ZombieReference.Empty());
+}
+
+TEST_F(ConfFolderTest, DeeplyNestedRowsAreAnErrorNotACrash) {
+    for (size_t depth : {100'000u, 1'000'000u}) {
+        SCOPED_TRACE(depth);
+        std::ofstream(root / "Json" / "BuffReference.json", std::ios::trunc)
+            << "[\n" << std::string(depth, '[') << std::string(depth, ']') << "]";
+        engine::Assets assets(root);
+        try {
+            Conf::InitConfSettings();
+            FAIL() << "a table nested a million deep loaded";
+        } catch (const engine::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("BuffReference.json: line 2, column 128: arrays and objects nest "
+                                                 "deeper than 128"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST_F(ConfFolderTest, AMissingTableIsNamed) {
