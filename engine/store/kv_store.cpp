@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <set>
 #include <system_error>
+#include <unistd.h>
 
 #include "engine/platform/log.h"
 
@@ -12,9 +16,15 @@ namespace {
 
 // Keys are texts; a key may hold an integer and a text side by side, as the two getters
 // read separate values.
-constexpr const char* schema =
-    "CREATE TABLE IF NOT EXISTS ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS texts (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
+constexpr const char* schema[] = {
+    "CREATE TABLE IF NOT EXISTS ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS texts (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+};
+
+// How long a write waits for another program's lock. Once writes are failing, the retries
+// wait only briefly, so that a lock held for long does not stall the game at every save.
+constexpr int busyWaitMs = 2000;
+constexpr int retryWaitMs = 100;
 
 struct Reset {
     sqlite3_stmt* statement;
@@ -25,7 +35,76 @@ struct Reset {
 };
 
 void Bind(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    // An empty view may have no data at all, which SQLite would take for NULL.
+    sqlite3_bind_text(statement, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
+// Runs a prepared statement to its end; SQLITE_OK or the (extended) error code.
+int Step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+// Prepares and runs one statement of our own text (no values are spliced into it).
+int Run(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = Step(statement);
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+std::string FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path().string() : std::string(".");
+}
+
+// Why SQLite failed, in words a player can act on, followed by SQLite's own message.
+std::string Reason(sqlite3* db, int rc, const std::filesystem::path& file) {
+    const std::string says = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int osError = db ? sqlite3_system_errno(db) : 0;
+    std::error_code ec;
+    const bool fileExists = std::filesystem::exists(file, ec);
+    // When a new file cannot be made, SQLite's errno is that of its last try (opening for
+    // reading only: "no such file"), so ask the folder itself.
+    const int folderError = !fileExists && (rc & 0xff) == SQLITE_CANTOPEN &&
+                                    ::access(FolderOf(file).c_str(), W_OK | X_OK) != 0
+                                ? errno
+                                : 0;
+    std::string plain;
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: plain = "another program holds it locked"; break;
+        case SQLITE_FULL: plain = "the disk is full"; break;
+        case SQLITE_READONLY:
+            // SQLite reports a folder it cannot make the journal in as a read-only database,
+            // even when only reading.
+            plain = rc == SQLITE_READONLY_DIRECTORY ? "its folder " + FolderOf(file) + " is read-only" : "it is read-only";
+            break;
+        case SQLITE_PERM:
+        case SQLITE_AUTH: plain = "permission denied"; break;
+        case SQLITE_NOMEM: plain = "out of memory"; break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+            if (folderError != 0)
+                plain = "its folder " + FolderOf(file) + " does not allow new files: " +
+                        (folderError == EROFS ? "on a read-only file system" : "permission denied");
+            else if (osError == EACCES || osError == EPERM)
+                plain = "permission denied";
+            else if (osError == EROFS)
+                plain = "it is on a read-only file system";
+            else if (osError == ENOSPC || osError == EDQUOT)
+                plain = "the disk is full";
+            else if ((rc & 0xff) == SQLITE_IOERR)
+                plain = "the disk failed to read or write it";
+            else if (osError != 0)
+                plain = std::strerror(osError);
+            break;
+        default: break;
+    }
+    return plain.empty() ? says : plain + " (SQLite: " + says + ")";
 }
 
 }  // namespace
@@ -36,70 +115,144 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& path) : file(path), pr
 }
 
 KeyValueStore::~KeyValueStore() {
+    if (db && HasUnsavedChanges()) {
+        // A last try, with the full wait, before the values held in memory are gone.
+        sqlite3_busy_timeout(db, busyWaitMs);
+        const std::string keys = WaitingKeys();
+        std::string problem;
+        if (TryWriteWaiting(problem))
+            Log::Warning("save file " + file.string() + " is written again; the progress kept in memory is saved");
+        else
+            Log::Error("save file " + file.string() + " cannot be written: " + problem + "; the latest changes to " +
+                       keys + " are lost");
+    }
     Close();
     if (current == this) current = previous;
 }
 
 void KeyValueStore::Open() {
+    if (file.has_parent_path()) {
+        const std::filesystem::path folder = file.parent_path();
+        std::error_code ec;
+        const auto status = std::filesystem::status(folder, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+            throw StoreError("data folder " + folder.string() + " for save file " + file.string() +
+                             " is a file, not a folder");
+        std::filesystem::create_directories(folder, ec);
+        if (ec)
+            throw StoreError("data folder " + folder.string() + " cannot be made for save file " + file.string() +
+                             ": " + ec.message());
+    }
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    const bool existed = std::filesystem::exists(file, ec);
     std::string problem;
-    if (TryOpen(problem)) return;
-    // Damaged or unreadable: keep the old file for whoever wants to look at it.
+    Opening opening = TryOpen(problem);
+    if (opening == Opening::Opened) return;
+    Abandon();
+    if (opening == Opening::Refused)
+        throw StoreError("save file " + file.string() + (existed ? " cannot be opened: " : " cannot be made: ") +
+                         problem + (existed ? "; it was left as it is" : ""));
+    // Damaged: keep the old file for whoever wants to look at it, and start afresh.
     MoveAside(problem);
-    if (!TryOpen(problem)) throw StoreError("save file " + file.string() + " cannot be created: " + problem);
+    if (TryOpen(problem) != Opening::Opened) {
+        Abandon();
+        throw StoreError("save file " + file.string() + " was damaged and moved to " + movedAside.string() +
+                         ", but a new one cannot be made: " + problem);
+    }
 }
 
-bool KeyValueStore::TryOpen(std::string& problem) {
+KeyValueStore::Opening KeyValueStore::TryOpen(std::string& problem) {
     Close();
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        problem = db ? sqlite3_errmsg(db) : "out of memory";
-        Close();
-        return false;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    auto exec = [&](const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-        problem = error ? error : sqlite3_errmsg(db);
-        sqlite3_free(error);
-        return false;
-    };
-    // quick_check reads every page: a file that is not a store, or is torn, fails here.
-    sqlite3_stmt* check = nullptr;
-    bool healthy = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK;
-    if (healthy) {
-        healthy = sqlite3_step(check) == SQLITE_ROW;
-        if (healthy) {
-            const unsigned char* verdict = sqlite3_column_text(check, 0);
-            healthy = verdict && std::string_view(reinterpret_cast<const char*>(verdict)) == "ok";
-            if (!healthy) problem = verdict ? reinterpret_cast<const char*>(verdict) : "damaged";
-        } else {
-            problem = sqlite3_errmsg(db);
+    // Only SQLite's own word that the file is not a database, or is corrupt, makes it damaged;
+    // any other failure (a lock, permissions, a full disk) says nothing about the file.
+    auto failed = [&](int rc) {
+        const int code = rc & 0xff;
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+            problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            return Opening::Damaged;
         }
-    } else {
-        problem = sqlite3_errmsg(db);
+        problem = Reason(db, rc, file);
+        return Opening::Refused;
+    };
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (opened != SQLITE_OK) return failed(db ? sqlite3_extended_errcode(db) : opened);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyWaitMs);
+    // A write-protected file opens read-only without a word. Stop before the first read, which
+    // would leave journal files next to it.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        problem = "it is read-only (no permission to write it)";
+        return Opening::Refused;
     }
-    sqlite3_finalize(check);
-    if (!healthy || !exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") || !exec(schema)) {
-        Close();
-        return false;
+
+    // quick_check reads every page: a file that is not a store, or is torn, fails here.
+    {
+        sqlite3_stmt* check = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(check);
+        if (rc != SQLITE_ROW) {
+            const Opening result = failed(rc);
+            sqlite3_finalize(check);
+            return result;
+        }
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        const bool healthy = verdict && std::string_view(verdict) == "ok";
+        if (!healthy) problem = verdict ? verdict : "damaged";
+        sqlite3_finalize(check);
+        if (!healthy) return Opening::Damaged;
     }
-    getInt = Prepare("SELECT value FROM ints WHERE key = ?1");
-    setInt = Prepare("INSERT INTO ints (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
-    getText = Prepare("SELECT value FROM texts WHERE key = ?1");
-    setText = Prepare("INSERT INTO texts (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
-    hasInt = Prepare("SELECT 1 FROM ints WHERE key = ?1");
-    hasText = Prepare("SELECT 1 FROM texts WHERE key = ?1");
-    deleteInt = Prepare("DELETE FROM ints WHERE key = ?1");
-    deleteText = Prepare("DELETE FROM texts WHERE key = ?1");
-    if (!getInt || !setInt || !getText || !setText || !hasInt || !hasText || !deleteInt || !deleteText) {
-        problem = std::string("the tables are not a store's: ") + sqlite3_errmsg(db);
-        Close();
-        return false;
+    if (const int rc = Run(db, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) return failed(rc);
+    // The tables are made, and the statements checked against them, in one transaction that is
+    // committed only when they fit: a database of another shape is left as it was. Taking the
+    // write lock here also finds a save another program holds before the first save does.
+    if (const int rc = Run(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return failed(rc);
+    for (const char* table : schema)
+        if (const int rc = Run(db, table); rc != SQLITE_OK) return failed(rc);
+
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&getInt, "SELECT value FROM ints WHERE key = ?1"},
+        {&setInt, "INSERT INTO ints (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
+        {&getText, "SELECT value FROM texts WHERE key = ?1"},
+        {&setText, "INSERT INTO texts (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2"},
+        {&hasInt, "SELECT 1 FROM ints WHERE key = ?1"},
+        {&hasText, "SELECT 1 FROM texts WHERE key = ?1"},
+        {&deleteInt, "DELETE FROM ints WHERE key = ?1"},
+        {&deleteText, "DELETE FROM texts WHERE key = ?1"},
+        {&clearInts, "DELETE FROM ints"},
+        {&clearTexts, "DELETE FROM texts"},
+        {&begin, "BEGIN IMMEDIATE"},
+        {&commit, "COMMIT"},
+        {&rollback, "ROLLBACK"},
+    };
+    for (const auto& [slot, sql] : statements) {
+        if (sqlite3_prepare_v2(db, sql, -1, slot, nullptr) == SQLITE_OK) continue;
+        const int rc = sqlite3_extended_errcode(db);
+        if (failed(rc) == Opening::Damaged) return Opening::Damaged;
+        // A database of some other program, or one whose tables were changed by hand.
+        problem = std::string("its tables are not a save's (SQLite: ") + sqlite3_errmsg(db) + ")";
+        return Opening::Refused;
     }
-    return true;
+    if (const int rc = Run(db, "COMMIT"); rc != SQLITE_OK) return failed(rc);
+    // Only now, with the file known to be a save, may its journal change to write-ahead.
+    {
+        sqlite3_stmt* mode = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+        if (rc != SQLITE_ROW) {
+            const Opening result = failed(rc);
+            sqlite3_finalize(mode);
+            return result;
+        }
+        const auto* now = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+        const std::string journal = now ? now : "";
+        sqlite3_finalize(mode);
+        if (journal != "wal") {
+            problem = "it cannot keep a write-ahead journal (the journal mode stays '" + journal + "')";
+            return Opening::Refused;
+        }
+    }
+    return Opening::Opened;
 }
 
 void KeyValueStore::MoveAside(const std::string& problem) {
@@ -136,7 +289,8 @@ void KeyValueStore::MoveAside(const std::string& problem) {
 }
 
 void KeyValueStore::Close() {
-    for (sqlite3_stmt** s : {&getInt, &setInt, &getText, &setText, &hasInt, &hasText, &deleteInt, &deleteText}) {
+    for (sqlite3_stmt** s : {&getInt, &setInt, &getText, &setText, &hasInt, &hasText, &deleteInt, &deleteText,
+                             &clearInts, &clearTexts, &begin, &commit, &rollback}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -144,75 +298,137 @@ void KeyValueStore::Close() {
     db = nullptr;
 }
 
-sqlite3_stmt* KeyValueStore::Prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return nullptr;
-    return statement;
+void KeyValueStore::Abandon() {
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Close();
 }
 
-void KeyValueStore::Step(sqlite3_stmt* statement, std::string_view what) {
+bool KeyValueStore::TryWriteWaiting(std::string& problem) {
+    int rc = Step(begin);
+    if (rc == SQLITE_OK && waitingClear) rc = Step(clearInts);
+    if (rc == SQLITE_OK && waitingClear) rc = Step(clearTexts);
+    for (const auto& [key, value] : waitingInts) {
+        if (rc != SQLITE_OK) break;
+        sqlite3_stmt* statement = value ? setInt : deleteInt;
+        Bind(statement, 1, key);
+        if (value) sqlite3_bind_int64(statement, 2, *value);
+        rc = Step(statement);
+    }
+    for (const auto& [key, value] : waitingTexts) {
+        if (rc != SQLITE_OK) break;
+        sqlite3_stmt* statement = value ? setText : deleteText;
+        Bind(statement, 1, key);
+        if (value) Bind(statement, 2, *value);
+        rc = Step(statement);
+    }
+    if (rc == SQLITE_OK) rc = Step(commit);
+    if (rc != SQLITE_OK) {
+        problem = Reason(db, rc, file);
+        // SQLite may already have rolled back after a full disk or an I/O error.
+        if (!sqlite3_get_autocommit(db)) Step(rollback);
+        return false;
+    }
+    waitingInts.clear();
+    waitingTexts.clear();
+    waitingClear = false;
+    return true;
+}
+
+void KeyValueStore::WriteWaiting() {
+    std::string problem;
+    if (TryWriteWaiting(problem)) {
+        if (writesFailing) {
+            writesFailing = false;
+            sqlite3_busy_timeout(db, busyWaitMs);
+            Log::Warning("save file " + file.string() + " is written again; the progress kept in memory is saved");
+        }
+        return;
+    }
+    if (writesFailing) return;  // already said; the change waits with the others
+    writesFailing = true;
+    sqlite3_busy_timeout(db, retryWaitMs);
+    Log::Error("save file " + file.string() + " cannot be written: " + problem +
+               "; the game goes on with its progress in memory and saves it at the next save that works");
+}
+
+std::string KeyValueStore::WaitingKeys() const {
+    std::set<std::string_view> keys;
+    for (const auto& [key, value] : waitingInts) keys.insert(key);
+    for (const auto& [key, value] : waitingTexts) keys.insert(key);
+    std::string list = waitingClear ? "clearing the save" : "";
+    constexpr size_t named = 8;
+    size_t n = 0;
+    for (std::string_view key : keys) {
+        if (n++ == named) break;
+        list += (list.empty() ? "'" : ", '") + std::string(key) + "'";
+    }
+    if (keys.size() > named) list += " and " + std::to_string(keys.size() - named) + " more";
+    return list;
+}
+
+bool KeyValueStore::Found(sqlite3_stmt* statement, std::string_view key) const {
+    Bind(statement, 1, key);
     const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw StoreError("save file " + file.string() + ": " + std::string(what) + " failed: " + sqlite3_errmsg(db));
-}
-
-long long KeyValueStore::GetInt(std::string_view key, long long fallback) const {
-    Reset reset{getInt};
-    Bind(getInt, 1, key);
-    if (sqlite3_step(getInt) == SQLITE_ROW) return sqlite3_column_int64(getInt, 0);
-    return fallback;
-}
-
-void KeyValueStore::SetInt(std::string_view key, long long value) {
-    Reset reset{setInt};
-    Bind(setInt, 1, key);
-    sqlite3_bind_int64(setInt, 2, value);
-    Step(setInt, "writing '" + std::string(key) + "'");
-}
-
-std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
-    Reset reset{getText};
-    Bind(getText, 1, key);
-    if (sqlite3_step(getText) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(getText, 0));
-        const int size = sqlite3_column_bytes(getText, 0);
-        return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        readsFailing = false;
+        return rc == SQLITE_ROW;
     }
-    return std::string(fallback);
-}
-
-void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    Reset reset{setText};
-    Bind(setText, 1, key);
-    Bind(setText, 2, value);
-    Step(setText, "writing '" + std::string(key) + "'");
-}
-
-bool KeyValueStore::HasKey(std::string_view key) const {
-    for (sqlite3_stmt* s : {hasInt, hasText}) {
-        Reset reset{s};
-        Bind(s, 1, key);
-        if (sqlite3_step(s) == SQLITE_ROW) return true;
-    }
+    if (!readsFailing)
+        Log::Error("save file " + file.string() + " cannot be read: " + Reason(db, rc, file) +
+                   "; values read as missing until it can be read again");
+    readsFailing = true;
     return false;
 }
 
+long long KeyValueStore::GetInt(std::string_view key, long long fallback) const {
+    if (auto waiting = waitingInts.find(key); waiting != waitingInts.end()) return waiting->second.value_or(fallback);
+    if (waitingClear) return fallback;
+    Reset reset{getInt};
+    return Found(getInt, key) ? sqlite3_column_int64(getInt, 0) : fallback;
+}
+
+void KeyValueStore::SetInt(std::string_view key, long long value) {
+    waitingInts.insert_or_assign(std::string(key), value);
+    WriteWaiting();
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view fallback) const {
+    if (auto waiting = waitingTexts.find(key); waiting != waitingTexts.end())
+        return waiting->second ? *waiting->second : std::string(fallback);
+    if (waitingClear) return std::string(fallback);
+    Reset reset{getText};
+    if (!Found(getText, key)) return std::string(fallback);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(getText, 0));
+    const int size = sqlite3_column_bytes(getText, 0);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    waitingTexts.insert_or_assign(std::string(key), std::string(value));
+    WriteWaiting();
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    auto has = [&](const auto& waiting, sqlite3_stmt* statement) {
+        if (auto found = waiting.find(key); found != waiting.end()) return found->second.has_value();
+        if (waitingClear) return false;
+        Reset reset{statement};
+        return Found(statement, key);
+    };
+    return has(waitingInts, hasInt) || has(waitingTexts, hasText);
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
-    for (sqlite3_stmt* s : {deleteInt, deleteText}) {
-        Reset reset{s};
-        Bind(s, 1, key);
-        Step(s, "deleting '" + std::string(key) + "'");
-    }
+    waitingInts.insert_or_assign(std::string(key), std::nullopt);
+    waitingTexts.insert_or_assign(std::string(key), std::nullopt);
+    WriteWaiting();
 }
 
 void KeyValueStore::DeleteAll() {
-    char* error = nullptr;
-    if (sqlite3_exec(db, "BEGIN; DELETE FROM ints; DELETE FROM texts; COMMIT;", nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : "unknown";
-        sqlite3_free(error);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw StoreError("save file " + file.string() + ": clearing failed: " + message);
-    }
+    waitingInts.clear();
+    waitingTexts.clear();
+    waitingClear = true;
+    WriteWaiting();
 }
 
 }  // namespace engine

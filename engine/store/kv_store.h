@@ -2,12 +2,24 @@
 // SQLite. A missing key reads 0 or "". Every write is its own committed transaction in a
 // write-ahead journal, so a killed process loses nothing it had written.
 //
-// A save file that cannot be opened or is damaged is moved aside (next to it, with
-// ".damaged-<time>" added to its name) with a clear message, and a fresh store is started;
-// nothing is silently overwritten.
+// Opening: only a file that SQLite finds is not a database, or is corrupt, is moved aside
+// (next to it, with ".damaged-<time>" added to its name) and a fresh store is started, with a
+// message in the log. A save that cannot be used now — locked by another program past a busy
+// wait, read-only, in a folder without write permission (or one that cannot be made), a new
+// save with no room on the disk, or a database whose tables have another shape — is a
+// StoreError naming the file (or folder) and the reason, and the file is left as it was.
+//
+// Playing: a write that fails (full disk, I/O error, a lock held too long, read-only) never
+// throws. The value is kept in memory, where every read sees it, the failure is logged once,
+// and every later write first tries again to write all values still waiting; when that works,
+// the log says so. Values still waiting when the store closes get a last try, and are named
+// in the log if even that fails.
 #pragma once
 
 #include <filesystem>
+#include <functional>  // std::less<> for lookups by string_view
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,14 +56,28 @@ public:
     const std::filesystem::path& File() const { return file; }
     // Where a damaged file was moved to on opening; empty when it opened cleanly.
     const std::filesystem::path& MovedAside() const { return movedAside; }
+    // True while some change the game made is only in memory, because writing it failed.
+    bool HasUnsavedChanges() const { return waitingClear || !waitingInts.empty() || !waitingTexts.empty(); }
 
 private:
+    enum class Opening { Opened, Damaged, Refused };
+    // A key's value waiting to be written; nullopt when the key waits to be deleted.
+    template <typename T>
+    using Waiting = std::map<std::string, std::optional<T>, std::less<>>;
+
     void Open();
     void Close();
-    bool TryOpen(std::string& problem);
+    // Closes a connection that is not to be used, leaving its journal as it found it.
+    void Abandon();
+    Opening TryOpen(std::string& problem);
     void MoveAside(const std::string& problem);
-    sqlite3_stmt* Prepare(const char* sql);
-    void Step(sqlite3_stmt* statement, std::string_view what);
+    // Writes every waiting change in one transaction; logs the first failure and the recovery.
+    void WriteWaiting();
+    bool TryWriteWaiting(std::string& problem);
+    std::string WaitingKeys() const;
+    // Runs a prepared lookup of the key; true when it found a row (the caller reads it and
+    // resets the statement). A failed read is logged once and reads as a missing key.
+    bool Found(sqlite3_stmt* statement, std::string_view key) const;
 
     std::filesystem::path file;
     std::filesystem::path movedAside;
@@ -64,6 +90,16 @@ private:
     sqlite3_stmt* hasText = nullptr;
     sqlite3_stmt* deleteInt = nullptr;
     sqlite3_stmt* deleteText = nullptr;
+    sqlite3_stmt* clearInts = nullptr;
+    sqlite3_stmt* clearTexts = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    Waiting<long long> waitingInts;
+    Waiting<std::string> waitingTexts;
+    bool waitingClear = false;  // everything in the file waits to be deleted (DeleteAll)
+    bool writesFailing = false;
+    mutable bool readsFailing = false;
     KeyValueStore* previous = nullptr;
     static inline KeyValueStore* current = nullptr;
 };
