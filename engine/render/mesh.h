@@ -1,7 +1,20 @@
-// engine/render/mesh.h — triangle meshes built from primitives: box, sphere, cylinder,
-// capsule, plane and quad, each of unit size around the origin (a box of side 1, a sphere of
-// diameter 1, a cylinder and capsule 2 high and 1 across as a standing body, a plane of 10 x 10
-// on y = 0 facing up, a quad of 1 x 1 facing -z, towards a camera that looks along +z).
+// engine/render/mesh.h — triangle meshes, and the primitives models are built from. Each
+// primitive has unit size around the origin:
+//   Box         a cube of side 1
+//   RoundedBox  the same cube with its edges and corners rounded (radius 0.2)
+//   Wedge       a ramp filling the unit box: the top slopes from y = -0.5 at z = -0.5 up to
+//               y = 0.5 at z = 0.5, so it climbs along +z, the way the road runs
+//   Sphere      diameter 1
+//   Cylinder, Capsule, Cone
+//               standing bodies 2 high (y from -1 to 1) and 1 across; the cone's tip is on top
+//   Plane       10 x 10 on y = 0, facing up
+//   Quad        1 x 1 facing -z, towards a camera that looks along +z
+//
+// Winding: every triangle turns counter-clockwise about its outward normal (cross(b - a, c - a)
+// points out of the body, the way the vertex normals point). Our world is left-handed (the
+// camera looks along +z with x to its right), so the view mirrors it: on screen a face turned
+// towards the camera winds clockwise, and a renderer that culls back faces takes clockwise as
+// its front (glFrontFace(GL_CW)). Mesh files (mesh_resource.h) follow the same rule.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +31,9 @@ struct Mesh {
         glm::vec3 position;
         glm::vec3 normal;
         glm::vec2 uv;
+        // Multiplies the renderer's colour. Kept last, so the offsets of the attributes
+        // before it stay what renderers already use.
+        glm::vec4 color{1, 1, 1, 1};
     };
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
@@ -26,7 +42,7 @@ struct Mesh {
     static uint64_t NextSerial();
 };
 
-enum class PrimitiveKind { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+enum class PrimitiveKind { Box, RoundedBox, Wedge, Sphere, Cylinder, Capsule, Cone, Plane, Quad };
 
 // The shared mesh of a primitive (built once per process); nullptr for an unknown name.
 std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveKind kind);

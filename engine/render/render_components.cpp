@@ -1,11 +1,13 @@
 #include "engine/render/render_components.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/platform/log.h"
 #include "engine/render/font.h"
+#include "engine/render/mesh_resource.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
 #include "engine/res/assets.h"
@@ -16,10 +18,22 @@
 namespace engine {
 
 std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
-    if (!meshCache || loadedMesh != mesh) {
-        meshCache = PrimitiveMesh(mesh);
+    // Looked up once per name: a missing mesh is logged once, not every frame it would draw.
+    if (!meshLooked || loadedMesh != mesh) {
+        meshLooked = true;
         loadedMesh = mesh;
-        if (!meshCache) Log::Error("MeshRenderer on '" + Object().Path() + "': no mesh named '" + mesh + "'");
+        meshCache = nullptr;
+        if (!IsMeshResourcePath(mesh)) {
+            meshCache = PrimitiveMesh(mesh);
+            if (!meshCache) Log::Error("MeshRenderer on '" + Object().Path() + "': no mesh named '" + mesh + "'");
+        } else if (const Assets* assets = Assets::Current()) {
+            try {
+                meshCache = LoadMesh(*assets, mesh);
+                if (!meshCache) Log::Error("MeshRenderer on '" + Object().Path() + "': no mesh file '" + mesh + "'");
+            } catch (const AssetError& e) {
+                Log::Error("MeshRenderer on '" + Object().Path() + "': " + e.what());
+            }
+        }
     }
     return meshCache;
 }

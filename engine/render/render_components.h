@@ -13,10 +13,12 @@
 
 namespace engine {
 
-// Draws a primitive mesh with a colour and an optional texture. Disable it to hide the mesh.
+// Draws a mesh with a colour and an optional texture. Disable it to hide the mesh. "mesh" names
+// a primitive (mesh.h) or a mesh file by resource path ("Meshes/Showcase/Shoe", see
+// mesh_resource.h); a name that is neither, or a damaged file, is logged once and draws nothing.
 class MeshRenderer final : public Component {
 public:
-    std::string mesh = "Box";  // Box, Sphere, Cylinder, Capsule, Plane, Quad
+    std::string mesh = "Box";  // Box, RoundedBox, Wedge, Sphere, Cylinder, Capsule, Cone, Plane, Quad, or a path
     glm::vec4 color{1, 1, 1, 1};
     std::string texturePath;   // a PNG resource, or empty
     bool unlit = false;        // ignores the light (signs, flashes)
@@ -29,6 +31,7 @@ public:
 private:
     mutable std::string loadedMesh, loadedTexture;
     mutable std::shared_ptr<const Mesh> meshCache;
+    mutable bool meshLooked = false;  // loadedMesh was looked up, found or not
     mutable TexturePtr textureCache;
 };
 

@@ -1,0 +1,177 @@
+"""tools/model_kit/clips.py — key poses of named joints turned into an animation controller
+(engine/anim/animator_controller.h): one state per clip, and per clip one track per joint it
+moves, on that joint's path from the model's root.
+
+A pose gives a joint's local rotation in Euler degrees, as a template's "rotation" would (a
+bare number is the angle about x, the hinge of hips, knees and elbows, with the rest pose's
+turns about y and z kept), and may "move" it from its rest place. A joint a clip moves but its first key does not name starts from its rest pose; a
+looping clip ends where it starts, so it loops without a jump."""
+
+from kit_error import KitError
+from parts import mirror_rotation
+
+CLIP_FIELDS = {"name", "length", "loop", "speed", "mirrorHalf", "keys", "events", "comment"}
+ANIMATOR_FIELDS = {"controller", "entry", "parameters", "transitions", "clips", "comment"}
+
+
+def swap_sides(name):
+    return name.replace("Left", "\0").replace("Right", "Left").replace("\0", "Right")
+
+
+def _number(value, where, field):
+    if not isinstance(value, (int, float)) or isinstance(value, bool):
+        raise KitError(where + ": \"" + field + "\" must be a number")
+    return float(value)
+
+
+def _triple(value, where):
+    if not isinstance(value, list) or len(value) != 3 or not all(
+            isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
+        raise KitError(where + " must be three numbers")
+    return [float(v) for v in value]
+
+
+def parse_pose_value(value, where, rest):
+    """A joint's entry in a pose: (rotation or None, move or None). A bare number is the angle
+    about x; the turns about y and z stay those of the joint's rest pose `rest`."""
+    if isinstance(value, (int, float)) and not isinstance(value, bool):
+        return [float(value), rest[1], rest[2]], None
+    if isinstance(value, list):
+        return _triple(value, where), None
+    if isinstance(value, dict):
+        unknown = sorted(set(value) - {"rotation", "move"})
+        if unknown or not value:
+            raise KitError(where + ": a pose entry has \"rotation\" and/or \"move\"")
+        rotation = value.get("rotation")
+        if rotation is not None:
+            rotation = parse_pose_value(rotation, where + " rotation", rest)[0]
+        move = _triple(value["move"], where + " move") if "move" in value else None
+        return rotation, move
+    raise KitError(where + ": a pose entry is degrees about x, [x, y, z] degrees, or {\"rotation\", \"move\"}")
+
+
+def _mirror_entry(entry):
+    rotation, move = entry
+    return (mirror_rotation(rotation) if rotation else None, [-move[0], move[1], move[2]] if move else None)
+
+
+def build_clip(spec, joints, where):
+    if not isinstance(spec, dict) or not isinstance(spec.get("name"), str):
+        raise KitError(where + ": every clip needs a \"name\"")
+    where = where + ": clip '" + spec["name"] + "'"
+    unknown = sorted(set(spec) - CLIP_FIELDS)
+    if unknown:
+        raise KitError(where + ": unknown field \"" + unknown[0] + "\"")
+    length = _number(spec.get("length", 1.0), where, "length")
+    if length <= 0:
+        raise KitError(where + ": the length must be above 0")
+    loop = bool(spec.get("loop", False))
+    half = bool(spec.get("mirrorHalf", False))
+    limit = length / 2 if half else length
+
+    keys = []  # (time, {joint: (rotation, move)})
+    for number, key in enumerate(spec.get("keys", [])):
+        at = where + ", key " + str(number)
+        if not isinstance(key, dict) or set(key) - {"time", "pose"} or not isinstance(key.get("pose"), dict):
+            raise KitError(at + ": a key is {\"time\": seconds, \"pose\": {joint: value}}")
+        time = _number(key.get("time", 0), at, "time")
+        if time < 0 or time > limit or (half and time == limit):
+            raise KitError(at + ": the time " + str(time) + " is outside the clip" +
+                           (" (a mirrorHalf clip's keys fill its first half)" if half else ""))
+        pose = {}
+        for joint, value in key["pose"].items():
+            if joint not in joints:
+                raise KitError(at + ": no joint named '" + joint + "'")
+            pose[joint] = parse_pose_value(value, at + ", '" + joint + "'", joints[joint].rotation or [0.0, 0.0, 0.0])
+        keys.append((time, pose))
+    if not keys:
+        raise KitError(where + ": a clip needs \"keys\"")
+    times = [t for t, _ in keys]
+    if times != sorted(times) or len(set(times)) != len(times):
+        raise KitError(where + ": keys must be in time order, one per time")
+    if half:
+        # The second step is the first with the sides swapped.
+        for time, pose in list(keys):
+            other = {}
+            for joint, entry in pose.items():
+                twin = swap_sides(joint)
+                if twin not in joints:
+                    raise KitError(where + ": mirrorHalf needs a joint '" + twin + "' to mirror '" + joint + "'")
+                other[twin] = _mirror_entry(entry)
+            keys.append((time + length / 2, other))
+
+    tracks = []
+    for joint in joints.values():
+        rotations, moves = [], []
+        for time, pose in keys:
+            if joint.name in pose:
+                rotation, move = pose[joint.name]
+                if rotation is not None:
+                    rotations.append([time, rotation])
+                if move is not None:
+                    moves.append([time, [a + m for a, m in zip(joint.at, move)]])
+        track = {"path": joint.path}
+        if rotations:
+            track["rotation"] = _close(rotations, joint.rotation or [0.0, 0.0, 0.0], length, loop)
+        if moves:
+            track["position"] = _close(moves, joint.at, length, loop)
+        if len(track) > 1:
+            tracks.append(track)
+
+    clip = {"name": spec["name"], "length": length, "tracks": tracks}
+    events = spec.get("events", [])
+    for event in events:
+        if not isinstance(event, dict) or not isinstance(event.get("function"), str) or not (
+                0 <= _number(event.get("time", 0), where, "time") <= length):
+            raise KitError(where + ": an event is {\"time\": seconds within the clip, \"function\": name}")
+    if events:
+        clip["events"] = sorted(events, key=lambda e: e.get("time", 0))
+    state = {"name": spec["name"], "clip": spec["name"], "loop": loop}
+    if "speed" in spec:
+        state["speed"] = _number(spec["speed"], where, "speed")
+    return clip, state
+
+
+def _close(keys, rest, length, loop):
+    """Keys from the rest pose at 0 (unless given), and back to the start at the end of a loop."""
+    if keys[0][0] > 0:
+        keys.insert(0, [0.0, list(rest)])
+    if loop and keys[-1][0] < length:
+        keys.append([length, keys[0][1]])
+    return keys
+
+
+def build_controller(spec, joints, where):
+    if not isinstance(spec, dict):
+        raise KitError(where + ": \"animator\" must be an object")
+    unknown = sorted(set(spec) - ANIMATOR_FIELDS)
+    if unknown:
+        raise KitError(where + ": animator: unknown field \"" + unknown[0] + "\"")
+    if not isinstance(spec.get("controller"), str) or not spec["controller"].startswith("Animators/"):
+        raise KitError(where + ": the animator needs a \"controller\" path under Animators/")
+    clips, states = [], []
+    for clip_spec in spec.get("clips", []):
+        clip, state = build_clip(clip_spec, joints, where)
+        if any(c["name"] == clip["name"] for c in clips):
+            raise KitError(where + ": two clips are named '" + clip["name"] + "'")
+        clips.append(clip)
+        states.append(state)
+    if not clips:
+        raise KitError(where + ": the animator needs \"clips\"")
+    names = [s["name"] for s in states]
+    parameters = spec.get("parameters", [])
+    entry = spec.get("entry", names[0])
+    if entry not in names:
+        raise KitError(where + ": the entry state '" + str(entry) + "' is none of the clips")
+    transitions = spec.get("transitions", [])
+    for t in transitions:
+        ok = isinstance(t, dict) and (t.get("from") == "Any" or t.get("from") in names) and t.get("to") in names
+        ok = ok and (t.get("atEnd") is True or t.get("trigger") in parameters)
+        if not ok:
+            raise KitError(where + ": the transition " + str(t) + " needs \"from\" (a clip or \"Any\"), \"to\" (a "
+                           "clip) and a \"trigger\" from \"parameters\" or \"atEnd\": true")
+    controller = {"parameters": parameters, "entry": entry, "states": states}
+    if transitions:
+        controller["transitions"] = transitions
+    controller["clips"] = clips
+    return controller
