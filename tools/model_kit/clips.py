@@ -55,22 +55,22 @@ def _mirror_entry(entry):
     return (mirror_rotation(rotation) if rotation else None, [-move[0], move[1], move[2]] if move else None)
 
 
-def build_clip(spec, joints, where):
-    if not isinstance(spec, dict) or not isinstance(spec.get("name"), str):
+def build_clip(recipe, joints, where):
+    if not isinstance(recipe, dict) or not isinstance(recipe.get("name"), str):
         raise KitError(where + ": every clip needs a \"name\"")
-    where = where + ": clip '" + spec["name"] + "'"
-    unknown = sorted(set(spec) - CLIP_FIELDS)
+    where = where + ": clip '" + recipe["name"] + "'"
+    unknown = sorted(set(recipe) - CLIP_FIELDS)
     if unknown:
         raise KitError(where + ": unknown field \"" + unknown[0] + "\"")
-    length = _number(spec.get("length", 1.0), where, "length")
+    length = _number(recipe.get("length", 1.0), where, "length")
     if length <= 0:
         raise KitError(where + ": the length must be above 0")
-    loop = bool(spec.get("loop", False))
-    half = bool(spec.get("mirrorHalf", False))
+    loop = bool(recipe.get("loop", False))
+    half = bool(recipe.get("mirrorHalf", False))
     limit = length / 2 if half else length
 
     keys = []  # (time, {joint: (rotation, move)})
-    for number, key in enumerate(spec.get("keys", [])):
+    for number, key in enumerate(recipe.get("keys", [])):
         at = where + ", key " + str(number)
         if not isinstance(key, dict) or set(key) - {"time", "pose"} or not isinstance(key.get("pose"), dict):
             raise KitError(at + ": a key is {\"time\": seconds, \"pose\": {joint: value}}")
@@ -118,17 +118,17 @@ def build_clip(spec, joints, where):
         if len(track) > 1:
             tracks.append(track)
 
-    clip = {"name": spec["name"], "length": length, "tracks": tracks}
-    events = spec.get("events", [])
+    clip = {"name": recipe["name"], "length": length, "tracks": tracks}
+    events = recipe.get("events", [])
     for event in events:
         if not isinstance(event, dict) or not isinstance(event.get("function"), str) or not (
                 0 <= _number(event.get("time", 0), where, "time") <= length):
             raise KitError(where + ": an event is {\"time\": seconds within the clip, \"function\": name}")
     if events:
         clip["events"] = sorted(events, key=lambda e: e.get("time", 0))
-    state = {"name": spec["name"], "clip": spec["name"], "loop": loop}
-    if "speed" in spec:
-        state["speed"] = _number(spec["speed"], where, "speed")
+    state = {"name": recipe["name"], "clip": recipe["name"], "loop": loop}
+    if "speed" in recipe:
+        state["speed"] = _number(recipe["speed"], where, "speed")
     return clip, state
 
 
@@ -141,16 +141,16 @@ def _close(keys, rest, length, loop):
     return keys
 
 
-def build_controller(spec, joints, where):
-    if not isinstance(spec, dict):
+def build_controller(recipe, joints, where):
+    if not isinstance(recipe, dict):
         raise KitError(where + ": \"animator\" must be an object")
-    unknown = sorted(set(spec) - ANIMATOR_FIELDS)
+    unknown = sorted(set(recipe) - ANIMATOR_FIELDS)
     if unknown:
         raise KitError(where + ": animator: unknown field \"" + unknown[0] + "\"")
-    if not isinstance(spec.get("controller"), str) or not spec["controller"].startswith("Animators/"):
+    if not isinstance(recipe.get("controller"), str) or not recipe["controller"].startswith("Animators/"):
         raise KitError(where + ": the animator needs a \"controller\" path under Animators/")
     clips, states = [], []
-    for clip_spec in spec.get("clips", []):
+    for clip_spec in recipe.get("clips", []):
         clip, state = build_clip(clip_spec, joints, where)
         if any(c["name"] == clip["name"] for c in clips):
             raise KitError(where + ": two clips are named '" + clip["name"] + "'")
@@ -159,11 +159,11 @@ def build_controller(spec, joints, where):
     if not clips:
         raise KitError(where + ": the animator needs \"clips\"")
     names = [s["name"] for s in states]
-    parameters = spec.get("parameters", [])
-    entry = spec.get("entry", names[0])
+    parameters = recipe.get("parameters", [])
+    entry = recipe.get("entry", names[0])
     if entry not in names:
         raise KitError(where + ": the entry state '" + str(entry) + "' is none of the clips")
-    transitions = spec.get("transitions", [])
+    transitions = recipe.get("transitions", [])
     for t in transitions:
         ok = isinstance(t, dict) and (t.get("from") == "Any" or t.get("from") in names) and t.get("to") in names
         ok = ok and (t.get("atEnd") is True or t.get("trigger") in parameters)

@@ -54,8 +54,8 @@ def triangulate(points, where):
     return triangles
 
 
-def _outline(spec, where):
-    points = spec.get("outline")
+def _outline(recipe, where):
+    points = recipe.get("outline")
     if not isinstance(points, list) or len(points) < 3 or any(
             not isinstance(p, list) or len(p) != 2 or not all(isinstance(v, (int, float)) for v in p) for p in points):
         raise KitError(where + ": \"outline\" must be three or more [z, y] points")
@@ -97,9 +97,9 @@ def _unit(v):
     return [c / length for c in v]
 
 
-def extrude(spec, where):
+def extrude(recipe, where):
     """The mesh file (as a dict) of an extruded outline."""
-    outline = _outline(spec, where)
+    outline = _outline(recipe, where)
     positions, normals, indices = [], [], []
 
     def face(corners, normal):
@@ -124,8 +124,8 @@ def extrude(spec, where):
         face([[-0.5, y0, z0], [0.5, y0, z0], [0.5, y1, z1], [-0.5, y1, z1]], normal)
 
     mesh = {"positions": positions, "normals": normals}
-    if "color" in spec:
-        mesh["colors"] = [spec["color"]] * len(positions)
+    if "color" in recipe:
+        mesh["colors"] = [recipe["color"]] * len(positions)
     mesh["indices"] = indices
     return mesh
 
@@ -133,16 +133,16 @@ def extrude(spec, where):
 MESH_FIELDS = {"path", "extrude", "color", "comment"}
 
 
-def make_mesh(spec, where):
-    unknown = sorted(set(spec) - MESH_FIELDS)
+def make_mesh(recipe, where):
+    unknown = sorted(set(recipe) - MESH_FIELDS)
     if unknown:
         raise KitError(where + ": unknown field \"" + unknown[0] + "\" (a mesh has path, extrude, color, comment)")
-    if "extrude" not in spec:
+    if "extrude" not in recipe:
         raise KitError(where + ": a mesh needs \"extrude\"")
-    color = spec.get("color")
+    color = recipe.get("color")
     if color is not None and (not isinstance(color, list) or len(color) not in (3, 4)):
         raise KitError(where + ": \"color\" must be [r, g, b] or [r, g, b, a]")
-    body = {"outline": spec["extrude"]}
+    body = {"outline": recipe["extrude"]}
     if color is not None:
         body["color"] = color
     return extrude(body, where)

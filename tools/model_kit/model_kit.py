@@ -85,14 +85,14 @@ def build(models_dir, assets_dir):
         meshes = desc.get("meshes", [])
         if not isinstance(meshes, list):
             raise KitError(where + ": \"meshes\" must be a list")
-        for spec in meshes:
-            if not isinstance(spec, dict):
+        for recipe in meshes:
+            if not isinstance(recipe, dict):
                 raise KitError(where + ": every mesh is an object with a \"path\"")
-            mesh_where = where + ": mesh '" + str(spec.get("path")) + "'"
-            file = _resource_file(spec.get("path"), "Meshes", mesh_where)
-            mesh = make_mesh(spec, mesh_where)
-            made_meshes[spec["path"]] = mesh
-            put(file, {"comment": _made_by(where, spec.get("comment", ""))} | mesh, where)
+            mesh_where = where + ": mesh '" + str(recipe.get("path")) + "'"
+            file = _resource_file(recipe.get("path"), "Meshes", mesh_where)
+            mesh = make_mesh(recipe, mesh_where)
+            made_meshes[recipe["path"]] = mesh
+            put(file, {"comment": _made_by(where, recipe.get("comment", ""))} | mesh, where)
 
     def mesh_bounds(path):
         if path in made_meshes:
