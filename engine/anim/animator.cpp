@@ -174,10 +174,13 @@ void Animator::Step(float dt) {
         stateTime = to;
     } else if (to >= clip.length) {
         FireEvents(clip, from, clip.length, true);
-        if (state != entered || !IsActiveAndEnabled()) return;
+        if (state != entered) return;
         stateTime = clip.length;
         ended = true;
+        // The last pose holds even when an end event turned the animator off (a panel's
+        // opening clip ends by switching its animator off).
         Pose();
+        if (!IsActiveAndEnabled()) return;
         TakeEndTransition();
         return;
     } else {

@@ -1,0 +1,44 @@
+#include "game/ui/ui_manager.h"
+
+#include "engine/res/templates.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/scenes/mdebug.h"
+
+namespace game {
+
+void UIManager::OnCreated() { current = engine::Ref<UIManager>(this); }
+
+void UIManager::OnShowPanel(UIPanelBehaviour& script, PanelArgs args) {
+    StartRoutine(script.Show(std::move(args)));
+}
+
+engine::SceneObject* UIManager::FindOrCreate(const std::string& className) {
+    engine::SceneObject& root = Object();
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        engine::SceneObject* child = root.Child(i);
+        if (child->Name() == className && !child->IsDestroying()) {
+            child->SetActive(true);
+            return child;
+        }
+    }
+    engine::SceneObject* made = engine::InstantiateResource(GetWorld(), "Prefabs/UI/" + className);
+    if (!made) {
+        MDebug::LogError("CreateUI failed: " + className);
+        return nullptr;
+    }
+    made->SetName(className);
+    made->SetActive(true);
+    made->SetParent(&root, false);
+    engine::Transform& t = made->GetTransform();
+    t.SetLocalScale({1, 1, 1});
+    t.SetLocalEulerAngles({0, 0, 0});
+    t.SetLocalPosition({0, 0, 0});
+    if (auto* rect = made->GetComponent<engine::RectTransform>()) {
+        rect->sizeDelta = {0, 0};
+        rect->SetAnchoredPosition({0, 0});
+    }
+    return made;
+}
+
+}  // namespace game
