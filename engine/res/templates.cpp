@@ -257,6 +257,7 @@ public:
     SceneObject* Copy(const SceneObject& source, SceneObject* parent) {
         SceneObject* top = world.CreateObject(source.Name(), parent);
         top->building = true;
+        copyRoot = top;
         CopyMap map;
         std::vector<std::pair<const Component*, Component*>> pairs;
         CopyTree(source, *top, map, pairs);
@@ -361,8 +362,13 @@ private:
             map.components[c.get()] = copy;
             pairs.emplace_back(c.get(), copy);
         }
-        for (auto& child : from.children) {
-            if (child->destroying) continue;
+        // A copy made inside its own source (an underline under the text it copies) grows the
+        // tree being copied: walk the children as they were, and never into the copy itself.
+        std::vector<const SceneObject*> kids;
+        kids.reserve(from.children.size());
+        for (auto& child : from.children)
+            if (!child->destroying && child.get() != copyRoot) kids.push_back(child.get());
+        for (const SceneObject* child : kids) {
             SceneObject* copy = world.CreateObject(child->name, &to);
             CopyTree(*child, *copy, map, pairs);
         }
@@ -371,6 +377,7 @@ private:
     World& world;
     std::string file;
     std::vector<std::function<void()>> deferred;
+    const SceneObject* copyRoot = nullptr;  // the copy being made, when copying an object
 };
 
 SceneObject* InstantiateNode(World& world, const json& node, SceneObject* parent, const std::string& file) {

@@ -103,6 +103,13 @@ TEST_F(TemplateTest, CopyOfALiveObjectKeepsFieldsAndPointsInsideReferencesAtTheC
     EXPECT_EQ(muzzle->partner.Get(), copy->Find("Sight")->GetComponent<Probe>());
     EXPECT_EQ(copy->GetComponent<Probe>()->target.Get(), outside) << "a reference out of the tree is kept";
     EXPECT_FALSE(copy->Find("Sight")->ActiveSelf());
+
+    // A copy placed inside its own source copies the source as it was, once.
+    SceneObject* inner = engine::Instantiate(world, *original, original->Find("Muzzle"));
+    EXPECT_EQ(inner->Parent(), original->Find("Muzzle"));
+    EXPECT_NE(inner->Find("Muzzle"), nullptr);
+    EXPECT_EQ(inner->Find("Muzzle")->ChildCount(), original->Find("Muzzle")->ChildCount() - 1)
+        << "the copy holds no copy of itself";
 }
 
 TEST_F(TemplateTest, HooksOfAnInstantiatedTreeRunOnlyForActiveObjects) {
