@@ -6,7 +6,7 @@
 #include "game/pool/scene_auto_restore_object_pool.h"
 #include "game/scenes/global.h"
 #include "game/scenes/sdk_manager.h"
-#include "game/ui/button_effect.h"
+#include "game/ui/register_ui_framework.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ void RegisterGameComponents() {
     registry.Register<AudioManager>("AudioManager");
     RegisterTouchControls();
     RegisterObjectPools();
-    RegisterButtonEffect();
+    RegisterUiFramework();
 }
 
 }  // namespace game

@@ -1,20 +1,11 @@
 #include "game/ui/button_effect.h"
 
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "game/audio/audio_manager.h"
 
 namespace game {
-
-void RegisterButtonEffect() {
-    engine::ComponentRegistry::Global()
-        .Register<ButtonEffect>("ButtonEffect")
-        .Field("interactable", &engine::Button::interactable)
-        .Field("targetGraphic", &engine::Button::targetGraphic)
-        .Field("isCanPlayButtonScale", &ButtonEffect::isCanPlayButtonScale);
-}
 
 void ButtonEffect::AddListener(std::function<void()> action, bool showButtonEffect) {
     buttonAction = std::move(action);

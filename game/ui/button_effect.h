@@ -56,6 +56,4 @@ private:
     bool isShowButtonEffect = false;
 };
 
-void RegisterButtonEffect();
-
 }  // namespace game
