@@ -29,6 +29,7 @@ std::string UsageText() {
            "                       (default $XDG_DATA_HOME/dead-end-road or ~/.local/share/dead-end-road)\n"
            "  --assets DIR         folder of the game's resources\n"
            "  --screenshot FILE    render N frames (with or without a display) and save the last as PNG\n"
+           "  --size WxH           the window's size in pixels (default 540x960; 1080x2400 is a tall phone)\n"
            "  --check-data         check the configuration tables, print every problem, exit\n"
            "  --help               this text\n";
 }
@@ -99,6 +100,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.screenshot = v;
+        } else if (arg == "--size") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                error = "--size: '" + v + "' is not a size like 540x960 (64 to 8192 pixels each way)";
+                return std::nullopt;
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
         } else if (arg == "--assets") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

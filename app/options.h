@@ -20,6 +20,8 @@ struct Options {
     std::string dataDir;      // empty: the default save folder
     std::string assetsDir;    // not given: found next to the executable or in the source tree
     std::string screenshot;   // render the frames, write the last one here as PNG, exit
+    int windowWidth = 540;    // --size: the window's (or the screenshot's) size in pixels
+    int windowHeight = 960;
 };
 
 // Parses argv; on a bad option or value returns nothing and sets `error` to a message that

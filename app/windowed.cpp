@@ -21,6 +21,8 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
     engine::DesktopWindow::Options windowOptions;
     windowOptions.offscreen = shooting && !engine::DesktopWindow::DisplayAvailable();
     windowOptions.vsync = !shooting;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
     engine::DesktopWindow window(windowOptions);
 
     struct Uninstall {

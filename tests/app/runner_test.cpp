@@ -114,6 +114,8 @@ TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
                           Case{"--headless --seed abc", "--seed: 'abc'"},
                           Case{"--headless --frames", "--frames: a value is missing"},
                           Case{"--headless --frame-time 0", "--frame-time: '0'"},
+                          Case{"--headless --size 1080", "--size: '1080'"},
+                          Case{"--headless --size 10x20", "--size: '10x20'"},
                           Case{"--bogus", "unknown option '--bogus'"},
                           Case{"--headless --scene BuildList", "no scene named 'BuildList'"},
                           Case{"--headless --assets ''", "--assets: the folder name is empty"},
