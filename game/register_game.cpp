@@ -1,6 +1,8 @@
 #include "game/register_game.h"
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/layers.h"
+#include "game/core/define.h"
 #include "game/audio/audio_manager.h"
 #include "game/player/joystick.h"
 #include "game/pool/scene_auto_restore_object_pool.h"
@@ -11,6 +13,9 @@
 namespace game {
 
 void RegisterGameComponents() {
+    // The game's own layers, so templates may name them ("layer": "Player").
+    engine::Layers::Define(Define::Layer::Player, "Player");
+    engine::Layers::Define(Define::Layer::Car, "Car");
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<SDKManager>("SDKManager");
     registry.Register<Global>("Global");

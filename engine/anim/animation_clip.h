@@ -1,7 +1,10 @@
-// engine/anim/animation_clip.h — a clip: keyframe tracks on child transforms (local position,
-// rotation in Euler degrees, scale, active) over a length, and events that call an operation
-// by name at a time in the clip. Clips belong to a controller and are shared by every
-// animator that uses it, so an event added at run time reaches all of them.
+// engine/anim/animation_clip.h — a clip: keyframe tracks on children of the animated object
+// over a length, and events that call an operation by name at a time in the clip. A track
+// moves a child's transform (local position, rotation in Euler degrees, scale), switches it on
+// and off (active), or drives its UI: the colour of its graphic, the alpha of its canvas group
+// and the anchored position of its rectangle, so panels fade and slide. Clips belong to a
+// controller and are shared by every animator that uses it, so an event added at run time
+// reaches all of them.
 #pragma once
 
 #include <memory>
@@ -30,6 +33,9 @@ struct AnimationTrack {
     std::vector<Key<glm::quat>> rotation;
     std::vector<Key<glm::vec3>> scale;
     std::vector<Key<bool>> active;
+    std::vector<Key<glm::vec4>> color;             // of the child's Graphic
+    std::vector<Key<float>> alpha;                 // of its CanvasGroup
+    std::vector<Key<glm::vec2>> anchoredPosition;  // of its RectTransform
 };
 
 class AnimationClip {

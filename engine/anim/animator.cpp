@@ -7,6 +7,8 @@
 #include "engine/res/assets.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -72,7 +74,7 @@ void Animator::Rebind() {
         for (auto& track : clip->tracks) {
             SceneObject* target = Object().Find(track.path);
             if (!target) continue;  // a missing child is left alone, as a missing bone would be
-            clipBindings.push_back({&track, Ref<SceneObject>(target)});
+            clipBindings.push_back({&track, Ref<SceneObject>(target), {}, {}, {}});
         }
         bindings.push_back(std::move(clipBindings));
     }
@@ -213,6 +215,24 @@ void Animator::Pose() {
             const bool on = Sample(track.active, stateTime, [](bool a, bool, float) { return a; });
             target->SetActive(on);
         }
+        if (!track.color.empty() || !track.alpha.empty() || !track.anchoredPosition.empty()) PoseUi(b, *target);
+    }
+}
+
+void Animator::PoseUi(Binding& b, SceneObject& target) {
+    const AnimationTrack& track = *b.track;
+    const auto mix = [](auto a, auto c, float f) { return glm::mix(a, c, f); };
+    if (!track.color.empty()) {
+        if (!b.graphic) b.graphic = Ref<Graphic>(target.GetComponent<Graphic>());
+        if (Graphic* g = b.graphic.Get()) g->color = Sample(track.color, stateTime, mix);
+    }
+    if (!track.alpha.empty()) {
+        if (!b.group) b.group = Ref<CanvasGroup>(target.GetComponent<CanvasGroup>());
+        if (CanvasGroup* group = b.group.Get()) group->alpha = Sample(track.alpha, stateTime, mix);
+    }
+    if (!track.anchoredPosition.empty()) {
+        if (!b.rect) b.rect = Ref<RectTransform>(target.GetComponent<RectTransform>());
+        if (RectTransform* rect = b.rect.Get()) rect->SetAnchoredPosition(Sample(track.anchoredPosition, stateTime, mix));
     }
 }
 

@@ -1,6 +1,7 @@
 // engine/anim/animator.h — plays an animation state machine on its object: moves between
 // states on triggers and at clip ends, poses child transforms from the clip's tracks, and
 // calls clip events by name on the object's components (each once per pass of the clip).
+// UI tracks drive the first Graphic, the CanvasGroup and the RectTransform of their child.
 //
 // Turning the animator on (enabling it or activating its object) restarts it from the entry
 // state. It advances in the frame's animator phase (AnimatorSystem), after the frame hooks.
@@ -17,6 +18,10 @@
 #include "engine/scene/ref.h"
 
 namespace engine {
+
+class CanvasGroup;
+class Graphic;
+class RectTransform;
 
 class Animator final : public Component {
 public:
@@ -63,7 +68,12 @@ private:
     struct Binding {
         const AnimationTrack* track;
         Ref<SceneObject> target;
+        // Found when first posed, so a UI part added after binding is animated too.
+        Ref<Graphic> graphic;
+        Ref<CanvasGroup> group;
+        Ref<RectTransform> rect;
     };
+    void PoseUi(Binding& binding, SceneObject& target);
     std::vector<std::vector<Binding>> bindings;  // per clip of the controller
     std::set<std::string> triggers;
     int state = -1;

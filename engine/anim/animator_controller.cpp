@@ -51,6 +51,13 @@ AnimationClipPtr ReadClip(const json& j, const std::string& file) {
                 track.scale = ReadKeys<glm::vec3>(t["scale"], file, w, [](const json& v) { return v.get<glm::vec3>(); });
             if (t.contains("active"))
                 track.active = ReadKeys<bool>(t["active"], file, w, [](const json& v) { return v.get<bool>(); });
+            if (t.contains("color"))
+                track.color = ReadKeys<glm::vec4>(t["color"], file, w, [](const json& v) { return v.get<glm::vec4>(); });
+            if (t.contains("alpha"))
+                track.alpha = ReadKeys<float>(t["alpha"], file, w, [](const json& v) { return ReadJsonNumber<float>(v); });
+            if (t.contains("anchoredPosition"))
+                track.anchoredPosition = ReadKeys<glm::vec2>(t["anchoredPosition"], file, w,
+                                                             [](const json& v) { return v.get<glm::vec2>(); });
             clip->tracks.push_back(std::move(track));
         }
     }

@@ -7,7 +7,10 @@
 //                      { "from": "Shoot", "to": "Idle", "atEnd": true } ],
 //     "clips": [ { "name": "GunIdle", "length": 1.0,
 //                  "tracks": [ { "path": "Arms", "position": [[0, [0, 0, 0]], [0.5, [0, 0.02, 0]]],
-//                                "rotation": [[0, [0, 0, 0]]], "scale": [...], "active": [[0, true]] } ],
+//                                "rotation": [[0, [0, 0, 0]]], "scale": [...], "active": [[0, true]] },
+//                              { "path": "Panel", "alpha": [[0, 0], [0.25, 1]],
+//                                "anchoredPosition": [[0, [0, -300]], [0.25, [0, 0]]],
+//                                "color": [[0, [1, 1, 1, 1]], [0.25, [1, 0.8, 0.2, 1]]] } ],
 //                  "events": [ { "time": 0.3, "function": "OnShootComplete" } ] } ] }
 // Parameters are triggers. A transition from "Any" is taken from every state. One with a
 // trigger is taken when the trigger is set (and consumes it); one with "atEnd" when the state's

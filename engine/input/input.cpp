@@ -108,6 +108,7 @@ void Input::HandleFinger(const SDL_Event& event) {
     auto known = fingerIds.find(key);
     if (event.type == SDL_FINGERDOWN) {
         if (known != fingerIds.end()) return;
+        if (!multiTouch && FingerHeld()) return;  // never numbered: its moves and lift are dropped too
         const int id = LowestFreeFinger();
         fingerIds.emplace(key, id);
         QueuePointer(PointerEvent::Kind::Down, id, position);
@@ -135,6 +136,11 @@ glm::vec2 Input::FromWindowPoints(uint32_t windowId, float x, float y) const {
         }
     }
     return {x * scale.x, screenSize.y - y * scale.y};
+}
+
+bool Input::FingerHeld() const {
+    // Fingers are 0 and up; the mouse buttons, below 0, sort first.
+    return !liveHeld.empty() && liveHeld.rbegin()->first >= 0;
 }
 
 int Input::LowestFreeFinger() const {
@@ -169,6 +175,7 @@ void Input::QueuePointer(PointerEvent::Kind kind, int pointerId, glm::vec2 posit
     switch (kind) {
         case PointerEvent::Kind::Down:
             if (it != liveHeld.end()) return;
+            if (pointerId >= 0 && !multiTouch && FingerHeld()) return;
             liveHeld.emplace(pointerId, position);
             break;
         case PointerEvent::Kind::Move:

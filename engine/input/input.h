@@ -52,6 +52,14 @@ public:
     // Taken only while text input is on, as typing is.
     void InjectText(std::string utf8);
 
+    // ---- multi-touch ----
+    // With multi-touch off only the first finger counts: a finger that lands while another is
+    // down makes no events at all, even after the first lifts (the game's desktop/phone
+    // setting). Fingers already down when it is switched off go on until they lift. The mouse
+    // is no finger and always counts.
+    bool MultiTouchEnabled() const { return multiTouch; }
+    void SetMultiTouchEnabled(bool value) { multiTouch = value; }
+
     // ---- text input for input fields ----
     // Typed text is collected only between these; on phones they show and hide the keyboard.
     void StartTextInput();
@@ -98,8 +106,10 @@ private:
     void HandleFinger(const SDL_Event& event);
     glm::vec2 FromWindowPoints(uint32_t windowId, float x, float y) const;
     int LowestFreeFinger() const;
+    bool FingerHeld() const;
 
     bool textInput = false;
+    bool multiTouch = true;
 
     // As events arrive: what is down, so finger numbers, deltas and releases come out right.
     std::map<int, glm::vec2> liveHeld;

@@ -90,14 +90,16 @@ const Font::Glyph* Font::Find(unsigned codepoint) const {
     return &glyphs[codepoint - first];
 }
 
-float Font::Measure(std::string_view text, float size) const {
+float Font::Measure(std::string_view text, float size, float letterSpacing) const {
     const float k = size / baked;
     float width = 0;
-    for (size_t i = 0; i < text.size();) width += Find(NextCodepoint(text, i))->advance * k;
-    return width;
+    int characters = 0;
+    for (size_t i = 0; i < text.size(); ++characters) width += Find(NextCodepoint(text, i))->advance * k;
+    return characters > 0 ? width + letterSpacing * static_cast<float>(characters - 1) : 0;
 }
 
-void Font::Layout(std::string_view text, float size, glm::vec2 origin, std::vector<GlyphQuad>& out) const {
+void Font::Layout(std::string_view text, float size, glm::vec2 origin, std::vector<GlyphQuad>& out,
+                  float letterSpacing) const {
     const float k = size / baked;
     float pen = origin.x;
     const float inv = 1.0f / atlasSize;
@@ -111,37 +113,53 @@ void Font::Layout(std::string_view text, float size, glm::vec2 origin, std::vect
             q.max = {pen + g->xoff2 * k, origin.y - g->yoff * k};
             q.uvMin = {g->x0 * inv, g->y0 * inv};
             q.uvMax = {g->x1 * inv, g->y1 * inv};
+            q.codepoint = cp;
             out.push_back(q);
         }
-        pen += g->advance * k;
+        pen += g->advance * k + letterSpacing;
     }
 }
 
-std::vector<std::string> Font::Wrap(std::string_view text, float size, float maxWidth) const {
-    std::vector<std::string> lines;
+void Font::BreakLines(std::string_view text, float size, float maxWidth, float letterSpacing,
+                      std::vector<TextLine>& out) const {
+    out.clear();
+    auto width = [&](size_t begin, size_t end) { return Measure(text.substr(begin, end - begin), size, letterSpacing); };
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view paragraph = text.substr(start, end - start);
-        std::string line;
-        size_t word = 0;
-        while (word <= paragraph.size()) {
-            size_t next = paragraph.find(' ', word);
-            if (next == std::string_view::npos) next = paragraph.size();
-            std::string_view piece = paragraph.substr(word, next - word);
-            std::string candidate = line.empty() ? std::string(piece) : line + " " + std::string(piece);
-            if (!line.empty() && maxWidth > 0 && Measure(candidate, size) > maxWidth) {
-                lines.push_back(line);
-                line = std::string(piece);
+        // Words are the pieces between single spaces; a line that is still empty starts at the
+        // next piece, so spaces that open a line are dropped.
+        TextLine line{start, start, 0};
+        bool lineEmpty = true;
+        size_t word = start;
+        while (word <= end) {
+            size_t next = text.find(' ', word);
+            if (next == std::string_view::npos || next > end) next = end;
+            if (lineEmpty) {
+                line = {word, next, 0};
+                lineEmpty = next == word;
+            } else if (maxWidth > 0 && width(line.begin, next) > maxWidth) {
+                line.width = width(line.begin, line.end);
+                out.push_back(line);
+                line = {word, next, 0};
+                lineEmpty = next == word;
             } else {
-                line = candidate;
+                line.end = next;
             }
             word = next + 1;
         }
-        lines.push_back(line);
+        line.width = width(line.begin, line.end);
+        out.push_back(line);
         start = end + 1;
     }
+}
+
+std::vector<std::string> Font::Wrap(std::string_view text, float size, float maxWidth) const {
+    std::vector<TextLine> broken;
+    BreakLines(text, size, maxWidth, 0, broken);
+    std::vector<std::string> lines;
+    for (const TextLine& l : broken) lines.emplace_back(text.substr(l.begin, l.end - l.begin));
     return lines;
 }
 

@@ -17,6 +17,13 @@ namespace engine {
 struct GlyphQuad {
     glm::vec2 min, max;      // pixels, origin bottom-left, y up
     glm::vec2 uvMin, uvMax;  // in the atlas, v from the top
+    unsigned codepoint = 0;
+};
+
+// One line of a broken text: the bytes [begin, end) of the text and their width.
+struct TextLine {
+    size_t begin = 0, end = 0;
+    float width = 0;
 };
 
 class Font {
@@ -28,13 +35,19 @@ public:
     Font(const std::string& file, float bakedPixelHeight);
 
     const TexturePtr& Atlas() const { return atlas; }
-    // Width of a single line at `size` pixels.
-    float Measure(std::string_view text, float size) const;
+    // Width of a single line at `size` pixels; `letterSpacing` is added between characters.
+    float Measure(std::string_view text, float size, float letterSpacing = 0) const;
     float LineHeight(float size) const { return size * lineGap; }
     float Ascent(float size) const { return size * ascent; }
-    // Glyph quads of one line with its baseline starting at `origin`.
-    void Layout(std::string_view text, float size, glm::vec2 origin, std::vector<GlyphQuad>& out) const;
-    // Splits text into lines no wider than `maxWidth` (at word breaks, and at '\n').
+    // Glyph quads of one line with its baseline starting at `origin` (appended to `out`).
+    void Layout(std::string_view text, float size, glm::vec2 origin, std::vector<GlyphQuad>& out,
+                float letterSpacing = 0) const;
+    // Breaks text into lines no wider than `maxWidth` (at spaces, and always at '\n'; a word
+    // wider than that stays whole on its own line). With `maxWidth` 0 or less only '\n' breaks.
+    // Fills `out` (emptied first) and allocates nothing once it has grown.
+    void BreakLines(std::string_view text, float size, float maxWidth, float letterSpacing,
+                    std::vector<TextLine>& out) const;
+    // The same lines as texts.
     std::vector<std::string> Wrap(std::string_view text, float size, float maxWidth) const;
 
 private:

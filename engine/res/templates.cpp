@@ -8,6 +8,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/json_glm.h"
 #include "engine/scene/json_number.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/world.h"
 
@@ -302,7 +303,7 @@ private:
             try {
                 Transform& t = object.GetTransform();
                 if (key == "active") object.activeSelf = value.get<bool>();
-                else if (key == "layer") object.layer = ReadJsonNumber<int>(value);
+                else if (key == "layer") object.layer = Layers::FromJson(value);
                 else if (key == "position") t.SetLocalPosition(value.get<glm::vec3>());
                 else if (key == "rotation") t.SetLocalEulerAngles(value.get<glm::vec3>());
                 else if (key == "scale") t.SetLocalScale(value.get<glm::vec3>());

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+thread_local uint64_t SceneObject::hierarchyChanges = 0;
+
 SceneObject::SceneObject(World& w, std::string objectName) : world(&w), name(std::move(objectName)) {
     transform.object = this;
     transform.life = life;
@@ -57,6 +59,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     } else {
         world->TakeRoot(std::move(self));
     }
+    transform.MarkWorldChanged();
+    ++hierarchyChanges;
 
     if (worldPositionStays) {
         transform.SetPosition(worldPosition);
@@ -96,6 +100,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
     list.erase(it);
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    ++hierarchyChanges;
 }
 
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
@@ -151,6 +156,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, std::type_i
     raw->object = this;
     raw->typeId = type;
     components.push_back(std::move(component));
+    cachedRect.known = cachedCanvas.known = false;
     if (destroying) {
         raw->destroying = true;
         return raw;

@@ -2,6 +2,7 @@
 // ordered children (the last draws on top), a transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 namespace engine {
 
 class World;
+class RectTransform;
+class Canvas;
 
 class SceneObject {
 public:
@@ -63,6 +66,10 @@ public:
     // Slash path from the root of the scene down to this object.
     std::string Path() const;
 
+    // Counts the changes of parent and of sibling order on this thread, in any world: what
+    // keeps objects in hierarchy order (the UI's drawing order) makes it again when it moves.
+    static uint64_t HierarchyChanges() { return hierarchyChanges; }
+
     // ---- components ----
     template <class T>
     T* AddComponent() {
@@ -75,11 +82,15 @@ public:
     Component* AddComponentByName(std::string_view typeName);
     template <class T>
     T* GetComponent() const {
-        if constexpr (std::is_same_v<T, Transform>) return const_cast<Transform*>(&transform);
-        for (auto& c : components)
-            if (!c->destroying)
-                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-        return nullptr;
+        if constexpr (std::is_same_v<T, Transform>) {
+            return const_cast<Transform*>(&transform);
+        } else if constexpr (std::is_same_v<T, RectTransform>) {
+            return Cached<T>(cachedRect);
+        } else if constexpr (std::is_same_v<T, Canvas>) {
+            return Cached<T>(cachedCanvas);
+        } else {
+            return FindComponent<T>();
+        }
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -123,6 +134,30 @@ private:
     SceneObject(World& world, std::string name);
 
     template <class T>
+    T* FindComponent() const {
+        for (auto& c : components)
+            if (!c->destroying)
+                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        return nullptr;
+    }
+    // The UI asks for an object's RectTransform and Canvas thousands of times a frame: each is
+    // looked up once and kept until a component is attached or the one kept is destroyed.
+    struct CachedComponent {
+        Ref<Component> found;
+        bool known = false;
+    };
+    template <class T>
+    T* Cached(CachedComponent& cache) const {
+        if (!cache.known || (cache.found.Token() && !cache.found.Get())) {
+            cache.found = Ref<Component>(FindComponent<T>());
+            cache.known = true;
+        }
+        Component* c = cache.found.Get();
+        if (c && c->destroying) return FindComponent<T>();
+        return static_cast<T*>(c);
+    }
+
+    template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (T* c : GetComponents<T>()) found.push_back(c);
@@ -140,7 +175,10 @@ private:
     SceneObject* parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
+    mutable CachedComponent cachedRect, cachedCanvas;
     Transform transform;
+
+    static thread_local uint64_t hierarchyChanges;
 };
 
 template <class T>

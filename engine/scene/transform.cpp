@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -45,26 +43,53 @@ glm::vec3 Transform::EulerFromQuat(const glm::quat& q) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    // Translation × rotation × scale, written out: the UI makes one for every moved rectangle.
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    return glm::mat4(glm::vec4(r[0] * localScale.x, 0), glm::vec4(r[1] * localScale.y, 0), glm::vec4(r[2] * localScale.z, 0),
+                     glm::vec4(localPosition, 1));
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 m = LocalMatrix();
-    for (const SceneObject* p = Object().Parent(); p; p = p->Parent()) m = p->GetTransform().LocalMatrix() * m;
-    return m;
+void Transform::MarkWorldChanged() {
+    if (worldStale) return;
+    worldStale = true;
+    const SceneObject& self = Object();
+    for (size_t i = 0; i < self.ChildCount(); ++i) self.Child(i)->GetTransform().MarkWorldChanged();
+}
+
+void Transform::UpdateWorld() const {
+    if (const SceneObject* parent = Object().Parent()) {
+        const Transform& p = parent->GetTransform();
+        world = p.WorldMatrix() * LocalMatrix();
+        worldRotation = glm::normalize(p.worldRotation * localRotation);
+        worldScale = p.worldScale * localScale;
+    } else {
+        world = LocalMatrix();
+        worldRotation = localRotation;
+        worldScale = localScale;
+    }
+    worldStale = false;
+    inverseStale = true;
+    ++worldVersion;
+}
+
+const glm::mat4& Transform::WorldInverse() const {
+    const glm::mat4& m = WorldMatrix();
+    if (inverseStale) {
+        worldInverse = glm::inverse(m);
+        inverseStale = false;
+    }
+    return worldInverse;
 }
 
 glm::vec3 Transform::Position() const {
-    const SceneObject* parent = Object().Parent();
-    if (!parent) return localPosition;
-    return parent->GetTransform().TransformPoint(localPosition);
+    // A root's pose is its local one: no matrix to make for the many root objects that move.
+    if (!Object().Parent()) return localPosition;
+    return glm::vec3(WorldMatrix()[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& value) {
     const SceneObject* parent = Object().Parent();
-    localPosition = parent ? parent->GetTransform().InverseTransformPoint(value) : value;
+    SetLocalPosition(parent ? parent->GetTransform().InverseTransformPoint(value) : value);
 }
 
 void Transform::SetPositionX(float x) {
@@ -81,28 +106,20 @@ void Transform::SetPositionZ(float z) {
 }
 
 glm::quat Transform::Rotation() const {
-    glm::quat q = localRotation;
-    for (const SceneObject* p = Object().Parent(); p; p = p->Parent()) q = p->GetTransform().localRotation * q;
-    return glm::normalize(q);
+    if (!Object().Parent()) return localRotation;
+    WorldMatrix();
+    return worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& value) {
     const SceneObject* parent = Object().Parent();
-    localRotation = glm::normalize(parent ? glm::inverse(parent->GetTransform().Rotation()) * value : value);
+    SetLocalRotation(parent ? glm::inverse(parent->GetTransform().Rotation()) * value : value);
 }
 
 glm::vec3 Transform::LossyScale() const {
-    glm::vec3 s = localScale;
-    for (const SceneObject* p = Object().Parent(); p; p = p->Parent()) s *= p->GetTransform().localScale;
-    return s;
-}
-
-glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1));
-}
-
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1));
+    if (!Object().Parent()) return localScale;
+    WorldMatrix();
+    return worldScale;
 }
 
 void Transform::Translate(const glm::vec3& offset, Space space) {

@@ -4,8 +4,14 @@
 // Axes: x right, y up, z forward (the road runs along +z). Euler angles are degrees and are
 // applied z first, then x, then y; a positive y angle turns the forward axis towards +x, a
 // positive x angle tips it downwards.
+//
+// The world pose is kept and made again only after something it depends on changed: a local
+// position, rotation or scale of the transform or of a parent, or a new parent. Setting a value
+// it already has changes nothing, so code that sets the same pose every frame (the canvas
+// fitting the screen) costs its descendants nothing.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -21,13 +27,26 @@ class Transform final : public Component {
 public:
     // ---- local ----
     const glm::vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& value) { localPosition = value; }
+    void SetLocalPosition(const glm::vec3& value) {
+        if (value == localPosition) return;
+        localPosition = value;
+        MarkWorldChanged();
+    }
     const glm::quat& LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const glm::quat& value) { localRotation = glm::normalize(value); }
+    void SetLocalRotation(const glm::quat& value) {
+        const glm::quat q = glm::normalize(value);
+        if (q == localRotation) return;
+        localRotation = q;
+        MarkWorldChanged();
+    }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     const glm::vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& value) { localScale = value; }
+    void SetLocalScale(const glm::vec3& value) {
+        if (value == localScale) return;
+        localScale = value;
+        MarkWorldChanged();
+    }
     // One coordinate, the others kept.
     void SetLocalPositionX(float x) { SetLocalPosition({x, localPosition.y, localPosition.z}); }
     void SetLocalPositionY(float y) { SetLocalPosition({localPosition.x, y, localPosition.z}); }
@@ -48,15 +67,24 @@ public:
     glm::vec3 LossyScale() const;
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    glm::mat4 LocalToWorldMatrix() const { return WorldMatrix(); }
+    glm::mat4 WorldToLocalMatrix() const { return WorldInverse(); }
+    // Changes whenever the world pose is made again (after this transform or a parent moved,
+    // or it changed parents): what was built from the pose (a UI quad in screen pixels) is
+    // still good while this stays the same.
+    uint32_t WorldVersion() const {
+        WorldMatrix();
+        return worldVersion;
+    }
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
-    glm::vec3 TransformPoint(const glm::vec3& local) const;
-    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const { return glm::vec3(WorldMatrix() * glm::vec4(local, 1)); }
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const {
+        return glm::vec3(WorldInverse() * glm::vec4(world, 1));
+    }
     glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
     glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
         return glm::inverse(Rotation()) * world;
@@ -80,9 +108,29 @@ public:
     static glm::vec3 EulerFromQuat(const glm::quat& rotation);
 
 private:
+    friend class SceneObject;
+
+    // This transform and everything below it must make their world pose again. A transform
+    // whose pose is out of date has every descendant out of date too, so the walk stops there.
+    void MarkWorldChanged();
+    const glm::mat4& WorldMatrix() const {
+        if (worldStale) UpdateWorld();
+        return world;
+    }
+    const glm::mat4& WorldInverse() const;
+    void UpdateWorld() const;
+
     glm::vec3 localPosition{0, 0, 0};
     glm::quat localRotation{1, 0, 0, 0};
     glm::vec3 localScale{1, 1, 1};
+
+    mutable glm::mat4 world{1};
+    mutable glm::mat4 worldInverse{1};
+    mutable glm::quat worldRotation{1, 0, 0, 0};
+    mutable glm::vec3 worldScale{1, 1, 1};
+    mutable uint32_t worldVersion = 0;
+    mutable bool worldStale = true;
+    mutable bool inverseStale = true;
 };
 
 }  // namespace engine

@@ -14,6 +14,19 @@ void Canvas::OnCreated() {
     Fit(GetWorld().ScreenSize());
 }
 
+void Canvas::OnEnabled() {
+    UiSystem& ui = GetUi(GetWorld());
+    ui.canvases.Add(this);
+    ui.TreeChanged();
+}
+
+void Canvas::OnDisabled() {
+    if (UiSystem* ui = GetWorld().FindSystem<UiSystem>()) {
+        ui->canvases.Remove(this);
+        ui->TreeChanged();
+    }
+}
+
 void Canvas::Fit(glm::vec2 screenPixels) {
     screen = glm::max(screenPixels, glm::vec2(1));
     const float byWidth = std::log2(screen.x / referenceResolution.x);

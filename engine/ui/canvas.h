@@ -1,7 +1,8 @@
 // engine/ui/canvas.h — the root of a screen's user interface ("Canvas"). It scales from the
 // 1242 x 2208 reference resolution to the screen: its transform sits at the screen's centre
 // with the scale factor, so a UI object's world position is its position in screen pixels
-// (origin bottom-left) and its rectangle is in reference units.
+// (origin bottom-left) and its rectangle is in reference units. A canvas at the root of the
+// scene joins the UI system's list while enabled and is drawn in root order.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -27,6 +28,8 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     glm::vec2 screen{0}, size{0};

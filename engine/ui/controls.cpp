@@ -20,7 +20,13 @@ void Button::OnCreated() {
 
 void Button::OnEnabled() {
     pressed = hovered = false;
+    selected = GetUi(GetWorld()).Selected() == &Object();
     ShowState(true);
+}
+
+void Button::OnDisabled() {
+    pressed = hovered = selected = false;
+    fade.Kill();
 }
 
 bool Button::GroupsAllow() const {
@@ -40,15 +46,22 @@ void Button::SetInteractable(bool value) {
 void Button::ShowState(bool instant) {
     Graphic* target = targetGraphic.Get();
     if (!target) return;
+    fade.Kill();
+    if (transition == Transition::None) {
+        target->tint = glm::vec4(1);
+        return;
+    }
     glm::vec4 want = normalColor;
     if (!interactable || !GroupsAllow()) {
         want = disabledColor;
     } else if (pressed) {
         want = pressedColor;
+    } else if (selected) {
+        want = selectedColor;
     } else if (hovered) {
         want = highlightedColor;
     }
-    fade.Kill();
+    want *= colorMultiplier;
     if (instant || fadeDuration <= 0 || !target->IsActiveAndEnabled()) {
         target->tint = want;
         return;
@@ -62,6 +75,17 @@ void Button::ShowState(bool instant) {
 void Button::OnPointerDown(PointerEventData&) {
     if (!interactable || !GroupsAllow()) return;
     pressed = true;
+    GetUi(GetWorld()).SetSelected(&Object());
+    ShowState();
+}
+
+void Button::OnSelect() {
+    selected = true;
+    ShowState();
+}
+
+void Button::OnDeselect() {
+    selected = false;
     ShowState();
 }
 

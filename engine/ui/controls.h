@@ -17,38 +17,55 @@
 
 namespace engine {
 
-// A button: tints its target graphic by state (fading over fadeDuration) and calls onClick.
-// A derived button may take over the press, release and exit.
+// A button: shows its state on its target graphic and calls onClick. With the colour-tint
+// transition it tints the graphic by state (fading over fadeDuration), the state's colour
+// times colorMultiplier; with none it leaves the graphic as it is. States, strongest first:
+// disabled, pressed, selected (the last button pressed, until a press lands elsewhere),
+// highlighted (a pointer over it), normal. A derived button may take over the press, release
+// and exit. Template fields: "interactable", "transition" (0 none, 1 colour tint),
+// "targetGraphic", "normalColor", "highlightedColor", "pressedColor", "selectedColor",
+// "disabledColor", "colorMultiplier", "fadeDuration".
 class Button : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,
                public IPointerClickHandler,
                public IPointerEnterHandler,
-               public IPointerExitHandler {
+               public IPointerExitHandler,
+               public ISelectHandler,
+               public IDeselectHandler {
 public:
+    enum class Transition { None = 0, ColorTint = 1 };
+
+    Transition transition = Transition::ColorTint;
     Ref<Graphic> targetGraphic;  // the graphic on its own object unless set
     glm::vec4 normalColor{1, 1, 1, 1};
     glm::vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};
+    glm::vec4 selectedColor{0.96f, 0.96f, 0.96f, 1};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    float colorMultiplier = 1;
     float fadeDuration = 0.1f;
     UiEvent<> onClick;
 
     bool IsInteractable() const { return interactable; }
     void SetInteractable(bool value);
     bool IsPressed() const { return pressed; }
+    bool IsSelected() const { return selected; }
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
     void OnPointerClick(PointerEventData& event) override;
     void OnPointerEnter(PointerEventData& event) override;
     void OnPointerExit(PointerEventData& event) override;
+    void OnSelect() override;
+    void OnDeselect() override;
 
     bool interactable = true;
 
 protected:
     void OnCreated() override;
     void OnEnabled() override;
+    void OnDisabled() override;
     // Fades the target graphic to the colour of the present state.
     void ShowState(bool instant = false);
     // Whether a group above switches interaction off.
@@ -56,6 +73,7 @@ protected:
 
     bool pressed = false;
     bool hovered = false;
+    bool selected = false;
     Tween fade;
 };
 

@@ -23,14 +23,24 @@ void Image::Draw(const UiDrawContext& context) {
     Resolve();
     RectTransform* rect = Rect();
     if (!rect) return;
-    glm::vec4 tint = color * this->tint;
-    tint.a *= context.alpha;
-    if (tint.a <= 0) return;
-    const glm::vec2 min = rect->RectMin(), size = rect->Size();
+    const glm::vec4 drawColor = DrawColor(context);
+    if (drawColor.a <= 0) return;
+    const Shape shape{sprite.get(), type,   fillMethod, fillAmount,       fillOrigin, fillClockwise, IsGray(),
+                      rect->RectMin(), rect->Size(), GetTransform().WorldVersion()};
+    if (verticesDirty || shape != built) {
+        Build(shape.min, shape.size);
+        built = shape;
+        verticesDirty = false;
+    }
+    Emit(context, drawColor);
+}
+
+void Image::Build(const glm::vec2& min, const glm::vec2& size) {
+    quads.clear();
     const Transform& t = GetTransform();
     auto toScreen = [&](glm::vec2 local) { return glm::vec2(t.TransformPoint({local.x, local.y, 0})); };
-    auto emit = [&](glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB) {
-        OverlayQuad q;
+    auto emit = [&](glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB) -> OverlayQuad& {
+        OverlayQuad& q = quads.emplace_back();
         q.texture = sprite ? sprite->texture : nullptr;
         q.corners[0] = toScreen(a);
         q.corners[1] = toScreen({b.x, a.y});
@@ -38,11 +48,8 @@ void Image::Draw(const UiDrawContext& context) {
         q.corners[3] = toScreen({a.x, b.y});
         q.uvMin = uvA;
         q.uvMax = uvB;
-        q.color = tint;
         q.gray = IsGray();
-        q.clip = context.clip;
-        context.overlay->quads.push_back(std::move(q));
-        return &context.overlay->quads.back();
+        return q;
     };
     const glm::vec2 uvMin = sprite ? sprite->uvMin : glm::vec2(0), uvMax = sprite ? sprite->uvMax : glm::vec2(1);
 
@@ -66,11 +73,12 @@ void Image::Draw(const UiDrawContext& context) {
             }
         return;
     }
-    OverlayQuad* q = emit(min, min + size, uvMin, uvMax);
+    OverlayQuad& q = emit(min, min + size, uvMin, uvMax);
     if (type == Type::Filled) {
-        q->fill = fillMethod == Fill::Radial360 ? FillMethod::Radial : FillMethod::Horizontal;
-        q->fillAmount = fillAmount;
-        q->fillFromEnd = fillMethod == Fill::Radial360 ? !fillClockwise : fillOrigin == 1;
+        q.fill = fillMethod == Fill::Radial360 ? FillMethod::Radial : FillMethod::Horizontal;
+        q.fillAmount = fillAmount;
+        // The overlay turns a radial fill clockwise unless told to start from the end.
+        q.fillFromEnd = fillMethod == Fill::Radial360 ? !fillClockwise : fillOrigin == 1;
     }
 }
 

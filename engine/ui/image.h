@@ -2,6 +2,9 @@
 // sliced along the sprite's border, or filled horizontally or radially. The "Materials/Gray"
 // material draws it in greys. Template fields: "sprite" ("Atlas/Name"), "color", "imageType",
 // "fillMethod", "fillAmount", "fillOrigin", "fillClockwise", "material", "raycastTarget".
+// A filled image shows `fillAmount` of itself: from the left (fillOrigin 0) or the right (1)
+// when horizontal; radially from the top, clockwise or not. Its quads are kept from frame to
+// frame until the sprite, type, fill, rectangle or place changes.
 #pragma once
 
 #include <string>
@@ -34,9 +37,24 @@ public:
     void Draw(const UiDrawContext& context) override;
 
 private:
+    // What the kept quads were made from.
+    struct Shape {
+        const Sprite* sprite = nullptr;
+        Type type = Type::Simple;
+        Fill fillMethod = Fill::Horizontal;
+        float fillAmount = 1;
+        int fillOrigin = 0;
+        bool fillClockwise = true;
+        bool gray = false;
+        glm::vec2 min{0}, size{0};
+        uint32_t world = 0;
+        bool operator==(const Shape&) const = default;
+    };
     void Resolve();
+    void Build(const glm::vec2& min, const glm::vec2& size);
     SpritePtr sprite;
     std::string resolved;
+    Shape built;
 };
 
 }  // namespace engine

@@ -2,92 +2,118 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
-namespace {
 
-std::vector<RectTransform*> LaidOut(const SceneObject& group) {
-    std::vector<RectTransform*> children;
-    for (size_t i = 0; i < group.ChildCount(); ++i) {
-        SceneObject* child = group.Child(i);
-        if (!child->ActiveSelf() || child->IsDestroying()) continue;
-        auto* rect = child->GetComponent<RectTransform>();
-        if (!rect) continue;
-        if (auto* element = child->GetComponent<LayoutElement>(); element && element->ignoreLayout) continue;
-        children.push_back(rect);
-    }
-    return children;
-}
+bool LayoutChild::InLayout() const { return !(element && element->ignoreLayout) && !rect->Object().IsDestroying(); }
 
-}  // namespace
-
-glm::vec2 LayoutGroup::ChildSize(const RectTransform& child) {
-    glm::vec2 size = child.Size();
-    if (auto* element = child.GetComponent<LayoutElement>()) {
+glm::vec2 LayoutChild::Size() const {
+    glm::vec2 size = rect->Size();
+    if (element) {
         if (element->preferredWidth >= 0) size.x = element->preferredWidth;
         if (element->preferredHeight >= 0) size.y = element->preferredHeight;
     }
     return size;
 }
 
-void LayoutGroup::Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) {
-    // Pinned to the parent's top-left, so the group's own size can grow downwards.
-    child.anchorMin = child.anchorMax = {0, 1};
-    child.sizeDelta = size;
-    child.SetAnchoredPosition({topLeft.x + child.pivot.x * size.x, topLeft.y - (1 - child.pivot.y) * size.y});
+void LayoutElement::OnEnabled() { UiTreeChanged(GetWorld()); }
+void LayoutElement::OnDisabled() { UiTreeChanged(GetWorld()); }
+void LayoutGroup::OnEnabled() { UiTreeChanged(GetWorld()); }
+void LayoutGroup::OnDisabled() { UiTreeChanged(GetWorld()); }
+
+void LayoutGroup::GatherChildren(std::vector<LayoutChild>& out) const {
+    const SceneObject& group = Object();
+    for (size_t i = 0; i < group.ChildCount(); ++i) {
+        SceneObject* child = group.Child(i);
+        if (!child->ActiveSelf() || child->IsDestroying()) continue;
+        auto* rect = child->GetComponent<RectTransform>();
+        if (!rect) continue;
+        const auto* element = child->GetComponent<LayoutElement>();
+        out.push_back({rect, element && element->Enabled() ? element : nullptr});
+    }
 }
 
-void VerticalLayoutGroup::Arrange() {
+void LayoutGroup::Arrange() {
+    gathered.clear();
+    GatherChildren(gathered);
+    ArrangeChildren(gathered);
+}
+
+glm::vec2 LayoutGroup::PreferredSize() const {
+    gathered.clear();
+    GatherChildren(gathered);
+    return PreferredSizeOf(gathered);
+}
+
+void LayoutGroup::Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) {
+    // Pinned to the parent's top-left, so the group's own size can grow downwards.
+    const glm::vec2 corner{0, 1};
+    const glm::vec2 position{topLeft.x + child.pivot.x * size.x, topLeft.y - (1 - child.pivot.y) * size.y};
+    if (child.anchorMin == corner && child.anchorMax == corner && child.sizeDelta == size &&
+        child.GetAnchoredPosition() == position)
+        return;  // in place already: most frames
+    child.anchorMin = child.anchorMax = corner;
+    child.sizeDelta = size;
+    child.SetAnchoredPosition(position);
+}
+
+void VerticalLayoutGroup::ArrangeChildren(std::span<const LayoutChild> children) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
     const float width = self->Size().x - padding.left - padding.right;
     float y = -padding.top;
-    for (RectTransform* child : LaidOut(Object())) {
-        glm::vec2 size = ChildSize(*child);
+    for (const LayoutChild& child : children) {
+        if (!child.InLayout()) continue;
+        glm::vec2 size = child.Size();
         if (childForceExpand) size.x = width;
-        Place(*child, {padding.left, y}, size);
+        Place(*child.rect, {padding.left, y}, size);
         y -= size.y + spacing;
     }
 }
 
-glm::vec2 VerticalLayoutGroup::PreferredSize() const {
+glm::vec2 VerticalLayoutGroup::PreferredSizeOf(std::span<const LayoutChild> children) const {
     float height = padding.top + padding.bottom, width = 0;
-    const auto children = LaidOut(Object());
-    for (RectTransform* child : children) {
-        const glm::vec2 size = ChildSize(*child);
+    int count = 0;
+    for (const LayoutChild& child : children) {
+        if (!child.InLayout()) continue;
+        const glm::vec2 size = child.Size();
         height += size.y;
         width = std::max(width, size.x);
+        ++count;
     }
-    if (!children.empty()) height += spacing * static_cast<float>(children.size() - 1);
+    if (count > 0) height += spacing * static_cast<float>(count - 1);
     return {width + padding.left + padding.right, height};
 }
 
-void HorizontalLayoutGroup::Arrange() {
+void HorizontalLayoutGroup::ArrangeChildren(std::span<const LayoutChild> children) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
     const float height = self->Size().y - padding.top - padding.bottom;
     float x = padding.left;
-    for (RectTransform* child : LaidOut(Object())) {
-        glm::vec2 size = ChildSize(*child);
+    for (const LayoutChild& child : children) {
+        if (!child.InLayout()) continue;
+        glm::vec2 size = child.Size();
         if (childForceExpand) size.y = height;
-        Place(*child, {x, -padding.top}, size);
+        Place(*child.rect, {x, -padding.top}, size);
         x += size.x + spacing;
     }
 }
 
-glm::vec2 HorizontalLayoutGroup::PreferredSize() const {
+glm::vec2 HorizontalLayoutGroup::PreferredSizeOf(std::span<const LayoutChild> children) const {
     float width = padding.left + padding.right, height = 0;
-    const auto children = LaidOut(Object());
-    for (RectTransform* child : children) {
-        const glm::vec2 size = ChildSize(*child);
+    int count = 0;
+    for (const LayoutChild& child : children) {
+        if (!child.InLayout()) continue;
+        const glm::vec2 size = child.Size();
         width += size.x;
         height = std::max(height, size.y);
+        ++count;
     }
-    if (!children.empty()) width += spacing * static_cast<float>(children.size() - 1);
+    if (count > 0) width += spacing * static_cast<float>(count - 1);
     return {width, height + padding.top + padding.bottom};
 }
 
@@ -98,12 +124,13 @@ int GridLayoutGroup::Columns() const {
     return std::max(1, static_cast<int>(std::floor((width + gridSpacing.x) / (cellSize.x + gridSpacing.x))));
 }
 
-void GridLayoutGroup::Arrange() {
+void GridLayoutGroup::ArrangeChildren(std::span<const LayoutChild> children) {
     const int columns = Columns();
     int index = 0;
-    for (RectTransform* child : LaidOut(Object())) {
+    for (const LayoutChild& child : children) {
+        if (!child.InLayout()) continue;
         const int column = index % columns, row = index / columns;
-        Place(*child,
+        Place(*child.rect,
               {padding.left + static_cast<float>(column) * (cellSize.x + gridSpacing.x),
                -padding.top - static_cast<float>(row) * (cellSize.y + gridSpacing.y)},
               cellSize);
@@ -111,9 +138,10 @@ void GridLayoutGroup::Arrange() {
     }
 }
 
-glm::vec2 GridLayoutGroup::PreferredSize() const {
+glm::vec2 GridLayoutGroup::PreferredSizeOf(std::span<const LayoutChild> children) const {
     const int columns = Columns();
-    const int count = static_cast<int>(LaidOut(Object()).size());
+    const int count = static_cast<int>(std::count_if(children.begin(), children.end(),
+                                                     [](const LayoutChild& c) { return c.InLayout(); }));
     const int rows = (count + columns - 1) / columns;
     return {padding.left + padding.right + static_cast<float>(columns) * (cellSize.x + gridSpacing.x) - gridSpacing.x,
             padding.top + padding.bottom + std::max(0, rows) * (cellSize.y + gridSpacing.y) - (rows > 0 ? gridSpacing.y : 0)};

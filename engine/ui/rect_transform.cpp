@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -60,6 +61,9 @@ void RectTransform::OnCreated() {
     lastReference = AnchorReference();
     SetAnchoredPosition(pendingAnchored);
 }
+
+void RectTransform::OnEnabled() { UiTreeChanged(GetWorld()); }
+void RectTransform::OnDisabled() { UiTreeChanged(GetWorld()); }
 
 void RectTransform::FollowParent() {
     if (!placed) return;

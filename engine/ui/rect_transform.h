@@ -48,6 +48,8 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     glm::vec2 pendingAnchored{0, 0};  // from a template or a copy, placed when created

@@ -1,5 +1,6 @@
 #include "engine/scene/component_registry.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -17,11 +18,14 @@ void GraphicFields(ComponentRegistry::Builder<T>& b) {
 template <class T>
 void ButtonFields(ComponentRegistry::Builder<T>& b) {
     b.Field("interactable", &Button::interactable)
+        .Field("transition", &Button::transition)
         .Field("targetGraphic", &Button::targetGraphic)
         .Field("normalColor", &Button::normalColor)
         .Field("highlightedColor", &Button::highlightedColor)
         .Field("pressedColor", &Button::pressedColor)
+        .Field("selectedColor", &Button::selectedColor)
         .Field("disabledColor", &Button::disabledColor)
+        .Field("colorMultiplier", &Button::colorMultiplier)
         .Field("fadeDuration", &Button::fadeDuration);
 }
 
@@ -62,7 +66,8 @@ void RegisterUiComponents() {
         .Field("alignment", &Text::alignment)
         .Field("bold", &Text::bold)
         .Field("wrap", &Text::wrap)
-        .Field("lineSpacing", &Text::lineSpacing);
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("letterSpacing", &Text::letterSpacing);
     r.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
@@ -104,6 +109,9 @@ void RegisterUiComponents() {
     grid.Field("cellSize", &GridLayoutGroup::cellSize)
         .Field("gridSpacing", &GridLayoutGroup::gridSpacing)
         .Field("constraintCount", &GridLayoutGroup::constraintCount);
+    r.Register<ContentSizeFitter>("ContentSizeFitter")
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit);
     r.Register<LayoutElement>("LayoutElement")
         .Field("preferredWidth", &LayoutElement::preferredWidth)
         .Field("preferredHeight", &LayoutElement::preferredHeight)

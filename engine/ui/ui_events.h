@@ -59,6 +59,17 @@ struct IEndDragHandler {
     virtual void OnEndDrag(PointerEventData& event) = 0;
 };
 
+// The selected control changes: a press on a button selects it, a press anywhere else lets
+// it go. A selected button shows its selected colour.
+struct ISelectHandler {
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect() = 0;
+};
+struct IDeselectHandler {
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect() = 0;
+};
+
 // The first object from `start` up its parents with an enabled component of handler type H.
 template <class H>
 SceneObject* FindHandlerObject(SceneObject* start) {

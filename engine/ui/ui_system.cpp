@@ -1,13 +1,12 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/render/render_world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -31,75 +30,168 @@ bool InsideClip(const std::optional<glm::vec4>& clip, glm::vec2 p) {
     return !clip || (p.x >= clip->x && p.y >= clip->y && p.x <= clip->x + clip->z && p.y <= clip->y + clip->w);
 }
 
-// Walks a canvas's active tree in drawing order, carrying alpha, clipping and hit-testing.
-template <class Visit>
-void Walk(SceneObject& object, float alpha, bool raycasts, std::optional<glm::vec4> clip, Visit& visit) {
-    if (!object.ActiveInHierarchy()) return;
-    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled()) {
-        alpha *= group->alpha;
-        raycasts = raycasts && group->blocksRaycasts;
-    }
-    for (Graphic* g : object.GetComponents<Graphic>())
-        if (g->IsActiveAndEnabled()) visit(*g, alpha, raycasts, clip);
-    if (auto* mask = object.GetComponent<RectMask>(); mask && mask->IsActiveAndEnabled())
-        if (auto* rect = object.GetComponent<RectTransform>()) clip = Intersect(clip, *rect);
-    for (size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), alpha, raycasts, clip, visit);
-}
-
-void LayoutTree(SceneObject& object) {
-    if (!object.ActiveInHierarchy()) return;
-    if (auto* rect = object.GetComponent<RectTransform>()) rect->FollowParent();
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
-        if (group->IsActiveAndEnabled()) group->Arrange();
-    for (size_t i = 0; i < object.ChildCount(); ++i) LayoutTree(*object.Child(i));
-}
-
-std::vector<Canvas*> Canvases(World& world) {
-    std::vector<Canvas*> found;
-    for (size_t i = 0; i < world.RootCount(); ++i) {
-        SceneObject* root = world.Root(i);
-        if (!root->ActiveInHierarchy()) continue;
-        if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) found.push_back(canvas);
-    }
-    return found;
+bool IsUiComponent(Component& c) {
+    return dynamic_cast<Graphic*>(&c) || dynamic_cast<RectTransform*>(&c) || dynamic_cast<Canvas*>(&c) ||
+           dynamic_cast<CanvasGroup*>(&c) || dynamic_cast<RectMask*>(&c) || dynamic_cast<LayoutGroup*>(&c) ||
+           dynamic_cast<LayoutElement*>(&c) || dynamic_cast<ContentSizeFitter*>(&c);
 }
 
 }  // namespace
 
-void UiSystem::Layout(World& world) {
-    const glm::vec2 screen = world.ScreenSize();
-    for (Canvas* canvas : Canvases(world)) {
-        canvas->Fit(screen);
-        LayoutTree(canvas->Object());
+// ---- the plan ----
+
+void UiSystem::Plan() {
+    if (!treeChanged && plannedHierarchy == SceneObject::HierarchyChanges()) return;
+    treeChanged = false;
+    plannedHierarchy = SceneObject::HierarchyChanges();
+    nodes.clear();
+    items.clear();
+    layoutChildren.clear();
+    plannedCanvases.clear();
+    graphics.Compact();
+    canvases.Compact();
+    canvases.ForEach([&](Canvas& canvas) {
+        if (!canvas.Object().Parent() && canvas.IsActiveAndEnabled()) plannedCanvases.push_back(&canvas);
+    });
+    // Canvases draw in the order of their roots, whatever order they were enabled in.
+    std::sort(plannedCanvases.begin(), plannedCanvases.end(),
+              [](const Canvas* a, const Canvas* b) { return a->Object().SiblingIndex() < b->Object().SiblingIndex(); });
+    for (Canvas* canvas : plannedCanvases) PlanObject(canvas->Object(), -1, *canvas);
+}
+
+void UiSystem::PlanObject(SceneObject& object, int parentNode, const Canvas& canvas) {
+    if (!object.ActiveInHierarchy()) return;
+    Node node;
+    node.parent = parentNode;
+    node.rect = object.GetComponent<RectTransform>();
+    const size_t firstItem = items.size();
+    for (const auto& owned : object.Components()) {
+        Component* c = owned.get();
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (graphics.Contains(g)) items.push_back({g, 0, &canvas});
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            if (!node.group) node.group = group;
+        } else if (auto* mask = dynamic_cast<RectMask*>(c)) {
+            if (!node.mask) node.mask = mask;
+        } else if (auto* layout = dynamic_cast<LayoutGroup*>(c)) {
+            if (!node.layout) node.layout = layout;
+        } else if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c)) {
+            if (!node.fitter) node.fitter = fitter;
+        }
+    }
+    int here = parentNode;
+    if (node.rect || node.group || node.mask || node.layout || node.fitter || items.size() > firstItem) {
+        here = static_cast<int>(nodes.size());
+        if (node.layout) {
+            node.childrenBegin = layoutChildren.size();
+            for (size_t i = 0; i < object.ChildCount(); ++i) {
+                SceneObject* child = object.Child(i);
+                if (!child->ActiveInHierarchy()) continue;
+                auto* rect = child->GetComponent<RectTransform>();
+                if (!rect) continue;
+                const auto* element = child->GetComponent<LayoutElement>();
+                layoutChildren.push_back({rect, element && element->IsActiveAndEnabled() ? element : nullptr});
+            }
+            node.childrenEnd = layoutChildren.size();
+        }
+        nodes.push_back(node);
+        for (size_t i = firstItem; i < items.size(); ++i) items[i].node = here;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) PlanObject(*object.Child(i), here, canvas);
+}
+
+void UiSystem::UpdateNodes() {
+    for (Node& n : nodes) {
+        if (n.parent >= 0) {
+            const Node& p = nodes[static_cast<size_t>(n.parent)];
+            n.alpha = p.alpha;
+            n.raycasts = p.raycasts;
+            n.clip = p.childClip;
+        } else {
+            n.alpha = 1;
+            n.raycasts = true;
+            n.clip.reset();
+        }
+        if (n.group) {
+            n.alpha *= n.group->alpha;
+            n.raycasts = n.raycasts && n.group->blocksRaycasts;
+        }
+        n.childClip = n.mask && n.rect ? Intersect(n.clip, *n.rect) : n.clip;
     }
 }
 
-SceneObject* UiSystem::Raycast(World& world, glm::vec2 point) {
-    SceneObject* hit = nullptr;
-    for (Canvas* canvas : Canvases(world)) {
-        if (!canvas->raycasts) continue;
-        auto visit = [&](Graphic& g, float, bool raycasts, const std::optional<glm::vec4>& clip) {
-            if (!raycasts || !g.raycastTarget) return;
-            RectTransform* rect = g.Rect();
-            if (rect && InsideClip(clip, point) && rect->Contains(point)) hit = &g.Object();  // later wins
-        };
-        Walk(canvas->Object(), 1, true, std::nullopt, visit);
+void UiSystem::OnComponentDestroyed(Component& component) {
+    // A component in the plan always leaves it through its disabled hook; this also catches
+    // one destroyed before it was ever enabled.
+    if (auto* g = dynamic_cast<Graphic*>(&component)) graphics.Remove(g);
+    if (auto* c = dynamic_cast<Canvas*>(&component)) canvases.Remove(c);
+    if (IsUiComponent(component)) treeChanged = true;
+}
+
+// ---- layout ----
+
+void UiSystem::Layout(World& world) {
+    Plan();
+    const glm::vec2 screen = world.ScreenSize();
+    laidScreen = screen;
+    for (Canvas* canvas : plannedCanvases) canvas->Fit(screen);
+    // Parents come before their children, so a rectangle follows a parent already in place.
+    for (const Node& n : nodes) {
+        if (!n.rect) continue;
+        n.rect->FollowParent();
+        const std::span<const LayoutChild> children(layoutChildren.data() + n.childrenBegin,
+                                                    n.childrenEnd - n.childrenBegin);
+        if (n.fitter) n.fitter->Fit(n.layout, children);
+        if (n.layout) n.layout->ArrangeChildren(children);
     }
-    return hit;
+}
+
+// ---- hit testing and pointer routing ----
+
+SceneObject* UiSystem::Raycast(World&, glm::vec2 point) {
+    Plan();
+    UpdateNodes();
+    // The last drawn target under the point is the one on top.
+    for (size_t i = items.size(); i-- > 0;) {
+        const Item& item = items[i];
+        Graphic& g = *item.graphic;
+        const Node& node = nodes[static_cast<size_t>(item.node)];
+        if (!g.raycastTarget || !node.raycasts || !item.canvas->raycasts || !g.IsActiveAndEnabled()) continue;
+        RectTransform* rect = g.Rect();
+        if (rect && InsideClip(node.clip, point) && rect->Contains(point)) return &g.Object();
+    }
+    return nullptr;
 }
 
 void UiSystem::OnInput(World& world) {
     Input& input = world.GetSystem<Input>();
     input.PrepareFrame(world);
+    // The layout of the last frame's drawing holds unless the tree or the screen changed since
+    // (a scene loaded, a panel opened): then first-frame hooks and hits see it laid out. Hits
+    // land where things are now, after whatever code moved since the last frame drew.
+    const bool stale = treeChanged || plannedHierarchy != SceneObject::HierarchyChanges() || world.ScreenSize() != laidScreen;
+    if (!stale && input.FrameEvents().empty()) return;
     Layout(world);
-    // Copy: handlers may create or destroy UI, even start other input.
-    const std::vector<PointerEvent> events = input.FrameEvents();
-    for (const PointerEvent& e : events) Route(world, static_cast<int>(e.kind), e.pointerId, e.position, e.delta);
+    if (input.FrameEvents().empty()) return;
+    // A copy: handlers may create or destroy UI, even start other input.
+    routing = input.FrameEvents();
+    for (const PointerEvent& e : routing) Route(world, e);
 }
 
 const PointerEventData* UiSystem::Pointer(int pointerId) const {
     auto it = pointers.find(pointerId);
     return it == pointers.end() ? nullptr : &it->second;
+}
+
+void UiSystem::SetSelected(SceneObject* object) {
+    SceneObject* was = selected.Get();
+    if (was == object) return;
+    selected = Ref<SceneObject>(object);
+    Execute<IDeselectHandler>(was, [](IDeselectHandler& h) { h.OnDeselect(); });
+    Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void UiSystem::UpdateEnter(PointerEventData& data, SceneObject* over) {
@@ -117,15 +209,18 @@ void UiSystem::UpdateEnter(PointerEventData& data, SceneObject* over) {
     data.pointerEnter = Ref<SceneObject>(over);
 }
 
-void UiSystem::Route(World& world, int kind, int pointerId, glm::vec2 position, glm::vec2 delta) {
-    const auto eventKind = static_cast<PointerEvent::Kind>(kind);
-    if (eventKind == PointerEvent::Kind::Down) {
+void UiSystem::Route(World& world, const PointerEvent& event) {
+    const int pointerId = event.pointerId;
+    const glm::vec2 position = event.position;
+    if (event.kind == PointerEvent::Kind::Down) {
         PointerEventData& data = pointers[pointerId];
         data = PointerEventData{};
         data.pointerId = pointerId;
         data.position = data.pressPosition = position;
         SceneObject* hit = Raycast(world, position);
         UpdateEnter(data, hit);
+        // A press on something that cannot be selected lets the selected control go.
+        if (FindHandlerObject<ISelectHandler>(hit) != selected.Get()) SetSelected(nullptr);
         SceneObject* press = FindHandlerObject<IPointerDownHandler>(hit);
         if (press) {
             Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
@@ -141,8 +236,8 @@ void UiSystem::Route(World& world, int kind, int pointerId, glm::vec2 position, 
     if (found == pointers.end()) return;
     PointerEventData& data = found->second;
     data.position = position;
-    data.delta = delta;
-    if (eventKind == PointerEvent::Kind::Move) {
+    data.delta = event.delta;
+    if (event.kind == PointerEvent::Kind::Move) {
         UpdateEnter(data, Raycast(world, position));
         SceneObject* drag = data.pointerDrag.Get();
         if (drag && !data.dragging && glm::distance(position, data.pressPosition) >= dragThreshold) {
@@ -175,15 +270,22 @@ void UiSystem::Route(World& world, int kind, int pointerId, glm::vec2 position, 
     pointers.erase(pointerId);
 }
 
+// ---- drawing ----
+
 void UiSystem::OnBeforeRender(World& world) {
     Layout(world);
+    if (items.empty()) return;
     RenderWorld& look = GetRenderWorld(world);
-    for (Canvas* canvas : Canvases(world)) {
-        auto visit = [&](Graphic& g, float alpha, bool, const std::optional<glm::vec4>& clip) {
-            UiDrawContext context{&look.overlay, alpha, clip};
-            g.Draw(context);
-        };
-        Walk(canvas->Object(), 1, true, std::nullopt, visit);
+    UpdateNodes();
+    UiDrawContext context{&look.overlay, 1, std::nullopt};
+    for (const Item& item : items) {
+        Graphic& g = *item.graphic;
+        // Something destroyed this frame is still in the plan until the frame ends.
+        if (!g.IsActiveAndEnabled()) continue;
+        const Node& node = nodes[static_cast<size_t>(item.node)];
+        context.alpha = node.alpha;
+        context.clip = node.clip;
+        g.Draw(context);
     }
 }
 

@@ -1,19 +1,38 @@
 // engine/ui/ui_system.h — the UI toolkit's turn in the frame: fits canvases to the screen, lays
 // out rectangles and layout groups, routes the frame's pointer events to hit targets, and
 // draws every canvas into the overlay (children after parents, so the last child is on top).
+//
+// Canvases and graphics join its lists while enabled. From them it keeps a plan of the canvas
+// trees in drawing order (rectangles, groups, masks, layout groups and graphics) and walks only
+// that plan in a frame; the plan is made again when a UI component is enabled, disabled or
+// destroyed, or an object changes parent or sibling order. Layout runs once a frame, before
+// drawing (and before hit testing in a frame that has pointer events), and it moves only what
+// changed: a rectangle whose parent kept its size stays where it is, and graphics keep their
+// quads until their text, sprite, size or place changes. After a change to the tree or the
+// screen size the input phase lays out too, so first-frame hooks see the new UI in place.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/input/pointer_event.h"
+#include "engine/scene/component_list.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/world.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/ui_events.h"
 
 namespace engine {
 
+class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
 class Graphic;
+class RectMask;
+class RectTransform;
 
 class UiSystem final : public WorldSystem {
 public:
@@ -23,19 +42,75 @@ public:
 
     void OnInput(World& world) override;
     void OnBeforeRender(World& world) override;
+    void OnComponentDestroyed(Component& component) override;
 
     // The top-most hit target under a screen point, or nullptr.
     SceneObject* Raycast(World& world, glm::vec2 screenPoint);
-    // Lays out every canvas now (the frame does it before routing and before drawing).
+    // Fits the canvases to the screen and lays out what changed, now.
     void Layout(World& world);
     const PointerEventData* Pointer(int pointerId) const;
 
+    // The selected control: the last button pressed, until a press lands on something else.
+    SceneObject* Selected() const { return selected.Get(); }
+    void SetSelected(SceneObject* object);
+
+    // Something that shapes the plan (a rectangle, group, mask, layout group or fitter) was
+    // enabled, disabled or destroyed: the plan is made again before it is next used.
+    void TreeChanged() { treeChanged = true; }
+    size_t GraphicCount() const { return graphics.Count(); }
+    size_t CanvasCount() const { return canvases.Count(); }
+
 private:
-    void Route(World& world, int kind, int pointerId, glm::vec2 position, glm::vec2 delta);
+    friend class Graphic;
+    friend class Canvas;
+
+    // An object of a canvas tree with something the UI uses, in tree order (parents first).
+    struct Node {
+        RectTransform* rect = nullptr;
+        CanvasGroup* group = nullptr;
+        RectMask* mask = nullptr;
+        LayoutGroup* layout = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        int parent = -1;  // the nearest node above, -1 below the canvas
+        size_t childrenBegin = 0, childrenEnd = 0;  // what its layout group places
+        // Worked out each frame from the groups and masks above.
+        float alpha = 1;
+        bool raycasts = true;
+        std::optional<glm::vec4> clip;       // for its own graphics
+        std::optional<glm::vec4> childClip;  // for those below it
+    };
+    struct Item {
+        Graphic* graphic;
+        int node;
+        const Canvas* canvas;
+    };
+
+    void Plan();
+    void PlanObject(SceneObject& object, int parentNode, const Canvas& canvas);
+    void UpdateNodes();
+    void Route(World& world, const PointerEvent& event);
     void UpdateEnter(PointerEventData& data, SceneObject* over);
+
+    ComponentList<Graphic> graphics;
+    ComponentList<Canvas> canvases;
+    bool treeChanged = true;
+    uint64_t plannedHierarchy = 0;
+    glm::vec2 laidScreen{0};
+    std::vector<Canvas*> plannedCanvases;  // root canvases in root order
+    std::vector<Node> nodes;
+    std::vector<Item> items;  // graphics in drawing order
+    std::vector<LayoutChild> layoutChildren;
+    std::vector<PointerEvent> routing;  // this frame's events, kept apart from what handlers inject
+
     std::map<int, PointerEventData> pointers;
+    Ref<SceneObject> selected;
 };
 
 inline UiSystem& GetUi(World& world) { return world.GetSystem<UiSystem>(); }
+
+// Tells the world's UI, if it has one, that its plan must be made again.
+inline void UiTreeChanged(World& world) {
+    if (UiSystem* ui = world.FindSystem<UiSystem>()) ui->TreeChanged();
+}
 
 }  // namespace engine

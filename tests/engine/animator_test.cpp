@@ -1,12 +1,17 @@
-// Animation state machines: triggers, clip ends, posing children, events added at run time.
+// Animation state machines: triggers, clip ends, posing children, events added at run time, UI tracks.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/platform/log.h"
+#include "engine/render/render_world.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 using engine::Animator;
 using engine::SceneObject;
@@ -127,6 +132,41 @@ TEST_F(AnimatorTest, TurningTheAnimatorOnRestartsItFromTheEntryState) {
     EXPECT_FLOAT_EQ(animator->StateTime(), 0.0f);
 }
 
+TEST_F(AnimatorTest, UiTracksFadeSlideAndColourAPanel) {
+    // The menu's panel comes in: it fades up and slides from below while its title turns red.
+    const auto controller = engine::AnimatorController::FromJson(nlohmann::json::parse(R"({
+        "states": [ { "name": "Show", "clip": "PanelIn" } ],
+        "clips": [ { "name": "PanelIn", "length": 0.5, "tracks": [
+            { "path": "Panel", "alpha": [[0, 0], [0.5, 1]], "anchoredPosition": [[0, [0, -300]], [0.5, [0, 0]]] },
+            { "path": "Panel/Title", "color": [[0, [1, 1, 1, 1]], [0.5, [1, 0, 0, 1]]] } ] } ] })"),
+                                                                      "Animators/Menu.json");
+    SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    SceneObject* menu = world.CreateObject("Menu", canvas);
+    menu->AddComponent<engine::RectTransform>();
+    SceneObject* panel = world.CreateObject("Panel", menu);
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    auto* group = panel->AddComponent<engine::CanvasGroup>();
+    SceneObject* title = world.CreateObject("Title", panel);
+    title->AddComponent<engine::RectTransform>();
+    auto* text = title->AddComponent<engine::Text>();
+    text->text = "Armory";
+    menu->AddComponent<Animator>()->SetController(controller);
+
+    Frames(15);  // a quarter of a second: half way
+    EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
+    EXPECT_NEAR(rect->GetAnchoredPosition().y, -150, 6);
+    EXPECT_NEAR(text->color.g, 0.5f, 0.02f);
+    // The group's alpha reaches what the title draws.
+    const auto& quads = engine::GetRenderWorld(world).overlay.quads;
+    ASSERT_FALSE(quads.empty());
+    EXPECT_NEAR(quads.front().color.a, group->alpha, 1e-4f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(rect->GetAnchoredPosition().y, 0);
+    EXPECT_EQ(text->color, glm::vec4(1, 0, 0, 1));
+}
+
 TEST(AnimatorControllerTest, BrokenControllersNameTheFault) {
     struct Case {
         const char* json;
@@ -137,7 +177,11 @@ TEST(AnimatorControllerTest, BrokenControllersNameTheFault) {
                           Case{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "atEnd": true}]})",
                                "names a state that does not exist"},
                           Case{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "trigger": "X"}]})",
-                               "unknown trigger 'X'"}}) {
+                               "unknown trigger 'X'"},
+                          Case{R"({"states": [{"name": "A"}], "clips": [{"name": "C", "tracks": [{"alpha": [[0, "x"]]}]}]})",
+                               "expected a number"},
+                          Case{R"({"states": [{"name": "A"}], "clips": [{"name": "C", "tracks": [{"color": [[0, [1, 1, 1]]]}]}]})",
+                               "expected an array of 4 numbers"}}) {
         try {
             engine::AnimatorController::FromJson(nlohmann::json::parse(c.json), "Animators/Bad.json");
             ADD_FAILURE() << c.json;

@@ -185,6 +185,35 @@ TEST_F(InputTest, InjectedAndRealFingersShareOneNumbering) {
     EXPECT_EQ(Events()[1].pointerId, 1);
 }
 
+TEST_F(InputTest, WithMultiTouchOffOnlyTheFirstFingerCounts) {
+    input.SetMultiTouchEnabled(false);
+    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 501, 0.25f, 0.75f));
+    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 502, 0.75f, 0.25f));  // a second finger: nothing
+    input.InjectPointer(Kind::Down, 1, {9, 9});                        // nor an injected one
+    input.InjectPointer(Kind::Down, -1, {5, 5});                       // the mouse is no finger
+    Frame();
+    ASSERT_EQ(Events().size(), 2u);
+    ExpectEvent(Events()[0], Kind::Down, 0, {135, 240});
+    EXPECT_EQ(Events()[1].pointerId, -1);
+    EXPECT_EQ(input.TouchCount(), 1);
+
+    // The ignored finger stays ignored after the first lifts: its move and lift make nothing.
+    input.HandleSdlEvent(Finger(SDL_FINGERUP, 501, 0.25f, 0.75f));
+    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 502, 0.5f, 0.25f));
+    input.HandleSdlEvent(Finger(SDL_FINGERUP, 502, 0.5f, 0.25f));
+    Frame();
+    ASSERT_EQ(Events().size(), 1u);
+    ExpectEvent(Events()[0], Kind::Up, 0, {135, 240});
+
+    // Back on, a second finger counts again.
+    input.SetMultiTouchEnabled(true);
+    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 503, 0.5f, 0.5f));
+    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 504, 0.5f, 0.5f));
+    Frame();
+    EXPECT_EQ(Events().size(), 2u);
+    EXPECT_EQ(input.TouchCount(), 2);
+}
+
 TEST_F(InputTest, ASystemReadingInputInItsOwnTurnSeesThisFramesEvents) {
     // Made before Input, so it takes its turn first.
     struct Reader final : engine::WorldSystem {

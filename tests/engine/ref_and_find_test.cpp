@@ -1,6 +1,8 @@
 // Safe references, finding objects by path, transforms in a hierarchy.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/platform/log.h"
@@ -97,6 +99,53 @@ TEST(TransformTest, WorldAndLocalPoseThroughParents) {
     EXPECT_TRUE(Near(child->GetTransform().Position(), {12, 0, 0}));
     EXPECT_TRUE(Near(child->GetTransform().LocalScale(), {2, 2, 2}));
     EXPECT_TRUE(Near(child->GetTransform().EulerAngles(), {0, 90, 0}));
+}
+
+// The world pose is kept between reads: every change above an object must reach it, however
+// deep, and whether or not it was read in between.
+TEST(TransformTest, WorldPoseFollowsEveryChangeAboveIt) {
+    World world;
+    SceneObject* top = world.CreateObject("Top");
+    SceneObject* middle = world.CreateObject("Middle", top);
+    SceneObject* leaf = world.CreateObject("Leaf", middle);
+    SceneObject* other = world.CreateObject("Other");
+    other->GetTransform().SetLocalPosition({0, 5, 0});
+    other->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    leaf->GetTransform().SetLocalPosition({1, 2, 3});
+    // The pose made from the local values alone, walking up the chain.
+    auto expected = [](const SceneObject* o) {
+        glm::mat4 m(1);
+        for (; o; o = o->Parent()) m = o->GetTransform().LocalMatrix() * m;
+        return m;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the top moves", [&] { top->GetTransform().SetLocalPosition({10, 0, 0}); }},
+        {"the top turns", [&] { top->GetTransform().SetLocalEulerAngles({0, 90, 0}); }},
+        {"the middle grows", [&] { middle->GetTransform().SetLocalScale({2, 3, 4}); }},
+        {"the middle moves in world space", [&] { middle->GetTransform().SetPosition({-4, 1, 7}); }},
+        {"the middle changes parent, its pose kept", [&] { middle->SetParent(other); }},
+        {"the middle changes parent, its local pose kept", [&] { middle->SetParent(top, false); }},
+        {"the leaf goes to the root", [&] { leaf->SetParent(nullptr, false); }},
+    };
+    for (const Change& change : changes) {
+        (void)leaf->GetTransform().Position();  // keeps the pose from before the change
+        change.apply();
+        const glm::mat4 m = expected(leaf);
+        const Transform& t = leaf->GetTransform();
+        EXPECT_TRUE(Near(t.Position(), glm::vec3(m[3]), 1e-3f)) << change.what;
+        EXPECT_TRUE(Near(t.TransformPoint({1, 0, 0}), glm::vec3(m * glm::vec4(1, 0, 0, 1)), 1e-3f)) << change.what;
+        EXPECT_TRUE(Near(t.InverseTransformPoint(glm::vec3(m * glm::vec4(0, 1, 0, 1))), {0, 1, 0}, 1e-3f)) << change.what;
+        EXPECT_TRUE(Near(t.Forward(), glm::normalize(glm::vec3(m[2])), 1e-3f)) << change.what;
+    }
+    EXPECT_TRUE(Near(middle->GetTransform().LossyScale(), {2, 3, 4}));
+    // Setting what it already has changes nothing, so nothing below is made again.
+    const uint32_t version = leaf->GetTransform().WorldVersion();
+    leaf->GetTransform().SetLocalPosition(leaf->GetTransform().LocalPosition());
+    EXPECT_EQ(leaf->GetTransform().WorldVersion(), version);
 }
 
 TEST(TransformTest, EulerAnglesRoundTripAndLookAt) {

@@ -288,6 +288,8 @@ TEST_F(GeneratedTemplateTest, NumberFieldsTakeOnlyValuesTheirTypeHolds) {
     for (const Case& c : {
              Case{R"("layer": 18446744073709551616)", "field 'layer': 1.8446744073709552e+19 is "},
              Case{R"("layer": 2.5)", "field 'layer': 2.5 is not a whole number"},
+             Case{R"("layer": 32)", "field 'layer': "},
+             Case{R"("layer": "Nowhere")", "no layer is named 'Nowhere'"},
              Case{R"("components": [ { "type": "Probe", "count": 2147483648 } ])",
                   "field 'count' of Probe: 2147483648 is out of range for a whole number (-2147483648 to 2147483647)"},
              Case{R"("components": [ { "type": "Probe", "count": -2147483649 } ])", "-2147483649 is out of range"},
@@ -316,6 +318,12 @@ TEST_F(GeneratedTemplateTest, NumberFieldsTakeOnlyValuesTheirTypeHolds) {
         }
     }
     EXPECT_EQ(world.RootCount(), 0u) << "a refused node leaves nothing behind";
+
+    // A layer may be named.
+    EXPECT_EQ(engine::InstantiateNode(world, nlohmann::json::parse(R"({ "name": "Hud", "layer": "UI" })"), nullptr,
+                                      "Prefabs/Hud.json")
+                  ->Layer(),
+              5);
 
     // The ends of each range, and whole numbers written with a fraction part, are accepted.
     SceneObject* built = engine::InstantiateNode(

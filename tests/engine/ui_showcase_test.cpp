@@ -1,12 +1,19 @@
-// The UI showcase scene, headless: every control built from templates works by pointer.
+// The UI showcase scene, headless: every control built from templates works by pointer, and
+// what it draws holds still when nothing changes and follows what moves.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/register_engine.h"
+#include "engine/render/render_world.h"
 #include "engine/res/assets.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -85,4 +92,34 @@ TEST_F(UiShowcaseTest, ControlsFromTemplatesAnswerTheirPointers) {
     input.InjectPointer(PointerEvent::Kind::Up, 1, at);
     Frames();
     EXPECT_LT(list->GetVerticalNormalizedPosition(), 1.0f) << "the list scrolled";
+}
+
+TEST_F(UiShowcaseTest, ASteadyFrameDrawsTheSameAndScrollingMovesTheRowsDrawn) {
+    const auto& quads = GetRenderWorld(world).overlay.quads;
+    auto corners = [&] {
+        std::vector<glm::vec2> all;
+        for (const OverlayQuad& q : quads) all.insert(all.end(), std::begin(q.corners), std::end(q.corners));
+        return all;
+    };
+    Frames();
+    const std::vector<glm::vec2> steady = corners();
+    ASSERT_GT(steady.size(), 400u);
+    Frames();
+    EXPECT_EQ(corners(), steady);
+
+    // The rows' glyphs, clipped to the list: the highest is the first row's.
+    auto rowsTop = [&] {
+        float top = -1e9f;
+        for (const OverlayQuad& q : quads)
+            if (q.mask && q.clip) top = std::max(top, q.corners[2].y);
+        return top;
+    };
+    auto* content = world.Find("Canvas/List/Content")->GetComponent<RectTransform>();
+    const float topBefore = rowsTop(), contentBefore = content->GetAnchoredPosition().y;
+    world.Find("Canvas/List")->GetComponent<ScrollRect>()->SetVerticalNormalizedPosition(0.5f);
+    Frames();
+    const float scale = world.Find("Canvas")->GetComponent<Canvas>()->ScaleFactor();
+    const float moved = content->GetAnchoredPosition().y - contentBefore;
+    EXPECT_GT(moved, 100);
+    EXPECT_NEAR(rowsTop() - topBefore, moved * scale, 0.01f) << "glyphs three levels below the content follow it";
 }

@@ -2,12 +2,15 @@
 // routing, toggles, input fields and scroll views.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/input/input.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -131,6 +134,107 @@ TEST_F(UiTest, LayoutGroupsPlaceTheirChildren) {
     Frames();
     EXPECT_TRUE(Near(top(a), {0, 0}));
     EXPECT_TRUE(Near(top(b), {42, 0}));
+}
+
+TEST_F(UiTest, ContentSizeFittersKeepContentAsLongAsItsRows) {
+    // A scroll view whose content is as long as its column of rows.
+    SceneObject* view = Panel(canvasObject, "Scroll", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 800});
+    view->AddComponent<RectMask>();
+    SceneObject* content = Panel(view, "Content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}, false);
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 10;
+    column->padding = {0, 0, 20, 20};
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = Ref<RectTransform>(content->GetComponent<RectTransform>());
+    auto addRows = [&](int n) {
+        for (int i = 0; i < n; ++i) Panel(content, "Row", {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    };
+    auto length = [&] { return content->GetComponent<RectTransform>()->Size().y; };
+    addRows(5);
+    Frames();
+    EXPECT_FLOAT_EQ(length(), 20 + 5 * 100 + 4 * 10 + 20);
+    EXPECT_FLOAT_EQ(content->GetComponent<RectTransform>()->Size().x, 600) << "its width stays the anchors'";
+    addRows(5);
+    Frames();
+    EXPECT_FLOAT_EQ(length(), 20 + 10 * 100 + 9 * 10 + 20);
+    const float lastRowTop = content->Child(9)->GetComponent<RectTransform>()->GetAnchoredPosition().y + 50;
+    EXPECT_FLOAT_EQ(lastRowTop, -(20 + 9 * 110)) << "the rows placed in the same frame";
+    Frames();
+    scroll->SetVerticalNormalizedPosition(0);
+    EXPECT_NEAR(content->GetComponent<RectTransform>()->GetAnchoredPosition().y, length() - 800, 0.5f)
+        << "scrolled to the end of the last row";
+    content->Child(0)->SetActive(false);
+    Frames();
+    EXPECT_FLOAT_EQ(length(), 20 + 9 * 100 + 8 * 10 + 20);
+
+    // A row of icons as wide as they are, and a label as large as its text.
+    SceneObject* bar = Panel(canvasObject, "Icons", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 80}, false);
+    auto* row = bar->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 5;
+    row->childForceExpand = false;
+    bar->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (float w : {40.0f, 60.0f, 80.0f}) Panel(bar, "Icon", {0, 0}, {0, 0}, {0, 1}, {0, 0}, {w, 40});
+    SceneObject* label = Panel(canvasObject, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}, false);
+    auto* text = label->AddComponent<Text>();
+    text->text = "Coins";
+    auto* fit = label->AddComponent<ContentSizeFitter>();
+    fit->horizontalFit = fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    Frames();
+    EXPECT_FLOAT_EQ(bar->GetComponent<RectTransform>()->Size().x, 40 + 60 + 80 + 2 * 5);
+    EXPECT_FLOAT_EQ(bar->GetComponent<RectTransform>()->Size().y, 80) << "the other axis is left alone";
+    EXPECT_FLOAT_EQ(label->GetComponent<RectTransform>()->Size().x, text->PreferredWidth());
+    EXPECT_FLOAT_EQ(label->GetComponent<RectTransform>()->Size().y, text->PreferredHeight());
+}
+
+TEST_F(UiTest, ButtonsShowTheirStateByTheirTransition) {
+    SceneObject* b = Panel(canvasObject, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto* button = b->AddComponent<Button>();
+    button->fadeDuration = 0;
+    button->normalColor = {1, 1, 1, 1};
+    button->highlightedColor = {0.9f, 0.9f, 0.9f, 1};
+    button->pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    button->selectedColor = {0.7f, 0.7f, 0.7f, 1};
+    button->disabledColor = {0.3f, 0.3f, 0.3f, 0.5f};
+    Image* image = b->GetComponent<Image>();
+    const glm::vec2 at = Centre(b), away{5, 5};
+    Frames();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float tint;
+    };
+    const std::vector<Step> steps = {
+        {"normal", [] {}, 1},
+        {"pressed", [&] { Press(at); }, 0.5f},
+        {"selected once released", [&] { Release(at); }, 0.7f},
+        {"a press elsewhere lets it go", [&] { Press(away); }, 1},
+        {"hovered by a pointer held over it", [&] { Drag(at); }, 0.9f},
+        {"disabled, times the multiplier",
+         [&] {
+             button->colorMultiplier = 1.1f;
+             button->SetInteractable(false);
+         },
+         0.3f * 1.1f},
+        {"hovered again, times the multiplier", [&] { button->SetInteractable(true); }, 0.9f * 1.1f},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        Frames();
+        EXPECT_NEAR(image->tint.r, step.tint, 1e-4f) << step.what;
+    }
+    Release(at);
+    Frames();
+
+    button->colorMultiplier = 1;
+    button->SetInteractable(true);
+    button->transition = Button::Transition::None;
+    Press(at);
+    Frames();
+    EXPECT_EQ(image->tint, glm::vec4(1)) << "no transition: the graphic is left as it is";
+    EXPECT_TRUE(button->IsPressed());
+    Release(at);
+    Frames();
 }
 
 namespace {
