@@ -6,6 +6,7 @@
 #include "game/ui/flash_text.h"
 #include "game/ui/link_button.h"
 #include "game/ui/shake_ui_object.h"
+#include "game/ui/text_spacing.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterUiFramework() {
     r.Register<FlashText>("FlashText").Field("flashSpeed", &FlashText::flashSpeed).Field("alpha", &FlashText::alpha);
     r.Register<CircleTimer>("CircleTimer").Field("totalTime", &CircleTimer::totalTime);
     r.Register<LinkButton>("LinkButton");
+    r.Register<TextSpacing>("TextSpacing").Field("_textSpacing", &TextSpacing::_textSpacing);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/ui/link_button.h"
 #include "game/register_game.h"
 #include "game/ui/shake_ui_object.h"
+#include "game/ui/text_spacing.h"
 
 namespace {
 
@@ -114,4 +115,25 @@ TEST_F(WidgetsTest, ALinkIsUnderlinedWithAsManyUnderscoresAsFitItsWidth) {
     auto* small = dot->AddComponent<game::LinkButton>();
     small->CreateLink(narrow);
     EXPECT_EQ(small->underline->GetText(), "_") << "a text narrower than half an underscore still gets one";
+}
+
+TEST_F(WidgetsTest, TextSpacingMovesEachCharacterByItsPlaceInItsLine) {
+    engine::SceneObject* label = Ui("Spread");
+    label->GetComponent<engine::RectTransform>()->sizeDelta = {1000, 300};
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText("AB CD\nEF");
+    text->wrap = false;
+    RunFor(2 * frame);
+    const std::vector<engine::TextGlyph> plain = text->Glyphs();
+    ASSERT_EQ(plain.size(), 6u) << "the space draws nothing";
+
+    label->AddComponent<game::TextSpacing>()->_textSpacing = 10;
+    RunFor(2 * frame);
+    const std::vector<engine::TextGlyph>& spread = text->Glyphs();
+    ASSERT_EQ(spread.size(), plain.size());
+    const float expected[] = {0, 10, 30, 40, 0, 10};  // A B _ C D | E F: the space keeps its place
+    for (size_t i = 0; i < spread.size(); ++i) {
+        EXPECT_NEAR(spread[i].corners[0].x - plain[i].corners[0].x, expected[i], 1e-3f) << "glyph " << i;
+        EXPECT_FLOAT_EQ(spread[i].corners[0].y, plain[i].corners[0].y);
+    }
 }
