@@ -1,5 +1,6 @@
 #include "app/demo/demo_components.h"
 
+#include "app/demo/panel_showcase.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
 #include "engine/scene/component_registry.h"
@@ -18,6 +19,7 @@ void Count(engine::World& world, const char* key, int by = 1) {
 }  // namespace
 
 void RegisterDemoComponents() {
+    RegisterPanelShowcase();
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<DemoSpawner>("DemoSpawner")
         .Field("template", &DemoSpawner::templatePath)
