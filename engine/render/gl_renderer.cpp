@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/render/gl_shaders.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_simplify.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
 #include "engine/render/render_world.h"
@@ -19,134 +23,11 @@
 namespace engine {
 namespace {
 
-// ---- shaders (the same text for GL 3.3 core and GLES 3.0; only the header differs) ----
+// Only meshes of more vertices than this get a coarse copy.
+constexpr size_t coarseFromVertices = 100;
 
-// Linear fog by eye depth, shared by the mesh and effect fragment shaders.
-const char* fogFunction = R"(
-uniform int uFog;
-uniform float uFogStart;
-uniform float uFogEnd;
-uniform vec3 uFogColor;
-vec3 Fog(vec3 color, float depth) {
-    if (uFog != 1) return color;
-    float keep = clamp((uFogEnd - depth) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
-    return mix(uFogColor, color, keep);
-}
-)";
-
-const char* meshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec2 vUv;
-out float vDepth;
-void main() {
-    vec4 eye = uView * uModel * vec4(aPosition, 1.0);
-    vDepth = -eye.z;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uProjection * eye;
-}
-)";
-
-const char* meshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in float vDepth;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uUnlit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
-void main() {
-    vec4 base = uColor;
-    if (uTextured == 1) base *= texture(uTexture, vUv);
-    vec3 color = base.rgb;
-    if (uUnlit == 0) {
-        float diffuse = max(dot(normalize(vNormal), uLightDirection), 0.0);
-        color = base.rgb * (uAmbient + uLightColor * diffuse);
-    }
-    color = Fog(color, vDepth);
-    fragColor = vec4(color, base.a);
-}
-)";
-
-// Particles and trails: soft-edged, camera-facing, in world space.
-const char* effectVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uView;
-uniform mat4 uProjection;
-out vec2 vUv;
-out vec4 vColor;
-out float vDepth;
-void main() {
-    vec4 eye = uView * vec4(aPosition, 1.0);
-    vDepth = -eye.z;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uProjection * eye;
-}
-)";
-
-const char* effectFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vDepth;
-out vec4 fragColor;
-void main() {
-    vec2 d = vUv * 2.0 - 1.0;
-    float soft = clamp(1.0 - dot(d, d), 0.0, 1.0);
-    vec3 color = vColor.rgb;
-    color = Fog(color, vDepth);
-    fragColor = vec4(color, vColor.a * soft);
-}
-)";
-
-const char* overlayVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aMode;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vMode;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vMode = aMode;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* overlayFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vMode;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 texel = texture(uTexture, vUv);
-    if (vMode.x > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
-    if (vMode.y > 0.5) {
-        float grey = dot(texel.rgb, vec3(0.299, 0.587, 0.114));
-        texel.rgb = vec3(grey);
-    }
-    fragColor = texel * vColor;
-}
-)";
-
-constexpr int overlayFloats = 10;
+constexpr int worldFloats = 9;    // x, y, z, u, v, r, g, b, a
+constexpr int overlayFloats = 10;  // x, y, u, v, r, g, b, a, mask, gray
 
 glm::vec2 RectPoint(const OverlayQuad& q, glm::vec2 local) {
     // Bilinear over the four corners; local in 0..1.
@@ -160,40 +41,112 @@ glm::vec2 RectUv(const OverlayQuad& q, glm::vec2 local) {
     return {q.uvMin.x + (q.uvMax.x - q.uvMin.x) * local.x, q.uvMax.y + (q.uvMin.y - q.uvMax.y) * local.y};
 }
 
+// The matrix that turns normals with the model: the cofactors of its 3 x 3 part, which is the
+// inverse transpose up to scale (the shader normalises) and stays finite for a part squashed
+// flat. A mirroring model turns it the other way, so faces keep facing out.
+glm::mat3 NormalMatrix(const glm::mat4& model) {
+    const glm::vec3 a(model[0]), b(model[1]), c(model[2]);
+    glm::mat3 n(glm::cross(b, c), glm::cross(c, a), glm::cross(a, b));
+    if (glm::dot(a, n[0]) < 0) n = -n;
+    return n;
+}
+
+void SetWorldVertexLayout(size_t offset) {
+    const GLsizei stride = worldFloats * sizeof(float);
+    auto at = [offset](int floats) {
+        return reinterpret_cast<void*>(offset + static_cast<size_t>(floats) * sizeof(float));
+    };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(3));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(5));
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
     description = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " +
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    meshProgram = Compile(meshVertex, (std::string(fogFunction) + meshFragment).c_str(), "mesh");
-    effectProgram = Compile(effectVertex, (std::string(fogFunction) + effectFragment).c_str(), "effect");
-    overlayProgram = Compile(overlayVertex, overlayFragment, "overlay");
-    glGenVertexArrays(1, &dynamicArray);
-    glGenBuffers(1, &dynamicBuffer);
+    using namespace gl_shaders;
+    const std::string fog = fogFunction;
+    plainMesh.id = Compile(meshVertex, fog + meshFragment, "mesh");
+    texturedMesh.id = Compile(std::string("#define TEXTURED 1\n") + meshVertex,
+                              "#define TEXTURED 1\n" + fog + meshFragment, "textured mesh");
+    effectProgram.id = Compile(worldVertex, fog + effectFragment, "effect");
+    spriteProgram.id = Compile(worldVertex, fog + spriteFragment, "sprite");
+    overlayProgram.id = Compile(overlayVertex, overlayFragment, "overlay");
+    for (MeshProgram* p : {&plainMesh, &texturedMesh}) Link(*p);
+    for (WorldProgram* p : {&effectProgram, &spriteProgram}) Link(*p);
+    overlayProgram.screen = glGetUniformLocation(overlayProgram.id, "uScreen");
+    overlayProgram.texture = glGetUniformLocation(overlayProgram.id, "uTexture");
+    glUseProgram(overlayProgram.id);
+    glUniform1i(overlayProgram.texture, 0);
+
+    white = WhiteTexture();
+    stream = std::make_unique<StreamBuffer>();
+    glGenVertexArrays(1, &worldArray);
+    glBindVertexArray(worldArray);
+    glBindBuffer(GL_ARRAY_BUFFER, stream->Id());
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glGenVertexArrays(1, &overlayArray);
+    glBindVertexArray(overlayArray);
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 GlRenderer::~GlRenderer() {
+    if (lastFrameFence) glDeleteSync(static_cast<GLsync>(lastFrameFence));
     for (auto& [serial, t] : textures) glDeleteTextures(1, &t.id);
+    for (auto& [serial, t] : targets) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
     for (auto& [serial, m] : meshes) {
         glDeleteBuffers(1, &m.vertexBuffer);
         glDeleteBuffers(1, &m.indexBuffer);
         glDeleteVertexArrays(1, &m.vertexArray);
     }
-    glDeleteBuffers(1, &dynamicBuffer);
-    glDeleteVertexArrays(1, &dynamicArray);
-    for (unsigned p : {meshProgram, effectProgram, overlayProgram}) glDeleteProgram(p);
+    stream.reset();
+    glDeleteVertexArrays(1, &worldArray);
+    glDeleteVertexArrays(1, &overlayArray);
+    for (unsigned p : {plainMesh.id, texturedMesh.id, effectProgram.id, spriteProgram.id, overlayProgram.id})
+        glDeleteProgram(p);
 }
 
-void GlRenderer::SetFog(unsigned program, const FogSettings& fog) {
-    glUniform1i(glGetUniformLocation(program, "uFog"), fog.enabled ? 1 : 0);
-    glUniform1f(glGetUniformLocation(program, "uFogStart"), fog.start);
-    glUniform1f(glGetUniformLocation(program, "uFogEnd"), fog.end);
-    glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, glm::value_ptr(glm::vec3(fog.color)));
+void GlRenderer::Link(MeshProgram& p) {
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = at("uViewProjection");
+    p.depthAxis = at("uDepthAxis");
+    p.lightDirection = at("uLightDirection");
+    p.lightColor = at("uLightColor");
+    p.ambient = at("uAmbient");
+    p.texture = at("uTexture");
+    p.fog = {at("uFog"), at("uFogStart"), at("uFogEnd"), at("uFogColor")};
+    glUseProgram(p.id);
+    if (p.texture >= 0) glUniform1i(p.texture, 0);
 }
 
-unsigned GlRenderer::Compile(const char* vertex, const char* fragment, const char* name) {
+void GlRenderer::Link(WorldProgram& p) {
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.viewProjection = at("uViewProjection");
+    p.depthAxis = at("uDepthAxis");
+    p.texture = at("uTexture");
+    p.fog = {at("uFog"), at("uFogStart"), at("uFogEnd"), at("uFogColor")};
+    glUseProgram(p.id);
+    if (p.texture >= 0) glUniform1i(p.texture, 0);
+}
+
+void GlRenderer::SetFog(const FogUniforms& at, const FogSettings& fog) {
+    glUniform1i(at.enabled, fog.enabled ? 1 : 0);
+    glUniform1f(at.start, fog.start);
+    glUniform1f(at.end, fog.end);
+    glUniform3fv(at.color, 1, glm::value_ptr(glm::vec3(fog.color)));
+}
+
+unsigned GlRenderer::Compile(const std::string& vertex, const std::string& fragment, const char* name) {
     const std::string header = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    auto stage = [&](GLenum kind, const char* body) {
+    auto stage = [&](GLenum kind, const std::string& body) {
         const std::string source = header + body;
         const char* text = source.c_str();
         GLuint shader = glCreateShader(kind);
@@ -229,6 +182,19 @@ const GlRenderer::MeshBuffers& GlRenderer::Upload(const Mesh& mesh) {
     auto [it, added] = meshes.try_emplace(mesh.serial);
     MeshBuffers& b = it->second;
     if (!added) return b;
+    b.indexCount = static_cast<int>(mesh.indices.size());
+    if (!mesh.vertices.empty()) {
+        glm::vec3 lo(mesh.vertices[0].position), hi(lo);
+        for (const Mesh::Vertex& v : mesh.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        b.centre = (lo + hi) * 0.5f;
+        for (const Mesh::Vertex& v : mesh.vertices) {
+            b.radius = std::max(b.radius, glm::distance(v.position, b.centre));
+            if (v.color.a < 1) b.seeThrough = true;
+        }
+    }
     glGenVertexArrays(1, &b.vertexArray);
     glGenBuffers(1, &b.vertexBuffer);
     glGenBuffers(1, &b.indexBuffer);
@@ -239,20 +205,31 @@ const GlRenderer::MeshBuffers& GlRenderer::Upload(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Mesh::Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
-                          reinterpret_cast<void*>(offsetof(Mesh::Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
-                          reinterpret_cast<void*>(offsetof(Mesh::Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Mesh::Vertex, color)));
+    // The instance attributes read the stream buffer; each draw points them at its instances.
+    for (GLuint a = 4; a < 12; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     return b;
 }
 
-unsigned GlRenderer::TextureId(const Texture& texture) {
+unsigned GlRenderer::TextureId(const Texture& texture, bool* seeThrough) {
+    if (texture.renderTarget) {
+        if (seeThrough) *seeThrough = true;
+        return Target(texture).color;
+    }
     TextureEntry& entry = textures[texture.serial];
+    if (seeThrough) *seeThrough = entry.seeThrough;
     if (entry.id && entry.version == texture.version) return entry.id;
     if (!entry.id) glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_2D, entry.id);
@@ -260,186 +237,449 @@ unsigned GlRenderer::TextureId(const Texture& texture) {
     if (texture.channels == 1) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      texture.pixels.data());
+        entry.seeThrough = true;
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture.pixels.data());
+        entry.seeThrough = false;
+        for (size_t i = 3; i < texture.pixels.size(); i += 4)
+            if (texture.pixels[i] < 255) {
+                entry.seeThrough = true;
+                break;
+            }
     }
+    if (seeThrough) *seeThrough = entry.seeThrough;
     const GLint filter = texture.smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     entry.version = texture.version;
+    ++stats.stateChanges;
     return entry.id;
+}
+
+GlRenderer::RenderTarget& GlRenderer::Target(const Texture& texture) {
+    RenderTarget& t = targets[texture.serial];
+    const int w = std::max(1, texture.width), h = std::max(1, texture.height);
+    if (t.framebuffer && t.width == w && t.height == h) return t;
+    if (!t.framebuffer) {
+        glGenFramebuffers(1, &t.framebuffer);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = w;
+    t.height = h;
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("render texture '" + texture.name + "' (" + std::to_string(w) + " x " + std::to_string(h) +
+                   ") cannot be drawn into");
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return t;
+}
+
+size_t GlRenderer::FindBatch(const BatchKey& key, const std::shared_ptr<const Mesh>& mesh,
+                             const std::shared_ptr<Texture>& texture) {
+    auto [it, added] = batchIndex.try_emplace(key, batches.size());
+    const size_t at = it->second;
+    if (!added) return at;
+    Batch& b = batches.emplace_back();
+    b.key = key;
+    b.mesh = mesh;
+    b.texture = texture;
+    b.buffers = &Upload(*mesh);
+    if (!key.coarse && mesh->vertices.size() > coarseFromVertices) {
+        auto coarse = std::make_shared<const Mesh>(SimplifiedMesh(*mesh));
+        if (coarse->vertices.size() < mesh->vertices.size()) {
+            BatchKey coarseKey = key;
+            coarseKey.coarse = true;
+            const size_t coarseAt = FindBatch(coarseKey, coarse, texture);
+            batches[at].coarse = coarseAt;
+        }
+    }
+    return at;
 }
 
 void GlRenderer::OnRender(World& world) {
     RenderWorld& look = GetRenderWorld(world);
     width = std::max(1, static_cast<int>(look.ScreenSize().x));
     height = std::max(1, static_cast<int>(look.ScreenSize().y));
+    stats = {};
+    stream->BeginFrame();
+
+    // The sun: the first enabled light.
+    toLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.4f));
+    lightColor = glm::vec3(0.8f);
+    for (size_t i = 0; i < look.lights.Slots(); ++i)
+        if (DirectionalLight* light = look.lights.At(i); light && light->IsActiveAndEnabled()) {
+            toLight = -light->GetTransform().Forward();
+            lightColor = light->color * light->intensity;
+            break;
+        }
+
+    // Texture cameras first: the screen's overlay may show what they drew.
+    for (size_t i = 0; i < look.cameras.Slots(); ++i)
+        if (Camera* c = look.cameras.At(i); c && !c->targetTexture.empty() && c->IsActiveAndEnabled())
+            DrawCamera(world, *c, false);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-
-    Camera* camera = Camera::Main(world);
-    const glm::vec4 clear = look.fog.enabled ? look.fog.color : (camera ? camera->clearColor : glm::vec4(0, 0, 0, 1));
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (camera) {
-        const glm::mat4 view = camera->View();
-        const glm::mat4 projection = camera->Projection(static_cast<float>(width) / static_cast<float>(height));
-        DrawMeshes(world, view, projection);
-        DrawEffects(world, view, projection);
+    glDepthMask(GL_TRUE);
+    if (Camera* camera = Camera::Main(world)) {
+        DrawCamera(world, *camera, true);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    DrawOverlay(world);
+    overlayVertices.clear();
+    overlayRuns.clear();
+    GatherOverlay(look);
+    stream->Reserve(StreamBuffer::Footprint(overlayVertices.size() * sizeof(float)));
+    DrawOverlay(look);
+    glBindVertexArray(0);
+    WaitForLastFrame();
     ++look.framesRendered;
 }
 
-void GlRenderer::DrawMeshes(World& world, const glm::mat4& view, const glm::mat4& projection) {
+void GlRenderer::WaitForLastFrame() {
+    // The software driver queues frames as fast as the loop submits them and holds every
+    // queued frame's memory; waiting for the frame before this one keeps one in flight.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (lastFrameFence) {
+        auto last = static_cast<GLsync>(lastFrameFence);
+        GLenum result = GL_TIMEOUT_EXPIRED;
+        for (int second = 0; second < 10 && result == GL_TIMEOUT_EXPIRED; ++second)
+            result = glClientWaitSync(last, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        if (result == GL_TIMEOUT_EXPIRED || result == GL_WAIT_FAILED) {
+            if (!fenceTimedOut) Log::Error("the GPU did not finish a frame in 10 seconds; drawing on without waiting");
+            fenceTimedOut = true;
+        }
+        glDeleteSync(last);
+    }
+    lastFrameFence = fence;
+}
+
+void GlRenderer::DrawCamera(World& world, const Camera& camera, bool toScreen) {
     RenderWorld& look = GetRenderWorld(world);
+    PassView pass;
+    glm::vec4 clear = camera.clearColor;
+    if (toScreen) {
+        pass.width = width;
+        pass.height = height;
+        if (look.fog.enabled) clear = look.fog.color;
+        clear.a = 1;
+    } else {
+        const RenderTarget& target = Target(*camera.TargetTexture());
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        pass.width = target.width;
+        pass.height = target.height;
+    }
+    glViewport(0, 0, pass.width, pass.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++stats.cameras;
+
+    const Transform& t = camera.GetTransform();
+    pass.view = camera.View();
+    pass.projection = camera.Projection(static_cast<float>(pass.width) / static_cast<float>(pass.height));
+    pass.viewProjection = pass.projection * pass.view;
+    pass.eye = t.Position();
+    pass.right = t.Right();
+    pass.up = t.Up();
+    const glm::vec3 forward = t.Forward();
+    pass.depthAxis = glm::vec4(forward, -glm::dot(forward, pass.eye));
+    // Frustum planes from the rows of view-projection, each pointing into the view.
+    const glm::mat4 m = glm::transpose(pass.viewProjection);
+    for (int i = 0; i < 3; ++i) {
+        pass.planes[i * 2] = m[3] + m[i];
+        pass.planes[i * 2 + 1] = m[3] - m[i];
+    }
+    for (glm::vec4& p : pass.planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    pass.pixelsAtDepth1 = pass.projection[1][1] * static_cast<float>(pass.height) * 0.5f;
+    // On the screen the sky is the fog's colour, so whatever lies wholly past the fog's end
+    // would be drawn in exactly that colour: it is left out.
+    pass.cullDepth = camera.farClip;
+    if (toScreen && look.fog.enabled)
+        pass.cullDepth = std::min(pass.cullDepth, std::max(look.fog.end, camera.nearClip));
+
+    Gather(look, camera, pass);
+    GatherEffects(look, camera, pass);
+    size_t bytes = 0;
+    for (const Batch& b : batches) bytes += StreamBuffer::Footprint(b.instances.size() * sizeof(Instance));
+    bytes += clearMeshes.size() * StreamBuffer::Footprint(sizeof(Instance));
+    bytes += spriteVertices.size() / (6 * worldFloats) * StreamBuffer::Footprint(6 * worldFloats * sizeof(float));
+    bytes += StreamBuffer::Footprint(effectVertices.size() * sizeof(float));
+    stream->Reserve(bytes);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // the +z-forward world is mirrored into GL's eye space
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(meshProgram);
-    auto at = [&](const char* name) { return glGetUniformLocation(meshProgram, name); };
-    glUniformMatrix4fv(at("uView"), 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(at("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-
-    glm::vec3 toLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.4f));
-    glm::vec3 lightColor(0.8f);
-    for (DirectionalLight* light : world.FindComponents<DirectionalLight>()) {
-        if (!light->IsActiveAndEnabled()) continue;
-        toLight = -light->GetTransform().Forward();
-        lightColor = light->color * light->intensity;
-        break;
-    }
-    // Lighting happens in eye space: turn the light with the view.
-    const glm::vec3 eyeLight = glm::normalize(glm::mat3(view) * toLight);
-    glUniform3fv(at("uLightDirection"), 1, glm::value_ptr(eyeLight));
-    glUniform3fv(at("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(at("uAmbient"), 1, glm::value_ptr(look.ambient));
-    SetFog(meshProgram, look.fog);
-    glUniform1i(at("uTexture"), 0);
+    // Primitives wind counter-clockwise about their outward normals in our left-handed world,
+    // which the view mirrors: a face towards the camera winds clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
-
-    // Opaque first, then the see-through ones far to near.
-    std::vector<MeshRenderer*> opaque, clear;
-    for (MeshRenderer* r : world.FindComponents<MeshRenderer>()) {
-        if (!r->IsActiveAndEnabled()) continue;
-        (r->color.a < 0.999f ? clear : opaque).push_back(r);
-    }
-    std::sort(clear.begin(), clear.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-        return (view * glm::vec4(a->GetTransform().Position(), 1)).z < (view * glm::vec4(b->GetTransform().Position(), 1)).z;
-    });
-    auto draw = [&](MeshRenderer* r) {
-        auto mesh = r->GetMesh();
-        if (!mesh) return;
-        const MeshBuffers& buffers = Upload(*mesh);
-        const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(view * model)));
-        glUniformMatrix4fv(at("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(at("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(at("uColor"), 1, glm::value_ptr(r->color));
-        glUniform1i(at("uUnlit"), r->unlit ? 1 : 0);
-        TexturePtr texture = r->GetTexture();
-        glUniform1i(at("uTextured"), texture ? 1 : 0);
-        if (texture) glBindTexture(GL_TEXTURE_2D, TextureId(*texture));
-        glBindVertexArray(buffers.vertexArray);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
-    };
-    for (MeshRenderer* r : opaque) draw(r);
-    glDepthMask(GL_FALSE);
-    for (MeshRenderer* r : clear) draw(r);
+    DrawOpaque(look, pass);
+    DrawClear(look, pass);
+    DrawEffects(look, pass);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
-    DrawSprites(world);
+    if (!toScreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::DrawSprites(World& world) {
-    // World sprites: unlit textured quads through the overlay shader's texture path would lose
-    // depth, so they go through the mesh shader with a quad scaled to the sprite and its uvs
-    // baked into a small mesh of their own.
-    glUseProgram(meshProgram);
-    auto at = [&](const char* name) { return glGetUniformLocation(meshProgram, name); };
-    glUniform1i(at("uUnlit"), 1);
-    glUniform1i(at("uTextured"), 1);
-    for (SpriteRenderer* r : world.FindComponents<SpriteRenderer>()) {
-        if (!r->IsActiveAndEnabled() || !r->sprite || !r->sprite->texture) continue;
-        const Sprite& sprite = *r->sprite;
-        Mesh quad;
-        const glm::vec2 half = sprite.size / SpriteRenderer::pixelsPerUnit * 0.5f;
-        const glm::vec3 n(0, 0, -1);
-        quad.vertices = {{{-half.x, -half.y, 0}, n, {sprite.uvMin.x, sprite.uvMax.y}},
-                         {{half.x, -half.y, 0}, n, {sprite.uvMax.x, sprite.uvMax.y}},
-                         {{half.x, half.y, 0}, n, {sprite.uvMax.x, sprite.uvMin.y}},
-                         {{-half.x, half.y, 0}, n, {sprite.uvMin.x, sprite.uvMin.y}}};
-        quad.indices = {0, 1, 2, 0, 2, 3};
-        const MeshBuffers& buffers = Upload(quad);
+void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView& pass) {
+    for (Batch& b : batches) b.instances.clear();
+    clearMeshes.clear();
+    clearItems.clear();
+    clearTextures.clear();
+    spriteVertices.clear();
+
+    const ComponentList<MeshRenderer>& renderers = look.meshes;
+    for (size_t i = 0; i < renderers.Slots(); ++i) {
+        MeshRenderer* r = renderers.At(i);
+        if (!r || !r->IsActiveAndEnabled() || !camera.Sees(r->Object().Layer())) continue;
+        std::shared_ptr<const Mesh> mesh = r->GetMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        TexturePtr texture = r->GetTexture();
+        const BatchKey key{mesh->serial, texture ? texture->serial : 0, r->unlit, false};
+        size_t batchAt = FindBatch(key, mesh, texture);
+        const Batch& batch = batches[batchAt];
+
         const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-        glUniformMatrix4fv(at("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(at("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
-        glUniform4fv(at("uColor"), 1, glm::value_ptr(r->color));
-        glBindTexture(GL_TEXTURE_2D, TextureId(*sprite.texture));
-        glBindVertexArray(buffers.vertexArray);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        // The quad is made each frame; its buffers go with it.
-        auto it = meshes.find(quad.serial);
-        glDeleteBuffers(1, &it->second.vertexBuffer);
-        glDeleteBuffers(1, &it->second.indexBuffer);
-        glDeleteVertexArrays(1, &it->second.vertexArray);
-        meshes.erase(it);
-    }
-    glBindVertexArray(0);
-}
+        const glm::vec3 centre(model * glm::vec4(batch.buffers->centre, 1));
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+        const float radius = batch.buffers->radius * scale;
+        const float depth = glm::dot(glm::vec3(pass.depthAxis), centre) + pass.depthAxis.w;
+        bool outside = depth - radius > pass.cullDepth;
+        for (int p = 0; p < 6 && !outside; ++p)
+            outside = glm::dot(glm::vec3(pass.planes[p]), centre) + pass.planes[p].w < -radius;
+        if (outside) {
+            ++stats.culled;
+            continue;
+        }
+        const bool small = 2 * radius * pass.pixelsAtDepth1 < coarseBelowPixels * depth;
+        if (batch.coarse != SIZE_MAX && depth > radius && small) {
+            batchAt = batch.coarse;
+            ++stats.coarse;
+        }
 
-void GlRenderer::DrawEffects(World& world, const glm::mat4& view, const glm::mat4& projection) {
-    RenderWorld& look = GetRenderWorld(world);
-    effectBatch.clear();
-    const glm::mat4 inverseView = glm::inverse(view);
-    const glm::vec3 right = glm::vec3(inverseView[0]);
-    const glm::vec3 up = glm::vec3(inverseView[1]);
-    const glm::vec3 eye = glm::vec3(inverseView[3]);
-    auto vertex = [&](glm::vec3 p, glm::vec2 uv, const glm::vec4& c) {
-        effectBatch.insert(effectBatch.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-    };
-    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const glm::vec4& ca, const glm::vec4& cb) {
-        vertex(a, {0, 0}, ca);
-        vertex(b, {1, 0}, ca);
-        vertex(c, {1, 1}, cb);
-        vertex(a, {0, 0}, ca);
-        vertex(c, {1, 1}, cb);
-        vertex(d, {0, 1}, cb);
-    };
-    for (ParticleSystem* system : world.FindComponents<ParticleSystem>()) {
-        if (!system->IsActiveAndEnabled()) continue;
-        for (const Particle& p : system->Particles()) {
-            const float h = p.size * 0.5f;
-            const glm::vec3 rx = right * h, uy = up * h;
-            quad(p.position - rx - uy, p.position + rx - uy, p.position + rx + uy, p.position - rx + uy, p.color, p.color);
+        bool seeThroughTexture = false;
+        if (texture) TextureId(*texture, &seeThroughTexture);
+        const Instance instance{model, NormalMatrix(model), r->color};
+        if (r->color.a < 0.999f || seeThroughTexture || batches[batchAt].buffers->seeThrough) {
+            const glm::vec3 at(model[3]);
+            clearItems.push_back({glm::dot(glm::vec3(pass.depthAxis), at) + pass.depthAxis.w, false,
+                                  static_cast<uint32_t>(clearMeshes.size()), static_cast<uint32_t>(batchAt)});
+            clearMeshes.push_back({instance});
+        } else {
+            batches[batchAt].instances.push_back(instance);
         }
     }
-    for (TrailRenderer* trail : world.FindComponents<TrailRenderer>()) {
-        if (!trail->IsActiveAndEnabled()) continue;
-        const auto& points = trail->Points();
+
+    const ComponentList<SpriteRenderer>& sprites = look.sprites;
+    for (size_t i = 0; i < sprites.Slots(); ++i) {
+        SpriteRenderer* r = sprites.At(i);
+        if (!r || !r->IsActiveAndEnabled() || !r->sprite || !r->sprite->texture || !camera.Sees(r->Object().Layer()))
+            continue;
+        const Sprite& sprite = *r->sprite;
+        const Texture* texture = sprite.texture.get();
+        auto known = std::find(clearTextures.begin(), clearTextures.end(), texture);
+        const auto textureAt = static_cast<uint32_t>(known - clearTextures.begin());
+        if (known == clearTextures.end()) clearTextures.push_back(texture);
+        const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
+        const glm::vec2 half = sprite.size / SpriteRenderer::pixelsPerUnit * 0.5f;
+        auto corner = [&](float x, float y) { return glm::vec3(model * glm::vec4(x, y, 0, 1)); };
+        // Counter-clockwise from the bottom-left as the camera sees the sprite's front; v runs
+        // from the top of the atlas.
+        const glm::vec3 p[4] = {corner(-half.x, -half.y), corner(half.x, -half.y), corner(half.x, half.y),
+                                corner(-half.x, half.y)};
+        const glm::vec2 uv[4] = {{sprite.uvMin.x, sprite.uvMax.y},
+                                 {sprite.uvMax.x, sprite.uvMax.y},
+                                 {sprite.uvMax.x, sprite.uvMin.y},
+                                 {sprite.uvMin.x, sprite.uvMin.y}};
+        const glm::vec4& c = r->color;
+        clearItems.push_back({glm::dot(glm::vec3(pass.depthAxis), glm::vec3(model[3])) + pass.depthAxis.w, true,
+                              static_cast<uint32_t>(spriteVertices.size() / (6 * worldFloats)), textureAt});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            spriteVertices.insert(spriteVertices.end(), {p[k].x, p[k].y, p[k].z, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
+    }
+    // Far to near; the order of joining settles ties, so equal depths do not flicker.
+    std::sort(clearItems.begin(), clearItems.end(), [](const ClearItem& a, const ClearItem& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.sprite != b.sprite) return a.sprite < b.sprite;
+        return a.index < b.index;
+    });
+}
+
+void GlRenderer::UseMeshProgram(const MeshProgram& program, RenderWorld& look, const PassView& pass) {
+    glUseProgram(program.id);
+    ++stats.stateChanges;
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform4fv(program.depthAxis, 1, glm::value_ptr(pass.depthAxis));
+    glUniform3fv(program.lightDirection, 1, glm::value_ptr(toLight));
+    SetFog(program.fog, look.fog);
+}
+
+void GlRenderer::DrawInstances(const Batch& batch, const Instance* instances, size_t count, RenderWorld& look,
+                               const PassView& pass) {
+    const MeshProgram& program = batch.texture ? texturedMesh : plainMesh;
+    if (boundProgram != &program) {
+        UseMeshProgram(program, look, pass);
+        boundProgram = &program;
+        boundUnlit = -1;
+    }
+    if (boundUnlit != (batch.key.unlit ? 1 : 0)) {
+        boundUnlit = batch.key.unlit ? 1 : 0;
+        const glm::vec3 ambient = batch.key.unlit ? glm::vec3(1) : look.ambient;
+        const glm::vec3 sun = batch.key.unlit ? glm::vec3(0) : lightColor;
+        glUniform3fv(program.ambient, 1, glm::value_ptr(ambient));
+        glUniform3fv(program.lightColor, 1, glm::value_ptr(sun));
+    }
+    if (batch.texture) {
+        const unsigned id = TextureId(*batch.texture);
+        if (id != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, id);
+            boundTexture = id;
+            ++stats.stateChanges;
+        }
+    }
+    const size_t offset = stream->Append(instances, count * sizeof(Instance));
+    glBindVertexArray(batch.buffers->vertexArray);
+    ++stats.stateChanges;
+    const GLsizei stride = sizeof(Instance);
+    auto at = [offset](size_t field) { return reinterpret_cast<void*>(offset + field); };
+    for (GLuint c = 0; c < 4; ++c)  // a mat4 takes four attribute slots, a column each
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, batch.buffers->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    ++stats.meshDraws;
+    stats.meshInstances += static_cast<int>(count);
+}
+
+void GlRenderer::DrawOpaque(RenderWorld& look, const PassView& pass) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    boundProgram = nullptr;
+    boundTexture = 0;
+    // Untextured first, then textured: one program change between them.
+    for (int textured = 0; textured < 2; ++textured)
+        for (const Batch& b : batches)
+            if (!b.instances.empty() && (b.texture != nullptr) == (textured == 1))
+                DrawInstances(b, b.instances.data(), b.instances.size(), look, pass);
+}
+
+void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
+    if (clearItems.empty()) return;
+    glEnable(GL_BLEND);
+    // Colour blends over what is behind; alpha adds up coverage, so a texture camera's
+    // see-through clear colour is covered where something is drawn.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    bool spriteBound = false;
+    size_t i = 0;
+    while (i < clearItems.size()) {
+        const ClearItem& item = clearItems[i];
+        if (!item.sprite) {
+            if (spriteBound) {
+                glEnable(GL_CULL_FACE);
+                spriteBound = false;
+            }
+            DrawInstances(batches[item.batch], &clearMeshes[item.index].instance, 1, look, pass);
+            ++i;
+            continue;
+        }
+        // A run of sprites of one atlas, in their far-to-near order, is one draw.
+        size_t end = i;
+        spriteScratch.clear();
+        while (end < clearItems.size() && clearItems[end].sprite && clearItems[end].batch == item.batch) {
+            const float* v = spriteVertices.data() + static_cast<size_t>(clearItems[end].index) * 6 * worldFloats;
+            spriteScratch.insert(spriteScratch.end(), v, v + 6 * worldFloats);
+            ++end;
+        }
+        if (!spriteBound) {
+            glUseProgram(spriteProgram.id);
+            glUniformMatrix4fv(spriteProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+            glUniform4fv(spriteProgram.depthAxis, 1, glm::value_ptr(pass.depthAxis));
+            SetFog(spriteProgram.fog, look.fog);
+            glDisable(GL_CULL_FACE);  // a sign shows from behind too
+            glBindVertexArray(worldArray);
+            stats.stateChanges += 2;
+            spriteBound = true;
+            boundProgram = nullptr;
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureId(*clearTextures[item.batch]));
+        boundTexture = 0;
+        ++stats.stateChanges;
+        const size_t offset = stream->Append(spriteScratch.data(), spriteScratch.size() * sizeof(float));
+        SetWorldVertexLayout(offset);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(spriteScratch.size() / worldFloats));
+        ++stats.drawCalls;
+        i = end;
+    }
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::GatherEffects(RenderWorld& look, const Camera& camera, const PassView& pass) {
+    effectVertices.clear();
+    auto vertex = [&](glm::vec3 p, glm::vec2 uv, const glm::vec4& c) {
+        effectVertices.insert(effectVertices.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    };
+    auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const glm::vec4& color) {
+        vertex(a, {0, 0}, color);
+        vertex(b, {1, 0}, color);
+        vertex(c, {1, 1}, color);
+        vertex(a, {0, 0}, color);
+        vertex(c, {1, 1}, color);
+        vertex(d, {0, 1}, color);
+    };
+    look.particles.ForEach([&](ParticleSystem& system) {
+        if (!system.IsActiveAndEnabled() || !camera.Sees(system.Object().Layer())) return;
+        for (const Particle& p : system.Particles()) {
+            const float h = p.size * 0.5f;
+            const glm::vec3 rx = pass.right * h, uy = pass.up * h;
+            quad(p.position - rx - uy, p.position + rx - uy, p.position + rx + uy, p.position - rx + uy, p.color);
+        }
+    });
+    look.trails.ForEach([&](TrailRenderer& trail) {
+        if (!trail.IsActiveAndEnabled() || !camera.Sees(trail.Object().Layer())) return;
+        const auto& points = trail.Points();
+        auto life = [&](const TrailPoint& p) { return std::clamp(p.age / std::max(trail.time, 1e-3f), 0.0f, 1.0f); };
         for (size_t i = 1; i < points.size(); ++i) {
             const glm::vec3 a = points[i - 1].position, b = points[i].position;
-            glm::vec3 across = glm::cross(b - a, eye - a);
+            glm::vec3 across = glm::cross(b - a, pass.eye - a);
             if (glm::dot(across, across) < 1e-12f) continue;
             across = glm::normalize(across);
-            auto width = [&](const TrailPoint& p) {
-                const float age = std::clamp(p.age / std::max(trail->time, 1e-3f), 0.0f, 1.0f);
-                return glm::mix(trail->startWidth, trail->endWidth, age) * 0.5f;
-            };
-            auto colorAt = [&](const TrailPoint& p) {
-                glm::vec4 c = trail->color;
-                c.a *= 1.0f - std::clamp(p.age / std::max(trail->time, 1e-3f), 0.0f, 1.0f);
-                return c;
-            };
-            const float wa = width(points[i - 1]), wb = width(points[i]);
+            const float wa = glm::mix(trail.startWidth, trail.endWidth, life(points[i - 1])) * 0.5f;
+            const float wb = glm::mix(trail.startWidth, trail.endWidth, life(points[i])) * 0.5f;
+            glm::vec4 ca = trail.color, cb = trail.color;
+            ca.a *= 1.0f - life(points[i - 1]);
+            cb.a *= 1.0f - life(points[i]);
             // Across the ribbon the soft edge comes from uv.x; along it stays full.
-            const glm::vec4 ca = colorAt(points[i - 1]), cb = colorAt(points[i]);
             vertex(a - across * wa, {0, 0.5f}, ca);
             vertex(a + across * wa, {1, 0.5f}, ca);
             vertex(b + across * wb, {1, 0.5f}, cb);
@@ -447,38 +687,34 @@ void GlRenderer::DrawEffects(World& world, const glm::mat4& view, const glm::mat
             vertex(b + across * wb, {1, 0.5f}, cb);
             vertex(b - across * wb, {0, 0.5f}, cb);
         }
-    }
-    if (effectBatch.empty()) return;
-    glUseProgram(effectProgram);
-    auto at = [&](const char* name) { return glGetUniformLocation(effectProgram, name); };
-    glUniformMatrix4fv(at("uView"), 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(at("uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-    SetFog(effectProgram, look.fog);
+    });
+}
+
+void GlRenderer::DrawEffects(RenderWorld& look, const PassView& pass) {
+    if (effectVertices.empty()) return;
+    glUseProgram(effectProgram.id);
+    glUniformMatrix4fv(effectProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform4fv(effectProgram.depthAxis, 1, glm::value_ptr(pass.depthAxis));
+    SetFog(effectProgram.fog, look.fog);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // glowing sparks and tracers add up
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // glowing sparks and tracers add up
     glDepthMask(GL_FALSE);
-    glBindVertexArray(dynamicArray);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectBatch.size() * sizeof(float)), effectBatch.data(),
-                 GL_STREAM_DRAW);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glDisableVertexAttribArray(3);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectBatch.size() / 9));
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(worldArray);
+    const size_t offset = stream->Append(effectVertices.data(), effectVertices.size() * sizeof(float));
+    SetWorldVertexLayout(offset);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices.size() / worldFloats));
+    stats.stateChanges += 2;
+    ++stats.drawCalls;
     glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
 }
 
 void GlRenderer::AddOverlayQuad(const OverlayQuad& q) {
     const float mask = q.mask ? 1.0f : 0.0f, gray = q.gray ? 1.0f : 0.0f;
     auto vertex = [&](glm::vec2 local) {
         const glm::vec2 p = RectPoint(q, local), uv = RectUv(q, local);
-        batch.insert(batch.end(), {p.x, p.y, uv.x, uv.y, q.color.r, q.color.g, q.color.b, q.color.a, mask, gray});
+        overlayVertices.insert(overlayVertices.end(),
+                               {p.x, p.y, uv.x, uv.y, q.color.r, q.color.g, q.color.b, q.color.a, mask, gray});
     };
     const float amount = std::clamp(q.fillAmount, 0.0f, 1.0f);
     if (q.fill == FillMethod::Horizontal) {
@@ -511,65 +747,72 @@ void GlRenderer::AddOverlayQuad(const OverlayQuad& q) {
         vertex(l);
 }
 
-void GlRenderer::FlushOverlay(const Texture* texture, const glm::vec4* clip) {
-    if (batch.empty()) return;
-    if (clip) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(clip->x), static_cast<GLint>(clip->y), static_cast<GLsizei>(std::max(0.0f, clip->z)),
-                  static_cast<GLsizei>(std::max(0.0f, clip->w)));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    glBindTexture(GL_TEXTURE_2D, TextureId(texture ? *texture : *WhiteTexture()));
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size() / overlayFloats));
-    batch.clear();
-}
-
-void GlRenderer::DrawOverlay(World& world) {
-    RenderWorld& look = GetRenderWorld(world);
-    if (look.overlay.quads.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlayProgram);
-    glUniform2f(glGetUniformLocation(overlayProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(glGetUniformLocation(overlayProgram, "uTexture"), 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(dynamicArray);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer);
-    const GLsizei stride = overlayFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-
+void GlRenderer::GatherOverlay(RenderWorld& look) {
     // Quads keep their order; consecutive ones with the same texture and clip share a draw.
-    const Texture* texture = nullptr;
-    std::optional<glm::vec4> clip;
-    bool started = false;
     for (const OverlayQuad& q : look.overlay.quads) {
-        const Texture* t = q.texture ? q.texture.get() : nullptr;
-        if (started && (t != texture || q.clip != clip)) FlushOverlay(texture, clip ? &*clip : nullptr);
-        texture = t;
-        clip = q.clip;
-        started = true;
+        const int first = static_cast<int>(overlayVertices.size() / overlayFloats);
         AddOverlayQuad(q);
+        const int added = static_cast<int>(overlayVertices.size() / overlayFloats) - first;
+        if (added == 0) continue;
+        const Texture* texture = q.texture ? q.texture.get() : nullptr;
+        const glm::vec4* clip = q.clip ? &*q.clip : nullptr;
+        if (!overlayRuns.empty()) {
+            OverlayRun& last = overlayRuns.back();
+            const bool sameClip = (last.clip == nullptr) == (clip == nullptr) && (!clip || *last.clip == *clip);
+            if (last.texture == texture && sameClip) {
+                last.count += added;
+                continue;
+            }
+        }
+        overlayRuns.push_back({texture, clip, first, added});
     }
-    FlushOverlay(texture, clip ? &*clip : nullptr);
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
 }
+
+void GlRenderer::DrawOverlay(RenderWorld&) {
+    if (overlayRuns.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProgram.id);
+    glUniform2f(overlayProgram.screen, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayArray);
+    const size_t offset = stream->Append(overlayVertices.data(), overlayVertices.size() * sizeof(float));
+    const GLsizei stride = overlayFloats * sizeof(float);
+    auto at = [offset](int floats) {
+        return reinterpret_cast<void*>(offset + static_cast<size_t>(floats) * sizeof(float));
+    };
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(2));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(4));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(8));
+    stats.stateChanges += 2;
+    for (const OverlayRun& run : overlayRuns) {
+        if (run.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(run.clip->x), static_cast<GLint>(run.clip->y),
+                      static_cast<GLsizei>(std::max(0.0f, run.clip->z)),
+                      static_cast<GLsizei>(std::max(0.0f, run.clip->w)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureId(run.texture ? *run.texture : *white));
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++stats.stateChanges;
+        ++stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Finish() { glFinish(); }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (width <= 0 || height <= 0) return false;
     w = width;
     h = height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     rgba.resize(bottomUp.size());

@@ -1,7 +1,17 @@
 // engine/render/gl_renderer.h — the GL renderer: GL 3.3 core on desktop, the same shaders as
 // GLES 3.0 on phones. Lit meshes with one directional light, ambient and per-pixel linear fog;
-// billboard particles and trail ribbons; then the 2D overlay (textured and solid quads,
-// greyed sprites, horizontal and radial fills, clipping, glyph text).
+// world sprites; billboard particles and trail ribbons; then the 2D overlay (textured and
+// solid quads, greyed sprites, horizontal and radial fills, clipping, glyph text).
+//
+// A frame: the cameras that draw into textures first, then the main camera to the screen,
+// then the overlay. Meshes of one mesh, texture and lighting are drawn together as instances
+// (a horde of many-part figures costs a draw per kind of part, not per part); opaque ones
+// with back faces culled and no blending, see-through ones (alpha below 1 in the colour, the
+// mesh's vertex colours or the texture) and sprites after them, far to near. What is out of
+// view, or wholly past the fog's end, is left out; a detailed part drawn only a few pixels
+// across (a head forty metres down the road) is drawn from a coarse copy of its mesh.
+// Everything that changes per frame streams through one buffer. The renderer keeps at most
+// one frame queued on the GPU.
 #pragma once
 
 #include <memory>
@@ -12,13 +22,16 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/renderer.h"
+#include "engine/render/stream_buffer.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
 struct Mesh;
-struct Texture;
 struct OverlayQuad;
 struct FogSettings;
+class Camera;
+class RenderWorld;
 
 class GlRenderer final : public Renderer {
 public:
@@ -30,36 +43,166 @@ public:
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
     const std::string& Description() const { return description; }
+    // A detailed part whose bounding sphere spans fewer pixels than this is drawn from its
+    // mesh's coarse copy; 0 draws every part in full.
+    float coarseBelowPixels = 24;
+    // Waits until the GPU has drawn everything asked of it (a benchmark's frame is then the
+    // whole of a frame, not only its submission).
+    void Finish();
+
+    // What the last frame asked of GL, over all its cameras.
+    struct FrameStats {
+        int cameras = 0;        // passes drawn, texture cameras included
+        int drawCalls = 0;      // meshes, sprites, effects and overlay
+        int meshDraws = 0;      // instanced mesh draws
+        int meshInstances = 0;  // meshes drawn
+        int culled = 0;         // meshes outside the view, or past the fog's end
+        int coarse = 0;         // meshes drawn small enough for their coarse copy
+        int stateChanges = 0;   // programs, textures and mesh buffers bound
+    };
+    const FrameStats& LastFrame() const { return stats; }
 
 private:
+    struct FogUniforms {
+        int enabled = -1, start = -1, end = -1, color = -1;
+    };
+    struct MeshProgram {
+        unsigned id = 0;
+        int viewProjection = -1, depthAxis = -1, lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
+        FogUniforms fog;
+    };
+    struct WorldProgram {  // effects and sprites: world-space vertices streamed each frame
+        unsigned id = 0;
+        int viewProjection = -1, depthAxis = -1, texture = -1;
+        FogUniforms fog;
+    };
+    struct OverlayProgram {
+        unsigned id = 0;
+        int screen = -1, texture = -1;
+    };
     struct MeshBuffers {
         unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        int indexCount = 0;
+        glm::vec3 centre{0};  // bounding sphere, for culling
+        float radius = 0;
+        bool seeThrough = false;  // some vertex colour is not fully opaque
     };
     struct TextureEntry {
         unsigned id = 0;
         uint64_t version = 0;
+        bool seeThrough = false;  // some pixel is not fully opaque
+    };
+    struct RenderTarget {
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    // Per-instance data of a mesh draw, as the vertex shader reads it.
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normal;  // turns the mesh's normals into the world's
+        glm::vec4 color;
+    };
+    struct BatchKey {
+        uint64_t mesh = 0, texture = 0;
+        bool unlit = false;
+        bool coarse = false;  // the mesh's coarse copy, for parts drawn small
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const {
+            return std::hash<uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ (k.texture << 2) ^ (k.unlit ? 1 : 0) ^
+                                         (k.coarse ? 2 : 0));
+        }
+    };
+    struct Batch {
+        BatchKey key;
+        std::shared_ptr<const Mesh> mesh;
+        std::shared_ptr<Texture> texture;
+        const MeshBuffers* buffers = nullptr;
+        size_t coarse = SIZE_MAX;         // the batch of the coarse copy, if the mesh has one
+        std::vector<Instance> instances;  // this pass's; capacity kept from frame to frame
+    };
+    // A see-through mesh or a sprite, drawn far to near.
+    struct ClearItem {
+        float depth;
+        bool sprite;
+        uint32_t index;  // into clearMeshes, or the sprite's first vertex / 6
+        uint32_t batch;  // a mesh's batch; a sprite's texture in clearTextures
+    };
+    struct OverlayRun {
+        const Texture* texture;
+        const glm::vec4* clip;  // into the overlay's quads
+        int first, count;       // vertices
+    };
+    struct PassView {
+        glm::mat4 view, projection, viewProjection;
+        glm::vec4 depthAxis;  // eye depth of a world point: dot(xyz, p) + w
+        glm::vec3 eye, right, up;
+        glm::vec4 planes[6];  // of the view's frustum, pointing in
+        float cullDepth;      // nothing past this eye depth shows
+        float pixelsAtDepth1; // pixels a unit spans one unit away
+        int width, height;
     };
 
-    unsigned Compile(const char* vertex, const char* fragment, const char* name);
+    unsigned Compile(const std::string& vertex, const std::string& fragment, const char* name);
+    void Link(MeshProgram& program);
+    void Link(WorldProgram& program);
     const MeshBuffers& Upload(const Mesh& mesh);
-    void SetFog(unsigned program, const FogSettings& fog);
-    unsigned TextureId(const Texture& texture);
-    void DrawMeshes(World& world, const glm::mat4& view, const glm::mat4& projection);
-    void DrawEffects(World& world, const glm::mat4& view, const glm::mat4& projection);
-    void DrawSprites(World& world);
-    void DrawOverlay(World& world);
-    void FlushOverlay(const Texture* texture, const glm::vec4* clip);
+    void SetFog(const FogUniforms& at, const FogSettings& fog);
+    unsigned TextureId(const Texture& texture, bool* seeThrough = nullptr);
+    RenderTarget& Target(const Texture& texture);
+    size_t FindBatch(const BatchKey& key, const std::shared_ptr<const Mesh>& mesh,
+                     const std::shared_ptr<Texture>& texture);
+
+    void DrawCamera(World& world, const Camera& camera, bool toScreen);
+    void Gather(RenderWorld& look, const Camera& camera, const PassView& pass);
+    void GatherEffects(RenderWorld& look, const Camera& camera, const PassView& pass);
+    void GatherOverlay(RenderWorld& look);
+    void DrawOpaque(RenderWorld& look, const PassView& pass);
+    void DrawClear(RenderWorld& look, const PassView& pass);
+    void DrawEffects(RenderWorld& look, const PassView& pass);
+    void DrawOverlay(RenderWorld& look);
+    void UseMeshProgram(const MeshProgram& program, RenderWorld& look, const PassView& pass);
+    void DrawInstances(const Batch& batch, const Instance* instances, size_t count, RenderWorld& look,
+                       const PassView& pass);
     void AddOverlayQuad(const OverlayQuad& q);
+    void WaitForLastFrame();
 
     bool gles;
     std::string description;
-    unsigned meshProgram = 0, effectProgram = 0, overlayProgram = 0;
-    unsigned dynamicArray = 0, dynamicBuffer = 0;
-    std::vector<float> batch;  // x, y, u, v, r, g, b, a, mask, gray per vertex
-    std::vector<float> effectBatch;
-    int width = 0, height = 0;
+    MeshProgram plainMesh, texturedMesh;
+    WorldProgram effectProgram, spriteProgram;
+    OverlayProgram overlayProgram;
+    std::unique_ptr<StreamBuffer> stream;
+    unsigned worldArray = 0, overlayArray = 0;  // vertex layouts of the streamed vertices
+
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
+    std::vector<Batch> batches;
+    struct ClearMesh {
+        Instance instance;
+    };
+    std::vector<ClearMesh> clearMeshes;
+    std::vector<ClearItem> clearItems;
+    std::vector<const Texture*> clearTextures;
+    std::vector<float> spriteVertices;  // x, y, z, u, v, r, g, b, a; six per sprite
+    std::vector<float> spriteScratch;   // a run of them in drawing order
+    std::vector<float> effectVertices;  // the same layout
+    std::vector<float> overlayVertices; // x, y, u, v, r, g, b, a, mask, gray
+    std::vector<OverlayRun> overlayRuns;
+    glm::vec3 toLight{0, 1, 0}, lightColor{0.8f};
+    // What a run of mesh draws has bound, so that each changes only what differs.
+    const MeshProgram* boundProgram = nullptr;
+    int boundUnlit = -1;
+    unsigned boundTexture = 0;
+    std::shared_ptr<Texture> white;  // for solid overlay quads
+
+    int width = 0, height = 0;  // the screen's
+    FrameStats stats;
+    void* lastFrameFence = nullptr;  // GLsync of the frame before
+    bool fenceTimedOut = false;
     std::unordered_map<uint64_t, MeshBuffers> meshes;      // by mesh serial
     std::unordered_map<uint64_t, TextureEntry> textures;  // by texture serial
+    std::unordered_map<uint64_t, RenderTarget> targets;   // by render texture serial
 };
 
 }  // namespace engine

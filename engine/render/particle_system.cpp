@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/render_world.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -54,7 +55,12 @@ float ParticleSystem::Unit() {
 float ParticleSystem::Spread(float value) { return value * (1.0f + randomness * (Unit() * 2.0f - 1.0f)); }
 
 void ParticleSystem::OnEnabled() {
+    GetRenderWorld(GetWorld()).particles.Add(this);
     if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisabled() {
+    if (auto* look = GetWorld().FindSystem<RenderWorld>()) look->particles.Remove(this);
 }
 
 void ParticleSystem::Play() {
@@ -76,6 +82,9 @@ void ParticleSystem::Emit(int count) {
     const glm::vec3 origin = t.Position();
     const glm::quat facing = t.Rotation();
     const float cone = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
+    // Room for the most that can live at once, so a steady stream never allocates.
+    if (count > 0 && particles.capacity() < static_cast<size_t>(std::max(0, maxParticles)))
+        particles.reserve(static_cast<size_t>(maxParticles));
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) {
         // A direction inside the cone around +z, turned with the object.
         const float tilt = cone * std::sqrt(Unit());
@@ -118,6 +127,12 @@ void ParticleSystem::OnFrame(float dt) {
             playing = false;
         }
     }
+}
+
+void TrailRenderer::OnEnabled() { GetRenderWorld(GetWorld()).trails.Add(this); }
+
+void TrailRenderer::OnDisabled() {
+    if (auto* look = GetWorld().FindSystem<RenderWorld>()) look->trails.Remove(this);
 }
 
 void TrailRenderer::OnAfterUpdate() {

@@ -1,6 +1,6 @@
 // engine/render/particle_system.h — particles and trails, the simulated half: what is alive,
 // where, how big and what colour. The renderer draws this state; headless runs simulate it
-// the same way.
+// the same way. Both join the render world's lists while enabled.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +45,8 @@ public:
     // Stops emitting; the particles already out live on unless cleared.
     void Stop(bool clear = false);
     void Clear() { particles.clear(); }
+    // Sends out `count` particles now from the object's position, into the cone, whether the
+    // system plays or not; no more than maxParticles are alive at once.
     void Emit(int count);
     bool IsPlaying() const { return playing; }
     bool IsEmitting() const { return playing && emitting; }
@@ -54,6 +56,7 @@ public:
 
 protected:
     void OnEnabled() override;
+    void OnDisabled() override;
     void OnFrame(float dt) override;
 
 private:
@@ -87,6 +90,8 @@ public:
     const std::vector<TrailPoint>& Points() const { return points; }
 
 protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnAfterUpdate() override;
 
 private:

@@ -49,10 +49,40 @@ TexturePtr MeshRenderer::GetTexture() const {
     return textureCache;
 }
 
+void MeshRenderer::OnEnabled() { GetRenderWorld(GetWorld()).meshes.Add(this); }
+
+void MeshRenderer::OnDisabled() {
+    if (auto* look = GetWorld().FindSystem<RenderWorld>()) look->meshes.Remove(this);
+}
+
 Camera* Camera::Main(World& world) {
-    for (Camera* c : world.FindComponents<Camera>())
-        if (c->main && c->IsActiveAndEnabled()) return c;
+    const ComponentList<Camera>& cameras = GetRenderWorld(world).cameras;
+    for (size_t i = 0; i < cameras.Slots(); ++i)
+        if (Camera* c = cameras.At(i); c && c->main && c->targetTexture.empty() && c->IsActiveAndEnabled()) return c;
     return nullptr;
+}
+
+TexturePtr Camera::TargetTexture() const {
+    if (targetTexture.empty()) return nullptr;
+    if (!target || resolvedTarget != targetTexture) {
+        resolvedTarget = targetTexture;
+        target = GetRenderWorld(GetWorld()).RenderTexture(targetTexture);
+    }
+    target->width = std::max(1, targetSize.x);
+    target->height = std::max(1, targetSize.y);
+    return target;
+}
+
+void Camera::OnEnabled() { GetRenderWorld(GetWorld()).cameras.Add(this); }
+
+void Camera::OnDisabled() {
+    if (auto* look = GetWorld().FindSystem<RenderWorld>()) look->cameras.Remove(this);
+}
+
+void DirectionalLight::OnEnabled() { GetRenderWorld(GetWorld()).lights.Add(this); }
+
+void DirectionalLight::OnDisabled() {
+    if (auto* look = GetWorld().FindSystem<RenderWorld>()) look->lights.Remove(this);
 }
 
 glm::mat4 Camera::View() const {
@@ -84,13 +114,18 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& point, glm::vec2 screen) c
     return t.Position() + t.Rotation() * local;
 }
 
-void SceneLook::OnCreated() {
+void SceneLook::Apply() {
     RenderWorld& look = GetRenderWorld(GetWorld());
-    look.fog.enabled = fog;
-    look.fog.start = fogStart;
-    look.fog.end = fogEnd;
-    look.fog.color = fogColor;
-    look.ambient = ambient;
+    look.fog = applied = FogSettings{fog, fogStart, fogEnd, fogColor};
+    look.ambient = appliedAmbient = ambient;
+}
+
+void SceneLook::OnFirstFrame() {
+    // Unchanged fields leave alone what the game may have set on the render world since.
+    const FogSettings now{fog, fogStart, fogEnd, fogColor};
+    if (now.enabled != applied.enabled || now.start != applied.start || now.end != applied.end ||
+        now.color != applied.color || ambient != appliedAmbient)
+        Apply();
 }
 
 void ScreenText::OnAfterUpdate() {
@@ -102,7 +137,7 @@ void ScreenText::OnAfterUpdate() {
     const float width = font->Measure(text, pixels);
     const glm::vec2 centre = anchor * screen;
     const glm::vec2 origin(centre.x - width / 2, centre.y - font->Ascent(pixels) / 2);
-    std::vector<GlyphQuad> glyphs;
+    glyphs.clear();
     font->Layout(text, pixels, origin, glyphs);
     for (auto& g : glyphs) {
         OverlayQuad& q = look.overlay.AddRect(g.min, g.max, color, font->Atlas());
@@ -124,7 +159,10 @@ void RegisterRenderComponents() {
         .Field("nearClip", &Camera::nearClip)
         .Field("farClip", &Camera::farClip)
         .Field("clearColor", &Camera::clearColor)
-        .Field("main", &Camera::main);
+        .Field("main", &Camera::main)
+        .Field("targetTexture", &Camera::targetTexture)
+        .Field("targetSize", &Camera::targetSize)
+        .Field("cullingMask", &Camera::cullingMask);
     r.Register<DirectionalLight>("DirectionalLight")
         .Field("color", &DirectionalLight::color)
         .Field("intensity", &DirectionalLight::intensity);

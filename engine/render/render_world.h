@@ -1,14 +1,32 @@
-// engine/render/render_world.h — what a world shows, apart from its objects: fog, ambient
-// light, the clear colour and the overlay pass. Lives in the world, so headless runs keep it
-// too; a renderer reads it.
+// engine/render/render_world.h — what a world shows: fog, ambient light, the overlay pass, the
+// textures cameras render into, and the lists of what is drawn. Lives in the world, so headless
+// runs keep it too; a renderer reads it.
+//
+// Mesh and sprite renderers, cameras, lights, particle systems and trails join their list here
+// when enabled and leave when disabled or destroyed, so a frame walks what is live instead of
+// the world. A list may hold members that are being destroyed this frame: readers check
+// IsActiveAndEnabled.
 #pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/overlay.h"
+#include "engine/render/texture.h"
+#include "engine/scene/component_list.h"
 #include "engine/scene/world.h"
 
 namespace engine {
+
+class MeshRenderer;
+class SpriteRenderer;
+class Camera;
+class DirectionalLight;
+class ParticleSystem;
+class TrailRenderer;
 
 struct FogSettings {
     bool enabled = false;
@@ -21,6 +39,7 @@ struct FogSettings {
 class RenderWorld final : public WorldSystem {
 public:
     static constexpr SystemSlot Slot = SystemSlot::RenderWorld;
+    // Fog and ambient may change at any time; the next frame draws with them.
     FogSettings fog;
     glm::vec3 ambient{0.35f, 0.35f, 0.38f};
     OverlayList overlay;
@@ -28,11 +47,26 @@ public:
     int targetFrameRate = 60;
     long long framesRendered = 0;
 
+    ComponentList<MeshRenderer> meshes;
+    ComponentList<SpriteRenderer> sprites;
+    ComponentList<Camera> cameras;
+    ComponentList<DirectionalLight> lights;
+    ComponentList<ParticleSystem> particles;
+    ComponentList<TrailRenderer> trails;
+
     // The drawable size in pixels: the world's screen size, which the host keeps current.
     glm::vec2 ScreenSize() const { return GetWorld().ScreenSize(); }
 
-    // The overlay is rebuilt every frame.
-    void OnInput(World&) override { overlay.Clear(); }
+    // The texture of that name a camera renders into and the UI shows ("ArmoryGun"), made
+    // empty (0 x 0) the first time either side asks, so neither has to come first. It lasts
+    // as long as the world.
+    TexturePtr RenderTexture(std::string_view name);
+
+    // The overlay is rebuilt every frame; the lists close the holes members left.
+    void OnInput(World&) override;
+
+private:
+    std::map<std::string, TexturePtr, std::less<>> renderTextures;
 };
 
 inline RenderWorld& GetRenderWorld(World& world) { return world.GetSystem<RenderWorld>(); }

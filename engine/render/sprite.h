@@ -22,12 +22,17 @@ struct Sprite {
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
-// A sprite standing in the world, facing -z like a quad, 100 pixels to a unit, unlit.
+// A sprite standing in the world, facing -z like a quad, 100 pixels to a unit, unlit, in fog.
+// Seen from either side; see-through where the sprite is. Sprites of one atlas share a draw.
 class SpriteRenderer final : public Component {
 public:
     SpritePtr sprite;
     glm::vec4 color{1, 1, 1, 1};
     static constexpr float pixelsPerUnit = 100;
+
+protected:
+    void OnEnabled() override;  // joins the render world's list of sprites
+    void OnDisabled() override;
 };
 
 }  // namespace engine

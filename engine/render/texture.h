@@ -1,5 +1,6 @@
 // engine/render/texture.h — an RGBA image in memory (loaded from a PNG resource or made in
-// code), uploaded by a renderer when first drawn.
+// code), uploaded by a renderer when first drawn; or a render target, which a camera draws
+// into on the renderer's side and which has no pixels here (RenderWorld::RenderTexture).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ struct Texture {
     int channels = 4;             // 4: RGBA; 1: a coverage mask (glyphs)
     std::vector<uint8_t> pixels;  // rows from the top
     bool smooth = true;
+    // Drawn into by a camera; width and height are the size the camera asked for. Its rows
+    // run from the bottom, as GL draws them.
+    bool renderTarget = false;
     std::string name;
     // Renderers tell textures apart by serial and upload again when the version moves on.
     uint64_t serial = NextSerial();

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/render_texture_image.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -59,6 +60,9 @@ void RegisterUiComponents() {
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("material", &Image::material);
+    auto renderTexture = r.Register<RenderTextureImage>("RenderTextureImage");
+    GraphicFields(renderTexture);
+    renderTexture.Field("texture", &RenderTextureImage::texture).Field("preserveAspect", &RenderTextureImage::preserveAspect);
     auto text = r.Register<Text>("Text");
     GraphicFields(text);
     text.Field("text", &Text::text)

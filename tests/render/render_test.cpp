@@ -4,52 +4,13 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/platform/desktop_window.h"
-#include "engine/register_engine.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/render_world.h"
-#include "engine/res/assets.h"
-#include "engine/res/scene_manager.h"
-#include "engine/res/templates.h"
-#include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/render/render_fixture.h"
 
 namespace {
 
-struct Picture {
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-    // Rows from the top.
-    glm::vec3 At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
-        return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
-    }
-    float Brightness(int x, int y) const { return glm::dot(At(x, y), glm::vec3(0.299f, 0.587f, 0.114f)); }
-};
-
-// A shipped scene drawn offscreen at 540 x 960 for a few frames, and read back.
-class RenderTest : public ::testing::Test {
-protected:
-    Picture Render(const char* scene, int frames) {
-        engine::RegisterEngineComponents();
-        engine::DesktopWindow::Options options;
-        options.offscreen = true;
-        options.vsync = false;
-        engine::DesktopWindow window(options);
-        auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
-        world.SetScreenSize({540, 960});
-        EXPECT_TRUE(scenes.LoadSceneNow(scene));
-        for (int i = 0; i < frames; ++i) world.RunFrame(1.0 / 60);
-        Picture picture;
-        EXPECT_TRUE(renderer.ReadPixels(picture.rgba, picture.width, picture.height));
-        world.RemoveSystem<engine::GlRenderer>();  // before its GL context goes with the window
-        return picture;
-    }
-    engine::Assets assets{DER_ASSETS_DIR};
-    engine::Templates templates{assets};
-    engine::World world;
-    engine::SceneManager scenes{world, assets, templates};
-};
+using RenderTest = render_test::RenderFixture;
+using render_test::Picture;
 
 }  // namespace
 
