@@ -1,42 +1,19 @@
 // The command line and the headless runner, end to end through the real executable.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "support/run_executable.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr together
-};
-
-RunResult Execute(const std::string& args) {
-    const std::string command = std::string(DER_EXECUTABLE) + " " + args + " 2>&1";
-    RunResult run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string LastLine(const std::string& text) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
-    const size_t cut = trimmed.rfind('\n');
-    return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
-}
+using testing_support::Execute;
+using testing_support::LastLine;
+using testing_support::RunResult;
 
 class RunnerTest : public ::testing::Test {
 protected:

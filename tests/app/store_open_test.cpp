@@ -2,8 +2,6 @@
 // one line naming the file and why, and the save left exactly as it was.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -12,28 +10,14 @@
 #include <unistd.h>
 
 #include "engine/store/kv_store.h"
+#include "support/run_executable.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr together
-};
-
-Outcome Execute(const std::string& args) {
-    const std::string command = std::string(DER_EXECUTABLE) + " " + args + " 2>&1";
-    Outcome run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using Outcome = testing_support::RunResult;
+using testing_support::Execute;
 
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
