@@ -138,23 +138,13 @@ TEST_F(MeshDrawingTest, ATexturedMeshShowsItsPictureUprightAndSeeThroughWhereItI
     board.texturePath = "SpriteAtlases/Gun";
     const Picture picture = Frames(1);
     ASSERT_NE(board.GetTexture(), nullptr);
-    int solid = 0, clear = 0;
-    for (float v = 0.02f; v < 1; v += 0.03f)
-        for (float u = 0.01f; u < 1; u += 0.02f) {
-            // The quad's uvs run up the picture; the atlas is stored from the top.
-            const render_test::Texel texel = render_test::TexelAt(*board.GetTexture(), {u, 1 - v});
-            if (!texel.even) continue;
-            const glm::vec3 shown = picture.AtScreen(ScreenPoint(camera, {2 * u - 1, v - 0.5f, 4}));
-            if (texel.rgba.a > 0.99f) {
-                EXPECT_LT(glm::length(shown - glm::vec3(texel.rgba)), 0.06f) << u << ", " << v;
-                ++solid;
-            } else if (texel.rgba.a < 0.01f) {
-                EXPECT_LT(glm::length(shown - glm::vec3(sky)), 0.02f) << u << ", " << v;
-                ++clear;
-            }
-        }
-    EXPECT_GT(solid, 40);
-    EXPECT_GT(clear, 100);
+    const render_test::TexelMatch match = render_test::ExpectScreenShowsPicture(
+        picture, glm::vec3(sky),
+        // The quad's uvs run up the picture; the atlas is stored from the top.
+        [&](glm::vec2 uv) { return render_test::TexelAt(*board.GetTexture(), {uv.x, 1 - uv.y}); },
+        [&](glm::vec2 uv) { return ScreenPoint(camera, {2 * uv.x - 1, uv.y - 0.5f, 4}); });
+    EXPECT_GT(match.solid, 40);
+    EXPECT_GT(match.clear, 100);
 }
 
 TEST_F(MeshDrawingTest, VertexColoursMultiplyTheRenderersColourAndTheirAlphaMakesTheMeshSeeThrough) {

@@ -72,6 +72,31 @@ inline Texel TexelAt(const engine::Texture& t, glm::vec2 uv) {
     return texel;
 }
 
+// Walks a grid over a picture drawn on screen (u, v from its bottom-left, 0..1 each way):
+// where the picture is opaque the screen shows its colour, where it is clear the sky. Returns
+// how many opaque and clear places were compared (away from edges, where filtering blends).
+struct TexelMatch {
+    int solid = 0, clear = 0;
+};
+template <class TexelOf, class ScreenOf>
+TexelMatch ExpectScreenShowsPicture(const Picture& picture, glm::vec3 sky, TexelOf texelOf, ScreenOf screenOf) {
+    TexelMatch match;
+    for (float v = 0.02f; v < 1; v += 0.03f)
+        for (float u = 0.01f; u < 1; u += 0.02f) {
+            const Texel texel = texelOf(glm::vec2(u, v));
+            if (!texel.even) continue;
+            const glm::vec3 shown = picture.AtScreen(screenOf(glm::vec2(u, v)));
+            if (texel.rgba.a > 0.99f) {
+                EXPECT_LT(glm::length(shown - glm::vec3(texel.rgba)), 0.06f) << u << ", " << v;
+                ++match.solid;
+            } else if (texel.rgba.a < 0.01f) {
+                EXPECT_LT(glm::length(shown - sky), 0.02f) << u << ", " << v;
+                ++match.clear;
+            }
+        }
+    return match;
+}
+
 class RenderFixture : public ::testing::Test {
 protected:
     RenderFixture() {

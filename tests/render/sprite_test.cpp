@@ -40,22 +40,11 @@ TEST_F(SpriteTest, AWorldSpriteShowsItsAtlasPictureTheRightWayRoundSeeThroughWhe
     engine::SpriteRenderer& revolver = AddSprite("Gun/Icon_Revolver1", {0, 0, 6});
     const Picture picture = Frames(1);
     const glm::vec2 half = revolver.sprite->size / engine::SpriteRenderer::pixelsPerUnit * 0.5f;
-    int solid = 0, clear = 0;
-    for (float v = 0.02f; v < 1; v += 0.03f)
-        for (float u = 0.01f; u < 1; u += 0.02f) {
-            const render_test::Texel texel = SpriteTexel(*revolver.sprite, {u, v});
-            if (!texel.even) continue;
-            const glm::vec3 shown = picture.AtScreen(ScreenPoint(camera, {-half.x + 2 * half.x * u, -half.y + 2 * half.y * v, 6}));
-            if (texel.rgba.a > 0.99f) {
-                EXPECT_LT(glm::length(shown - glm::vec3(texel.rgba)), 0.06f) << u << ", " << v;
-                ++solid;
-            } else if (texel.rgba.a < 0.01f) {
-                EXPECT_LT(glm::length(shown - glm::vec3(sky)), 0.02f) << u << ", " << v;
-                ++clear;
-            }
-        }
-    EXPECT_GT(solid, 40);
-    EXPECT_GT(clear, 40);
+    const render_test::TexelMatch match = render_test::ExpectScreenShowsPicture(
+        picture, glm::vec3(sky), [&](glm::vec2 uv) { return SpriteTexel(*revolver.sprite, uv); },
+        [&](glm::vec2 uv) { return ScreenPoint(camera, {-half.x + 2 * half.x * uv.x, -half.y + 2 * half.y * uv.y, 6}); });
+    EXPECT_GT(match.solid, 40);
+    EXPECT_GT(match.clear, 40);
 }
 
 TEST_F(SpriteTest, SpritesOfOneAtlasNextInDepthShareADraw) {
