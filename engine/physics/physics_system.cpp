@@ -1,6 +1,8 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "engine/scene/scene_object.h"
 
@@ -18,15 +20,29 @@ bool PhysicsSystem::HadContact(const Pair& key) const {
 void PhysicsSystem::Deliver(Collider& a, Collider& b) {
     Ref<Collider> ra(&a), rb(&b);
     // Each side's components hear of the other side's collider.
+    // The receivers are taken first: a receiver may add or remove components. An object's
+    // handful of components fits in the inline list, so a contact costs no allocation (a
+    // crowd of zombies touches all the time).
     auto tell = [](Ref<Collider>& self, Ref<Collider>& other) {
         if (!self || !other) return;
-        std::vector<Ref<Component>> receivers;
-        for (auto& c : self->Object().Components()) receivers.emplace_back(c.get());
-        for (auto& r : receivers) {
-            Component* c = r.Get();
-            if (!c || !c->IsActiveAndEnabled() || !other) continue;
-            c->OnTriggerEntered(*other);
+        constexpr size_t InlineCount = 16;
+        std::array<Ref<Component>, InlineCount> inlineReceivers;
+        std::vector<Ref<Component>> moreReceivers;
+        size_t count = 0;
+        for (auto& c : self->Object().Components()) {
+            if (count < InlineCount)
+                inlineReceivers[count] = Ref<Component>(c.get());
+            else
+                moreReceivers.emplace_back(c.get());
+            ++count;
         }
+        const auto call = [&other](const Ref<Component>& r) {
+            Component* c = r.Get();
+            if (!c || !c->IsActiveAndEnabled() || !other) return;
+            c->OnTriggerEntered(*other);
+        };
+        for (size_t i = 0; i < std::min(count, InlineCount); ++i) call(inlineReceivers[i]);
+        for (const auto& r : moreReceivers) call(r);
     };
     tell(ra, rb);
     tell(rb, ra);

@@ -1,6 +1,8 @@
 // Trigger contacts, layers, and the character controller against walls.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_system.h"
 #include "engine/scene/world.h"
@@ -108,6 +110,18 @@ TEST_F(PhysicsTest, InactiveObjectsAndTwoSolidsMakeNoContact) {
     auto* toucher = wall->AddComponent<Toucher>();
     Frames(2);
     EXPECT_EQ(toucher->entered, 1) << "the solid wall meets only the trigger, not the solid rig";
+}
+
+TEST_F(PhysicsTest, EveryComponentOfAnObjectHearsOfAContactHoweverMany) {
+    // An object's first sixteen receivers are listed without the heap, the rest after them.
+    SceneObject* crowd = Box("Crowd", {0, 0, 0}, {1, 1, 1}, true);
+    std::vector<Toucher*> touchers;
+    for (int i = 0; i < 20; ++i) touchers.push_back(crowd->AddComponent<Toucher>());
+    SceneObject* rig = Box("Rig", {0, 0, 5}, {1, 1, 1}, false);
+    Frames(1);
+    rig->GetTransform().SetPosition({0, 0, 0.5f});
+    Frames(1);
+    for (size_t i = 0; i < touchers.size(); ++i) EXPECT_EQ(touchers[i]->entered, 1) << "receiver " << i;
 }
 
 TEST_F(PhysicsTest, ControllerIsStoppedByAWallAndSlidesAlongIt) {
