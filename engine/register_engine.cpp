@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/self_destruct.h"
 #include "engine/ui/controls.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ void RegisterEngineComponents() {
     RegisterAudioComponents();
     RegisterPhysicsComponents();
     RegisterRenderComponents();
+    RegisterSelfDestruct();
     RegisterUiComponents();
 }
 

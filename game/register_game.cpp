@@ -5,6 +5,7 @@
 #include "game/core/define.h"
 #include "game/audio/audio_manager.h"
 #include "game/player/joystick.h"
+#include "game/player/register_projectiles.h"
 #include "game/pool/scene_auto_restore_object_pool.h"
 #include "game/scenes/global.h"
 #include "game/scenes/sdk_manager.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
     registry.Register<AudioManager>("AudioManager");
     RegisterTouchControls();
     RegisterObjectPools();
+    RegisterProjectiles();
     RegisterUiFramework();
 }
 

@@ -1,5 +1,6 @@
 #include "app/demo/demo_components.h"
 
+#include "app/demo/effects_showcase.h"
 #include "app/demo/panel_showcase.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
@@ -20,6 +21,7 @@ void Count(engine::World& world, const char* key, int by = 1) {
 
 void RegisterDemoComponents() {
     RegisterPanelShowcase();
+    RegisterEffectsShowcase();
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<DemoSpawner>("DemoSpawner")
         .Field("template", &DemoSpawner::templatePath)

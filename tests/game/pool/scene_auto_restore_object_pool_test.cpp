@@ -45,7 +45,7 @@ protected:
     // A pool object like the shipped ones, changed by `fields`; its copies go under itself.
     SceneAutoRestoreObjectPool& MakePool(const nlohmann::json& fields = nlohmann::json::object(), bool active = true) {
         nlohmann::json component = {{"type", "SceneAutoRestoreObjectPool"},
-                                    {"template", "Prefabs/Placeholders/Bullet"},
+                                    {"template", "Prefabs/Effects/Bullet"},
                                     {"parent", ""},
                                     {"maxCount", 4},
                                     {"initCount", 2}};
