@@ -18,24 +18,11 @@ void BleedFactory::OnDestroyed() {
 }
 
 Bleed* BleedFactory::CreateBleed(engine::Transform& zombie, int headShotType) {
-    // A pool added after the factory is found on first use.
-    if (!pool) pool = engine::Ref<SceneAutoRestoreObjectPool>(GetComponent<SceneAutoRestoreObjectPool>());
-    SceneAutoRestoreObjectPool* own = pool.Get();
-    if (!own) {
-        // Once per factory: every hit would repeat it.
-        if (!reportedNoPool)
-            engine::Log::Error("BleedFactory on '" + Object().Path() +
-                               "': no SceneAutoRestoreObjectPool on its object; no blood is shown");
-        reportedNoPool = true;
-        return nullptr;
-    }
-    SceneAutoRestoreObjectPool::Wrapper wrapper = own->Take();
-    engine::SceneObject* object = wrapper->Get().Get();
-    if (!object) {
-        // The pool has nothing to copy (it logged why): give the empty hand-out straight back.
-        own->Restore(wrapper);
-        return nullptr;
-    }
+    SceneAutoRestoreObjectPool* own = SceneAutoRestoreObjectPool::OfFactory(*this, pool, reportedNoPool, "no blood is");
+    if (!own) return nullptr;
+    SceneAutoRestoreObjectPool::Wrapper wrapper;
+    engine::SceneObject* object = own->TakeObject(wrapper);
+    if (!object) return nullptr;
     Bleed* burst = object->GetComponent<Bleed>();
     if (!burst) burst = object->AddComponent<Bleed>();
     object->SetActive(true);

@@ -21,24 +21,11 @@ void BulletFactory::OnDestroyed() {
 }
 
 Bullet* BulletFactory::CreateBullet(glm::vec3 position, engine::Transform& zombie) {
-    // A pool added after the factory is found on first use.
-    if (!pool) pool = engine::Ref<SceneAutoRestoreObjectPool>(GetComponent<SceneAutoRestoreObjectPool>());
-    SceneAutoRestoreObjectPool* own = pool.Get();
-    if (!own) {
-        // Once per factory: a machine gun would repeat it ten times a second.
-        if (!reportedNoPool)
-            engine::Log::Error("BulletFactory on '" + Object().Path() +
-                               "': no SceneAutoRestoreObjectPool on its object; no tracers are shown");
-        reportedNoPool = true;
-        return nullptr;
-    }
-    SceneAutoRestoreObjectPool::Wrapper wrapper = own->Take();
-    engine::SceneObject* object = wrapper->Get().Get();
-    if (!object) {
-        // The pool has nothing to copy (it logged why): give the empty hand-out straight back.
-        own->Restore(wrapper);
-        return nullptr;
-    }
+    SceneAutoRestoreObjectPool* own = SceneAutoRestoreObjectPool::OfFactory(*this, pool, reportedNoPool, "no tracers are");
+    if (!own) return nullptr;
+    SceneAutoRestoreObjectPool::Wrapper wrapper;
+    engine::SceneObject* object = own->TakeObject(wrapper);
+    if (!object) return nullptr;
     Bullet* bullet = object->GetComponent<Bullet>();
     if (!bullet) bullet = object->AddComponent<Bullet>();
     object->SetActive(true);

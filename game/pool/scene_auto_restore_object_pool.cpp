@@ -52,6 +52,25 @@ void SceneAutoRestoreObjectPool::CheckRestore() {
 
 SceneAutoRestoreObjectPool::Wrapper SceneAutoRestoreObjectPool::Take() { return Pool().Take(); }
 
+engine::SceneObject* SceneAutoRestoreObjectPool::TakeObject(Wrapper& wrapper) {
+    wrapper = Take();
+    engine::SceneObject* object = wrapper ? wrapper->Get().Get() : nullptr;
+    if (!object && wrapper) Restore(wrapper);
+    return object;
+}
+
+SceneAutoRestoreObjectPool* SceneAutoRestoreObjectPool::OfFactory(engine::Component& factory,
+                                                                  engine::Ref<SceneAutoRestoreObjectPool>& pool,
+                                                                  bool& reported, const char* missing) {
+    if (!pool) pool = engine::Ref<SceneAutoRestoreObjectPool>(factory.GetComponent<SceneAutoRestoreObjectPool>());
+    if (SceneAutoRestoreObjectPool* own = pool.Get()) return own;
+    if (!reported)
+        engine::Log::Error(factory.TypeName() + " on '" + factory.Object().Path() +
+                           "': no SceneAutoRestoreObjectPool on its object; " + missing + " shown");
+    reported = true;
+    return nullptr;
+}
+
 void SceneAutoRestoreObjectPool::Restore(Wrapper t) {
     if (pool) pool->Restore(std::move(t));
 }

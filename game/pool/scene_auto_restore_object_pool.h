@@ -34,6 +34,17 @@ public:
     int ActiveCount() const override;
     void Clear() override;
 
+    // What every factory of the game does first: takes a copy and gives its scene object,
+    // with the hand-out in `wrapper` to set a checker on; nullptr when the pool has nothing
+    // to copy (the empty hand-out goes straight back, so the check list holds only real ones).
+    engine::SceneObject* TakeObject(Wrapper& wrapper);
+
+    // The pool on a factory's own object, looked for again while there is none (a pool added
+    // after its factory is found on first use). The first miss logs that `missing` is not
+    // shown; `reported` remembers it, so a machine gun does not repeat it ten times a second.
+    static SceneAutoRestoreObjectPool* OfFactory(engine::Component& factory, engine::Ref<SceneAutoRestoreObjectPool>& pool,
+                                                 bool& reported, const char* missing);
+
     // Template fields, read when the pool is built (when created, or first asked).
     std::string templatePath;               // "template": the resource path of what it copies
     engine::Ref<engine::Transform> parent;  // where the copies go; none: the scene root
