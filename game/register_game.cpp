@@ -5,11 +5,13 @@
 #include "game/core/define.h"
 #include "game/audio/audio_manager.h"
 #include "game/player/joystick.h"
+#include "game/player/player.h"
 #include "game/player/register_projectiles.h"
 #include "game/pool/scene_auto_restore_object_pool.h"
 #include "game/scenes/global.h"
 #include "game/scenes/sdk_manager.h"
 #include "game/ui/register_ui_framework.h"
+#include "game/world/register_world.h"
 
 namespace game {
 
@@ -21,9 +23,11 @@ void RegisterGameComponents() {
     registry.Register<SDKManager>("SDKManager");
     registry.Register<Global>("Global");
     registry.Register<AudioManager>("AudioManager");
+    registry.Register<Player>("Player").Field("currentHp", &Player::currentHp);
     RegisterTouchControls();
     RegisterObjectPools();
     RegisterProjectiles();
+    RegisterWorld();
     RegisterUiFramework();
 }
 

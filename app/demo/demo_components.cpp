@@ -2,6 +2,7 @@
 
 #include "app/demo/effects_showcase.h"
 #include "app/demo/panel_showcase.h"
+#include "app/demo/zombie_yard.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
 #include "engine/scene/component_registry.h"
@@ -22,6 +23,7 @@ void Count(engine::World& world, const char* key, int by = 1) {
 void RegisterDemoComponents() {
     RegisterPanelShowcase();
     RegisterEffectsShowcase();
+    RegisterZombieYard();
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<DemoSpawner>("DemoSpawner")
         .Field("template", &DemoSpawner::templatePath)

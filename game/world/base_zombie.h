@@ -1,0 +1,54 @@
+// game/world/base_zombie.h — the state every zombie carries, shared by the behaviour (Zombie)
+// and by whoever hits or counts it: the rig's targeting, the car, the director.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "game/config/zombie_reference.h"
+#include "game/core/define.h"
+#include "game/player/player.h"
+
+namespace game {
+
+class BaseZombie : public engine::Component {
+public:
+    int GetCurrentHp() const { return currentHp; }
+    void SetCurrentHp(int hp) { currentHp = hp; }
+
+    // Read-only views for the screens, the tests and the scene summaries.
+    Define::ZombieState State() const { return zombieState; }
+    int IdleState() const { return idleState; }
+    const ZombieReferencePtr& Reference() const { return zombieReference; }
+    bool IsStandBy() const { return isStandBy; }
+    bool IsStandUp() const { return isStandUp; }
+    const glm::vec3& TargetPosition() const { return targetPosition; }
+
+protected:
+    void OnCreated() override;
+
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<Player> player;
+    int currentHp = 0;
+    Define::ZombieState zombieState = Define::ZombieState::None;
+    ZombieReferencePtr zombieReference;
+    int idleState = Define::ZombieIdleState::None;
+    float positionZ = 0;
+    bool isStopAction = false;
+    bool isCheckRestore = false;
+    bool isPlayStandUp = false;
+    bool isStandUp = true;
+    bool isStandBy = false;
+    bool isSearchTarget = false;
+    glm::vec3 targetPosition{0};
+
+private:
+    friend class ZombieSystem;
+    // A hint for ZombieSystem: false once it knows this zombie is not in Zombies, so taking
+    // a zombie out again costs nothing.
+    bool maybeTargetable = false;
+};
+
+}  // namespace game

@@ -1,0 +1,50 @@
+// game/world/zombie_system.h — the hub of a battle's zombies: every zombie created, the ones
+// that can still be aimed at, the clips of each zombie model, and the one event through
+// which weapons and the car hurt a zombie. Every zombie hears every hit and acts only on its
+// own (the zombie it names). Main thread only.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/scene/ref.h"
+#include "game/core/event.h"
+#include "game/world/base_zombie.h"
+
+namespace game {
+
+class ZombieSystem final {
+public:
+    ZombieSystem() = delete;
+
+    // Every zombie created in this battle, alive or dead, in order of creation.
+    static inline std::vector<engine::Ref<BaseZombie>> AllZombies;
+    // The zombies that can still be targeted: alive and not left behind by the player.
+    static inline std::vector<engine::Ref<BaseZombie>> Zombies;
+
+    // Each model's clips, captured by its first zombie; they last for the whole run, since
+    // every zombie of a model shares its clips and their events.
+    static inline std::vector<engine::AnimationClipPtr> Zombie1AnimationClips;
+    static inline std::vector<engine::AnimationClipPtr> Zombie2AnimationClips;
+    static inline std::vector<engine::AnimationClipPtr> Zombie3AnimationClips;
+
+    // (zombie, attack, isFly, headShotType): a zombie has been hit.
+    static inline Event<BaseZombie*, int, bool, int> EventRefreshAttacked;
+    static void OnRefreshAttacked(BaseZombie* zombie, int attack, bool isFly, int headShotType) {
+        if (EventRefreshAttacked.Count() > 0) EventRefreshAttacked.Raise(zombie, attack, isFly, headShotType);
+    }
+
+    // A new zombie of the battle: appended to Zombies, then to AllZombies.
+    static void Add(BaseZombie& zombie);
+    // Takes a zombie out of Zombies (it can no longer be aimed at); nothing when it is not there.
+    static void RemoveFromZombies(BaseZombie& zombie);
+    static bool IsTargetable(const BaseZombie& zombie);
+    // Both lists empty, as the rig leaves them at the end of a battle.
+    static void ClearLists();
+
+    // The clip array of a model ("Zombie1" … "Zombie3"); nullptr for any other model.
+    static std::vector<engine::AnimationClipPtr>* AnimationClipsOf(std::string_view model);
+};
+
+}  // namespace game
