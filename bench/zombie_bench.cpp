@@ -24,6 +24,16 @@ namespace {
 
 using game::Define;
 
+// The zombies' target without the battle's rules: it stands where it is put.
+class StandInPlayer final : public game::Player {
+protected:
+    void OnCreated() override {}
+    void OnFirstFrame() override {}
+    void OnPhysicsStep(float) override {}
+    void OnAfterUpdate() override {}
+    void OnDestroyed() override {}
+};
+
 void BM_ZombieRoad(benchmark::State& state) {
     engine::RegisterEngineComponents();
     game::RegisterGameComponents();
@@ -35,7 +45,7 @@ void BM_ZombieRoad(benchmark::State& state) {
     world.InstallSystem(std::make_unique<engine::NullRenderer>());
     game::ZombieSpawning::CreateObjectPools(world);
     engine::SceneObject* rig = world.CreateObject("Player");
-    auto* player = rig->AddComponent<game::Player>();
+    game::Player* player = rig->AddComponent<StandInPlayer>();
     player->SetCurrentHp(100);
     rig->GetTransform().SetPosition({0, 0, -1000});
     game::PlayerSystem::Target = engine::Ref<engine::Transform>(&rig->GetTransform());

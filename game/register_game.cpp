@@ -4,11 +4,14 @@
 #include "engine/scene/layers.h"
 #include "game/core/define.h"
 #include "game/audio/audio_manager.h"
+#include "game/player/gun.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
 #include "game/player/register_projectiles.h"
 #include "game/pool/scene_auto_restore_object_pool.h"
+#include "game/scenes/game_manager.h"
 #include "game/scenes/global.h"
+#include "game/scenes/main_manager.h"
 #include "game/scenes/sdk_manager.h"
 #include "game/ui/register_ui_framework.h"
 #include "game/world/register_world.h"
@@ -24,6 +27,10 @@ void RegisterGameComponents() {
     registry.Register<Global>("Global");
     registry.Register<AudioManager>("AudioManager");
     registry.Register<Player>("Player").Field("currentHp", &Player::currentHp);
+    registry.Register<Gun>("Gun");
+    registry.Register<ShootEffect>("ShootEffect");
+    registry.Register<GameManager>("GameManager");
+    registry.Register<MainManager>("MainManager");
     RegisterTouchControls();
     RegisterObjectPools();
     RegisterProjectiles();

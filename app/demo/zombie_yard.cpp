@@ -95,7 +95,7 @@ void ZombieYard::OnCreated() {
     if (!body) body = world.CreateObject("Walker");
     body->SetName("Player");
     body->GetTransform().SetPosition({0, 0, startZ});
-    walker = engine::Ref<game::Player>(body->AddComponent<game::Player>());
+    walker = engine::Ref<game::Player>(body->AddComponent<YardWalker>());
     walker->SetCurrentHp(100);
     PlayerSystem::Target = engine::Ref<engine::Transform>(&body->GetTransform());
 

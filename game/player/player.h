@@ -1,19 +1,178 @@
-// game/player/player.h — the player's rig. Zombies hunt it and read its hit points before
-// they bite; for now it holds those hit points, which a scene may set ("currentHp"), and the
-// rig's movement, weapons and life cycle grow on it with the battle.
+// game/player/player.h — the player's rig: the first-person body that walks the road of a
+// battle. Its behaviour spans four files: player.cpp (set-up, the physics step, steering,
+// jumps, the camera, the distance report), player_targeting.cpp (aim, hits, kills, the
+// rocket blast, buffs), player_weapons.cpp (weapons carried, changes, firing, ammunition,
+// reloads, recoil) and player_life.cpp (bites, death, revive, arrival, clean-up).
+//
+// The battle director makes it from "Prefabs/Models/Player" and adds this component; it needs
+// "Canvas/Joystick", "Canvas/Background", "Canvas/Blood", "FinalHouse" with "Quad", the main
+// camera, and the gun models under its child "Point". Zombies read GetCurrentHp before they bite.
 #pragma once
 
+#include <glm/glm.hpp>
+
+#include "engine/physics/character_controller.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_event.h"
+#include "game/config/buff_reference.h"
+#include "game/config/player_reference.h"
+#include "game/config/weapon_level_reference.h"
+#include "game/config/weapon_reference.h"
+#include "game/core/define.h"
+#include "game/player/gun.h"
+#include "game/player/joystick.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace game {
+
+class BaseZombie;
+struct ClientWeapon;
 
 class Player : public engine::Component {
 public:
     int GetCurrentHp() const { return currentHp; }
+    // Where a scene without a battle (a test, the zombie yard) sets the hit points.
     void SetCurrentHp(int hp) { currentHp = hp; }
 
-    // Template field.
+    void OnJoystickValueChanged(glm::vec2 v);
+    void RefreshDistance();
+    void Jump();
+
+    // Targeting and hits.
+    void AimZombie(float stepSeconds);
+    float GetAimInterval() const;
+    void AttackZombie();
+    void AttackZombies();
+    void DaggerAttackZombie();
+    void RPGAttackZombie();
+    void StatisticsKillNumber();
+
+    // Weapons.
+    void InitGun();
+    void ShowGun(int id);
+    void AddWeapon(bool isPickUp, int weaponLevel);
+    void CanShoot();
+    float GetAttackInterval() const;
+    void PlayShootAnimator();
+    void Shoot();
+    void ChangeToDagger();
+
+    // Life cycle, reached by name.
+    void RelieveInvincible();
+    void Victory();
+    void Fail();
+
+    // Read-only views for the HUD, the summary and tests.
+    Gun* CurrentGun() const { return currentGun.Get(); }
+    const WeaponReferencePtr& CurrentWeapon() const { return weaponReference; }
+    BaseZombie* RememberedTarget() const;
+    bool IsReloadComplete() const { return isReloadComplete; }
+    bool IsShooting() const { return isShoot; }
+    bool IsBonusAttack() const { return isBonusAttack; }
+    bool IsHeadShotProbability() const { return isHeadShotProbability; }
+    bool IsJumping() const { return isJumping; }
+    int Shots() const { return shots; }
+
+    // Template field: "currentHp" (scenes that place a rig by hand).
     int currentHp = 0;
+
+protected:
+    void OnCreated() override;
+    void OnFirstFrame() override;
+    void OnPhysicsStep(float stepSeconds) override;
+    void OnAfterUpdate() override;
+    void OnDestroyed() override;
+
+private:
+    // ---- handlers, subscribed in this order when created ----
+    void PlayerSystem_EventRefreshAttacked(int attack);
+    void PlayerSystem_EventChangeWeapon(int weaponID, bool isDebarkation, bool isPickUp, int weaponLevel);
+    void PlayerSystem_EventRefreshShowPlayer(bool isShow);
+    void PlayerSystem_EventPointUp();
+    void PlayerSystem_EventHandActive(bool isActive);
+    void PlayerSystem_EventShoot(bool isShootPressed);
+    void PlayerSystem_EventShootRPG();
+    void PlayerSystem_EventJump(float speedNoteValue, bool isJumpingValue, float gravityValue);
+    void PlayerSystem_EventSupplementBullet();
+    void PlayerSystem_EventReloadComplete(bool isReloadCompleteValue);
+    void PlayerSystem_EventRefreshBuff(int id, bool isShow);
+    void PlayerSystem_EventRefreshSelectedGun(int weaponID, bool isResetRotate);
+    void PlayerSystem_EventRPGAttackZombies(glm::vec3 position);
+    void PlayerSystem_EventDaggerShootComplete(int weaponID);
+    void PlayerSystem_EventRevive();
+    void PlayerSystem_EventRefreshBuyGun(int weaponID, bool isFree);
+    void Subscribe(bool on);
+
+    // ---- pieces of the physics step ----
+    void RunBuffTimers(float stepSeconds);
+    void TutorialStops();
+    void RollCamera(float stepSeconds);
+    void CheckReloadAfterCar();
+    void HandleDeath();
+    void StartVictory();
+    void SetGuns();
+
+    // ---- targeting helpers ----
+    bool Qualifies(const BaseZombie& zombie, double reach) const;
+    double ReachAt(int level) const;
+    int Damage(const WeaponLevelReference* level) const;
+    void FindNearestTarget(double reach);
+    void KillRecoilRecovery();
+    void LaunchRocket(const glm::vec3& offset);
+    ClientWeapon* EntryInHand();
+    void PlayShotSound();
+    void MakeTracer();
+
+    engine::Camera* MainCamera() const;
+
+    engine::Ref<Joystick> joystick;
+    engine::UiListenerId joystickListener;
+    engine::Ref<engine::CharacterController> characterController;
+    engine::Ref<Gun> currentGun;
+    std::vector<engine::Ref<Gun>> guns;
+    engine::Ref<engine::Transform> finalHouse;
+    engine::Ref<engine::Transform> point;
+    engine::Ref<engine::Image> background;
+    engine::Ref<engine::Image> blood;
+    engine::Ref<engine::Transform> finalPoint;
+    PlayerReferencePtr playerReference;
+    WeaponReferencePtr weaponReference;
+    float aimTime = Define::MaxNum;
+    float shootTime = Define::MaxNum;
+    bool isCameraFollow = false;
+    bool isCanShoot = false;
+    float radian = 0;
+    bool isPlayUp = false;
+    bool isPlaySettlement = false;
+    engine::Tween pointRotate, pointScale, pointRotateRecover;
+    engine::Tween handgunRotate, handgunRise, handgunRotateRecover, handgunRiseRecover, machineGunRotate,
+        machineGunRotateRecover;
+    float cameraTargetOffsetAngle = 0;
+    float cameraCurrentOffsetAngle = 0;
+    float changingGunTime = 0;
+    float speedNote = 0;
+    float jumpSpeed = 0;
+    float gravity = 0;
+    bool isJumping = false;
+    engine::Ref<BaseZombie> zombie;
+    bool isShoot = false;
+    bool isReloadComplete = true;
+    bool isPlayReloadAnimator = false;
+    bool isDebarkation = false;
+    float bonusAttackTime = 0, headShotProbabilityTime = 0;
+    BuffReferencePtr bonusAttackReference, headShotProbabilityReference;
+    bool isBonusAttack = false, isHeadShotProbability = false;
+    float walkTime = 0;
+    bool isGuideMove = false, isGuideShoot = false;
+    int shots = 0;  // shots fired in this battle (the run summary's)
+    bool subscribed = false;
 };
 
 }  // namespace game

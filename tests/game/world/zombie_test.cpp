@@ -16,6 +16,7 @@
 #include "game/world/zombie_spawning.h"
 #include "game/world/zombie_system.h"
 #include "support/game_fixture.h"
+#include "support/stand_in_player.h"
 
 using game::Define;
 using game::PlayerSystem;
@@ -95,7 +96,7 @@ protected:
         ZombieSystem::ClearLists();
         ZombieSpawning::CreateObjectPools(*world);
         engine::SceneObject* rig = world->CreateObject("Player");
-        player = rig->AddComponent<game::Player>();
+        player = rig->AddComponent<testing_support::StandInPlayer>();
         player->SetCurrentHp(100);
         bites = rig->AddComponent<BiteCounter>();
         PlayerSystem::Target = engine::Ref<engine::Transform>(&rig->GetTransform());

@@ -1,0 +1,46 @@
+// game/scenes/game_manager.h — the director of a battle scene: it makes sure the title scene's
+// start-up has run, reports the level's start, creates the player's rig (dropping it from the
+// sky on the very first battle), the five pools, the battle's state and its spawn list, opens
+// the HUD and the main menu, and then, while the battle runs, creates the tutorial zombie once
+// and every road zombie the player comes within range of, about once a second.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
+#include "game/config/client_zombie.h"
+#include "game/core/define.h"
+#include "game/player/player.h"
+
+namespace game {
+
+class GameManager final : public engine::Component {
+public:
+    void CreatePlayer();
+    void CreateObjectPools();
+    void CreateZombies();
+    void CreateGuideZombie();
+
+    Player* GetPlayer() const { return player.Get(); }
+    const std::vector<ClientZombie>& SpawnList() const { return zombies; }
+
+protected:
+    void OnCreated() override;
+    void OnFirstFrame() override;
+    void OnFrame(float deltaSeconds) override;
+    void OnApplicationPaused(bool paused) override;
+    void OnDestroyed() override;
+
+private:
+    void PlayerSystemEventRefreshWeapon(engine::Transform* transform);
+    void Land();
+
+    engine::Ref<Player> player;
+    float time = Define::MaxNum;
+    std::vector<ClientZombie> zombies;
+    bool isCreateGuideZombie = false;
+};
+
+}  // namespace game
