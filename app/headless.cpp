@@ -2,11 +2,18 @@
 
 #include <chrono>
 
+#include "app/autopilot.h"
 #include "app/run_summary.h"
 #include "engine/render/renderer.h"
 #include "engine/time/clock.h"
 
 namespace app {
+namespace {
+
+// An autoplayed run that never ends its battle stops after half an hour of game time.
+constexpr long long AutoplayFrameLimit = 60LL * 60 * 30;
+
+}  // namespace
 
 nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
     engine::World& world = runtime.GetWorld();
@@ -15,7 +22,18 @@ nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
     runtime.GetScenes().LoadSceneNow(options.scene);
 
     const engine::SimulatedClock clock(options.frameSeconds);
-    for (long long frame = 0; frame < options.frames; ++frame) world.RunFrame(clock.NextFrame());
+    if (!options.autoplay) {
+        for (long long frame = 0; frame < options.frames; ++frame) world.RunFrame(clock.NextFrame());
+        return BuildRunSummary(runtime, wallStart);
+    }
+    // The autopilot plays until the battle is over; --frames, when given, is a limit.
+    Autopilot pilot;
+    const long long limit = options.framesGiven ? options.frames : AutoplayFrameLimit;
+    for (long long frame = 0; frame < limit; ++frame) {
+        pilot.BeforeFrame(world);
+        world.RunFrame(clock.NextFrame());
+        if (pilot.Finished(world)) break;
+    }
 
     return BuildRunSummary(runtime, wallStart);
 }

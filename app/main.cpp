@@ -13,6 +13,7 @@
 #include "app/windowed.h"
 #include "engine/platform/desktop_window.h"
 #include "engine/platform/log.h"
+#include "game/core/player_system.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     config.assetsDir = assetsDir;
     config.dataDir = options->dataDir.empty() ? app::DefaultDataDir() : options->dataDir;
     config.seed = options->seed;
+    game::PlayerSystem::LevelChoice = options->level;
 
     try {
         app::Runtime runtime(config);

@@ -30,6 +30,10 @@ std::string UsageText() {
            "  --assets DIR         folder of the game's resources\n"
            "  --screenshot FILE    render N frames (with or without a display) and save the last as PNG\n"
            "  --size WxH           the window's size in pixels (default 540x960; 1080x2400 is a tall phone)\n"
+           "  --autoplay           the autopilot plays: it holds the fire area and steers, by pointer\n"
+           "                       events only; headless, the run ends once the battle is won or lost\n"
+           "  --level N            the level to play once the game has started up (as the stage map\n"
+           "                       chooses one)\n"
            "  --check-data         check the configuration tables, print every problem, exit\n"
            "  --help               this text\n";
 }
@@ -111,6 +115,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             options.windowWidth = w;
             options.windowHeight = h;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--level") {
+            if (!value(v)) return std::nullopt;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > 999) {
+                error = "--level: '" + v + "' is not a level number from 1 to 999";
+                return std::nullopt;
+            }
+            options.level = n;
         } else if (arg == "--assets") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

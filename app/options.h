@@ -22,6 +22,8 @@ struct Options {
     std::string screenshot;   // render the frames, write the last one here as PNG, exit
     int windowWidth = 540;    // --size: the window's (or the screenshot's) size in pixels
     int windowHeight = 960;
+    bool autoplay = false;    // the autopilot plays, by pointer events only
+    std::optional<int> level; // --level: the level to play once the game has started up
 };
 
 // Parses argv; on a bad option or value returns nothing and sets `error` to a message that

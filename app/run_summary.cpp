@@ -4,7 +4,7 @@ namespace app {
 
 nlohmann::json BuildRunSummary(Runtime& runtime, std::chrono::steady_clock::time_point wallStart) {
     engine::World& world = runtime.GetWorld();
-    nlohmann::json summary = world.Summary();
+    nlohmann::json summary = world.WriteSummary();
     summary["scene"] = runtime.GetScenes().ActiveSceneName();
     summary["frames"] = world.FrameCount();
     summary["sim_seconds"] = world.Time();

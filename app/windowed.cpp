@@ -1,9 +1,11 @@
 #include "app/windowed.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "app/autopilot.h"
 #include "app/run_summary.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -43,6 +45,8 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
     const engine::SimulatedClock simulated(options.frameSeconds);
     const bool limited = shooting || options.framesGiven;
     const auto sink = runtime.EventSink();
+    std::optional<Autopilot> pilot;
+    if (options.autoplay) pilot.emplace();
     auto last = std::chrono::steady_clock::now();
     for (long long frame = 0; !limited || frame < options.frames; ++frame) {
         if (!window.PumpEvents(world, sink)) break;
@@ -54,6 +58,7 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        if (pilot) pilot->BeforeFrame(world);
         world.RunFrame(dt);
         if (shooting) continue;
         window.Swap();

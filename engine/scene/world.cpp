@@ -400,4 +400,19 @@ void World::DestroyEverything() {
     CompactLive();
 }
 
+void World::AddSummaryWriter(const Component& owner, std::function<void(nlohmann::json&)> writer) {
+    summaryWriters.push_back({owner.Life(), std::move(writer)});
+}
+
+nlohmann::json& World::WriteSummary() {
+    std::erase_if(summaryWriters, [](const SummaryWriter& w) {
+        auto life = w.owner.lock();
+        return !life || !life->alive;
+    });
+    // A writer may add another: the walk is over the list as it was.
+    const std::vector<SummaryWriter> writers = summaryWriters;
+    for (const SummaryWriter& w : writers) w.write(summary);
+    return summary;
+}
+
 }  // namespace engine

@@ -212,6 +212,11 @@ public:
 
     // What the headless runner prints at the end of a run; components may add keys.
     nlohmann::json& Summary() { return summary; }
+    // A writer fills in its keys when the summary is asked for (WriteSummary), so what changes
+    // every frame (a distance, hit points) costs nothing until then. It ends with `owner`.
+    void AddSummaryWriter(const Component& owner, std::function<void(nlohmann::json&)> writer);
+    // Runs the writers of live owners into Summary() and returns it.
+    nlohmann::json& WriteSummary();
 
     // Destroys every object, kept ones too, running their hooks (the world's own end).
     void DestroyEverything();
@@ -277,6 +282,11 @@ private:
     FramePhase phase = FramePhase::EndOfFrame;
     glm::vec2 screenSize{540, 960};
     nlohmann::json summary = nlohmann::json::object();
+    struct SummaryWriter {
+        std::weak_ptr<LifeToken> owner;
+        std::function<void(nlohmann::json&)> write;
+    };
+    std::vector<SummaryWriter> summaryWriters;
 
     World* previous = nullptr;
     static inline World* current = nullptr;

@@ -215,7 +215,7 @@ void PlayerSystem::InitGameData() {
         IsCanGuideShoot = IsCompleteGuide;
         IsCanGuideMove = IsCompleteGuide;
         IsCompleteUpgradeGunGuide = GetIsCompleteUpgradeGunGuide();
-        CurrentLevel = GetCurrentMaxLevel();
+        CurrentLevel = LevelChoice ? *LevelChoice : GetCurrentMaxLevel();
         CurrentMaxLevel = GetCurrentMaxLevel();
         LastRandomDailyMissionsTime = GetLastRandomDailyMissionsTime();
         IsCurrentChallengeLevelCompleted = GetIsCurrentChallengeLevelCompleted();

@@ -69,6 +69,7 @@ public:
     static inline int& Coin = state.Coin;
     static inline int& EquippedWeaponID = state.EquippedWeaponID;
     static inline int& SelectedWeaponID = state.SelectedWeaponID;
+    static inline std::optional<int>& LevelChoice = state.LevelChoice;
     static inline bool& IsPlayedCgAnimation = state.IsPlayedCgAnimation;
     static inline float& AllDistance = state.AllDistance;
     static inline float& NowDistance = state.NowDistance;

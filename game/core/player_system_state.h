@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
@@ -77,6 +78,9 @@ struct PlayerSystemState {
     // The weapon the main menu goes back to once the bonus gun is no longer owned.
     int LastGunID = 201;
     Define::SceneType SceneType = Define::SceneType::Normal;
+    // A level chosen before the start-up (the command line's --level, as the stage map would):
+    // it replaces the saved current level once the start-up has read the save.
+    std::optional<int> LevelChoice;
     bool IsCurrentChallengeLevelCompleted = false;
 };
 

@@ -1,5 +1,6 @@
 #include "game/scenes/game_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/host.h"
@@ -41,6 +42,28 @@ void GameManager::OnCreated() {
         engine::Log::Error("GameManager: the battle scene has no \"Canvas\"; no screen can be shown");
     }
     PlayerSystem::EventRefreshWeapon.Subscribe(this, &GameManager::PlayerSystemEventRefreshWeapon);
+    GetWorld().AddSummaryWriter(*this, [this](nlohmann::json& summary) { WriteSummary(summary); });
+}
+
+const char* GameManager::State() const {
+    const Player* rig = player.Get();
+    if (rig && rig->GetCurrentHp() <= 0 && PlayerSystem::IsStartGame) return "lost";
+    if (PlayerSystem::IsGameOver) return "won";
+    return PlayerSystem::IsStartGame ? "running" : "waiting";
+}
+
+void GameManager::WriteSummary(nlohmann::json& summary) const {
+    const Player* rig = player.Get();
+    int alive = 0;
+    for (const auto& zombie : ZombieSystem::AllZombies) alive += zombie && zombie->GetCurrentHp() > 0;
+    summary["level"] = PlayerSystem::CurrentLevel;
+    summary["state"] = State();
+    summary["kills"] = PlayerSystem::KillTotalCount;
+    summary["hp"] = rig ? rig->GetCurrentHp() : 0;
+    summary["distance_left"] = rig ? std::max(0.0f, PlayerSystem::AllDistance - rig->GetTransform().Position().z) : 0.0f;
+    summary["zombies_alive"] = alive;
+    summary["weapon"] = rig && rig->CurrentWeapon() ? rig->CurrentWeapon()->Model : std::string();
+    summary["shots"] = rig ? rig->Shots() : 0;
 }
 
 void GameManager::OnDestroyed() {

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
@@ -24,6 +26,10 @@ public:
     void CreateGuideZombie();
 
     Player* GetPlayer() const { return player.Get(); }
+    // "waiting" (the drop, or the main menu up), "running", "won" or "lost".
+    const char* State() const;
+    // The battle's keys of the run summary.
+    void WriteSummary(nlohmann::json& summary) const;
     const std::vector<ClientZombie>& SpawnList() const { return zombies; }
 
 protected:

@@ -93,6 +93,8 @@ TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
                           Case{"--headless --frame-time 0", "--frame-time: '0'"},
                           Case{"--headless --size 1080", "--size: '1080'"},
                           Case{"--headless --size 10x20", "--size: '10x20'"},
+                          Case{"--headless --level 0", "--level: '0'"},
+                          Case{"--headless --level seven", "--level: 'seven'"},
                           Case{"--bogus", "unknown option '--bogus'"},
                           Case{"--headless --scene BuildList", "no scene named 'BuildList'"},
                           Case{"--headless --assets ''", "--assets: the folder name is empty"},
@@ -107,7 +109,8 @@ TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
 TEST(OptionsTest, ParsesEveryOption) {
     std::string error;
     auto options = app::ParseOptions({"--headless", "--scene", "-1", "--frames", "42", "--seed", "4294967295",
-                                      "--frame-time", "0.02", "--data-dir", "/tmp/x", "--assets", "/tmp/a"},
+                                      "--frame-time", "0.02", "--data-dir", "/tmp/x", "--assets", "/tmp/a", "--autoplay",
+                                      "--level", "7"},
                                      error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -117,4 +120,6 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_DOUBLE_EQ(options->frameSeconds, 0.02);
     EXPECT_EQ(options->dataDir, "/tmp/x");
     EXPECT_EQ(options->assetsDir, "/tmp/a");
+    EXPECT_TRUE(options->autoplay);
+    EXPECT_EQ(options->level, 7);
 }

@@ -63,6 +63,18 @@ TEST_F(SavedProgressTest, FirstStartWritesTheDefaultsAndDrawsDailyMissions) {
     EXPECT_EQ(store->GetInt("Coin"), player->DefaultCoin);
 }
 
+TEST_F(SavedProgressTest, AChosenLevelReplacesTheSavedOneButNotTheHighest) {
+    StartAt("2026-12-22 09:00:00");
+    PlayerSystem::SetCurrentMaxLevel(3);
+    PlayerSystem::ResetForTests();
+    PlayerSystem::LevelChoice = 7;
+    OpenStore();
+    PlayerSystem::InitGameData();
+    EXPECT_EQ(PlayerSystem::CurrentLevel, 7);
+    EXPECT_EQ(PlayerSystem::CurrentMaxLevel, 3);
+    EXPECT_EQ(store->GetInt("CurrentMaxLevel"), 3) << "the choice is not saved";
+}
+
 TEST_F(SavedProgressTest, AFirstStartThatFailsWritesNothingAndTheNextOneRetries) {
     // The shipped tables, but a player table without its row.
     const std::filesystem::path broken = dataDir / "assets";

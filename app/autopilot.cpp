@@ -1,0 +1,81 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
+
+namespace app {
+namespace {
+
+using engine::PointerEvent;
+
+constexpr int FireFinger = 1;
+constexpr int StickFinger = 0;
+// The fire finger stays down this many frames, then lifts for one.
+constexpr int HoldFrames = 10;
+// Steering starts past this far from the middle and stops inside the smaller band.
+constexpr float DriftStart = 0.6f;
+constexpr float DriftStop = 0.2f;
+// How far the stick is dragged, as a share of the screen's width, per metre off the middle.
+constexpr float DragPerMetre = 0.02f;
+constexpr float MaxDrag = 0.08f;
+// Seconds the result is left on screen before the run ends.
+constexpr int AfterFrames = 180;
+constexpr int SummaryCheckFrames = 15;
+
+}  // namespace
+
+void Autopilot::Fire(engine::World& world, glm::vec2 screen) {
+    engine::Input& input = world.GetSystem<engine::Input>();
+    const glm::vec2 at(screen.x * 0.75f, screen.y * 0.35f);
+    if (fireHeld && frame % (HoldFrames + 1) == HoldFrames) {
+        input.InjectPointer(PointerEvent::Kind::Up, FireFinger, at);
+        fireHeld = false;
+    } else if (!fireHeld) {
+        input.InjectPointer(PointerEvent::Kind::Down, FireFinger, at);
+        fireHeld = true;
+    }
+}
+
+void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
+    engine::SceneObject* rig = world.Find("Player");
+    if (!rig) return;
+    engine::Input& input = world.GetSystem<engine::Input>();
+    const float x = rig->GetTransform().Position().x;
+    if (!stickHeld) {
+        if (std::abs(x) < DriftStart) return;
+        stickAt = {screen.x * 0.25f, screen.y * 0.3f};
+        input.InjectPointer(PointerEvent::Kind::Down, StickFinger, stickAt);
+        stickHeld = true;
+        return;
+    }
+    if (std::abs(x) < DriftStop) {
+        input.InjectPointer(PointerEvent::Kind::Up, StickFinger, stickAt);
+        stickHeld = false;
+        return;
+    }
+    const float drag = std::clamp(-x * DragPerMetre, -MaxDrag, MaxDrag) * screen.x;
+    input.InjectPointer(PointerEvent::Kind::Move, StickFinger, stickAt + glm::vec2(drag, 0));
+}
+
+void Autopilot::BeforeFrame(engine::World& world) {
+    ++frame;
+    const glm::vec2 screen = world.ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return;
+    Fire(world, screen);
+    Steer(world, screen);
+}
+
+bool Autopilot::Finished(engine::World& world) {
+    if (overFrames >= 0) return ++overFrames >= AfterFrames;
+    if (frame % SummaryCheckFrames != 0) return false;
+    const nlohmann::json& summary = world.WriteSummary();
+    const std::string state = summary.value("state", std::string());
+    if (state == "won" || state == "lost") overFrames = 0;
+    return false;
+}
+
+}  // namespace app
