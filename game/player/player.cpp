@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/log.h"
 #include "engine/render/render_components.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_object.h"
@@ -35,6 +36,14 @@ constexpr float FinishMarkerRise = 1.0f;
 engine::Camera* Player::MainCamera() const { return engine::Camera::Main(GetWorld()); }
 
 BaseZombie* Player::RememberedTarget() const { return zombie.Get(); }
+
+WeaponLevelReferencePtr Player::LevelRecord(int weaponID, int level) const {
+    WeaponLevelReferencePtr record = GlobalConfig::GetWeaponLevelReference(weaponID, level);
+    if (!record && reportedMissingLevels.emplace(weaponID, level).second)
+        engine::Log::Error("Json/WeaponLevelReference: no row for weapon " + std::to_string(weaponID) + " at level " +
+                           std::to_string(level));
+    return record;
+}
 
 void Player::OnCreated() {
     engine::World& world = GetWorld();

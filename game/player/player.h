@@ -9,6 +9,10 @@
 // camera, and the gun models under its child "Point". Zombies read GetCurrentHp before they bite.
 #pragma once
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/physics/character_controller.h"
@@ -131,6 +135,9 @@ private:
     void MakeTracer();
 
     engine::Camera* MainCamera() const;
+    // The level record of a weapon; a missing one is an error in the log naming the weapon and
+    // the level (said once for each), and the rig goes on with no damage, reach or bullets.
+    WeaponLevelReferencePtr LevelRecord(int weaponID, int level) const;
 
     engine::Ref<Joystick> joystick;
     engine::UiListenerId joystickListener;
@@ -173,6 +180,7 @@ private:
     bool isGuideMove = false, isGuideShoot = false;
     int shots = 0;  // shots fired in this battle (the run summary's)
     bool subscribed = false;
+    mutable std::set<std::pair<int, int>> reportedMissingLevels;
 };
 
 }  // namespace game

@@ -29,7 +29,7 @@ bool IsRangedByWeapon(int weaponType) {
 double Player::ReachAt(int level) const {
     if (!weaponReference) return 0;
     if (IsRangedByWeapon(weaponReference->WeaponType)) return weaponReference->Range;
-    WeaponLevelReferencePtr record = GlobalConfig::GetWeaponLevelReference(weaponReference->ID, level);
+    WeaponLevelReferencePtr record = LevelRecord(weaponReference->ID, level);
     return record ? record->Range : 0;
 }
 
@@ -143,7 +143,7 @@ void Player::AttackZombie() {
     FindNearestTarget(reach);
     KillRecoilRecovery();
     if (BaseZombie* target = zombie.Get()) {
-        WeaponLevelReferencePtr level = GlobalConfig::GetWeaponLevelReference(weaponReference->ID, carried);
+        WeaponLevelReferencePtr level = LevelRecord(weaponReference->ID, carried);
         const int damage = Damage(level.get());
         const int r = GetWorld().GetRandom().Range(0, HeadShotDraws);
         const int h = level ? level->HeadShot : 0;
@@ -172,7 +172,7 @@ void Player::AttackZombies() {
         if (candidate && Qualifies(*candidate, reach)) caught.push_back(candidate);
     if (!caught.empty()) {
         KillRecoilRecovery();
-        WeaponLevelReferencePtr level = GlobalConfig::GetWeaponLevelReference(weaponReference->ID, carried);
+        WeaponLevelReferencePtr level = LevelRecord(weaponReference->ID, carried);
         const int damage = Damage(level.get());
         for (const auto& hit : caught) {
             BaseZombie* target = hit.Get();

@@ -71,7 +71,7 @@ void Player::AddWeapon(bool isPickUp, int weaponLevel) {
     if (weaponReference->WeaponType != Define::WeaponType::Dagger) {
         const int level = isPickUp ? weaponLevel : PlayerSystem::GetWeaponLevel(id);
         entry.WeaponLevel = level;
-        WeaponLevelReferencePtr record = GlobalConfig::GetWeaponLevelReference(id, level);
+        WeaponLevelReferencePtr record = LevelRecord(id, level);
         entry.CurrentBulletCount = PlayerSystem::OverrideApplies(TuningOverride::MachineGunBulletCount)
                                        ? PlayerSystem::MachineGunBulletCountConfig
                                        : (record ? record->BulletCount : 0);
@@ -335,7 +335,7 @@ void Player::PlayerSystem_EventReloadComplete(bool isReloadCompleteValue) {
     if (!entry || !weaponReference) return;
     if (entry->CurrentBulletCount > 0) return;
     WeaponLevelReferencePtr level =
-        GlobalConfig::GetWeaponLevelReference(weaponReference->ID, PlayerSystem::GetWeaponLevel(weaponReference->ID));
+        LevelRecord(weaponReference->ID, PlayerSystem::GetWeaponLevel(weaponReference->ID));
     const int magazine = level ? level->BulletCount : 0;
     if (magazine < entry->RemainingBulletCount) {
         entry->CurrentBulletCount = magazine;
@@ -353,7 +353,7 @@ void Player::PlayerSystem_EventSupplementBullet() {
     ClientWeapon* entry = EntryInHand();
     if (!entry) return;
     WeaponLevelReferencePtr level =
-        GlobalConfig::GetWeaponLevelReference(weaponReference->ID, PlayerSystem::GetWeaponLevel(weaponReference->ID));
+        LevelRecord(weaponReference->ID, PlayerSystem::GetWeaponLevel(weaponReference->ID));
     entry->RemainingBulletCount += level ? level->BulletCount : 0;
     PlayerSystem::OnRefreshRemainingBulletCount(entry->RemainingBulletCount);
     if (entry->CurrentBulletCount > 0) return;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/log.h"
 #include "engine/render/render_components.h"
 #include "engine/res/templates.h"
 #include "engine/scene/scene_object.h"
@@ -330,4 +331,17 @@ TEST_F(DeathAtTheHouseTest, DeathInTheStepOfArrivalIsNoWin) {
     Frames(30);
     EXPECT_FALSE(PlayerSystem::IsGameOver);
     EXPECT_EQ(PlayerSystem::CurrentMaxLevel, 4);
+}
+
+TEST_F(PlayerTest, AWeaponLevelWithoutARowIsReportedOnceAndFiresNothing) {
+    engine::LogCapture log;
+    PlayerSystem::SetWeaponLevel(Handgun, 11);  // the table stops at 10
+    Start(Handgun);
+    EXPECT_TRUE(log.Contains("Json/WeaponLevelReference: no row for weapon 201 at level 11")) << log.Text();
+    EXPECT_EQ(Entry(Handgun).CurrentBulletCount, 0);
+    Press();
+    Frames(30);
+    Press();
+    EXPECT_EQ(player->Shots(), 0) << "an empty magazine, not a crash";
+    EXPECT_EQ(log.ErrorCount(), 1) << "said once";
 }
