@@ -13,6 +13,7 @@
 #include "app/windowed.h"
 #include "engine/platform/desktop_window.h"
 #include "engine/platform/log.h"
+#include "engine/res/assets.h"
 #include "game/core/player_system.h"
 
 namespace {
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
         }
         std::cout << summary.dump() << std::endl;
         return 0;
+    } catch (const engine::AssetError& e) {
+        // Broken game data (a configuration table, a template): the game cannot be played as it
+        // is. A window says so in a message box as well as on the terminal.
+        if (!options->headless) engine::DesktopWindow::ShowFatalError(e.what());
+        return Fail(e.what(), 2);
     } catch (const engine::StoreError& e) {
         // The save could not be used as it is; it was left untouched for the player to sort out.
         return Fail(e.what(), 2);

@@ -17,6 +17,11 @@ bool DesktopWindow::DisplayAvailable() {
     return (x && *x) || (wayland && *wayland);
 }
 
+bool DesktopWindow::ShowFatalError(const std::string& message) {
+    if (!DisplayAvailable()) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Dead End Road", message.c_str(), nullptr) == 0;
+}
+
 DesktopWindow::DesktopWindow(const Options& options) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {

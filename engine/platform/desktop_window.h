@@ -31,6 +31,9 @@ public:
 
     // True when a display is there to open a window on.
     static bool DisplayAvailable();
+    // A message box with the error that ends the game (a broken table); false when none could
+    // be shown (no display), so the caller still says it on the terminal.
+    static bool ShowFatalError(const std::string& message);
 
     bool IsGles() const { return gles; }
     // Drawable size in pixels (larger than the window's size on high-density screens).

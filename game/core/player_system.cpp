@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/platform/host.h"
+#include "engine/res/assets.h"
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"
 #include "game/config/conf.h"
@@ -178,9 +179,9 @@ void PlayerSystem::WriteFirstRunDefaults() {
     // Everything is checked before the first write: a start that fails here leaves the save as
     // it was, and the next start tries the first run again.
     PlayerReferencePtr player = GlobalConfig::GetPlayerReference();
-    if (!player) throw std::runtime_error("Json/PlayerReference: the player table has no row");
+    if (!player) throw engine::AssetError("Json/PlayerReference: the player table has no row");
     if (!GlobalConfig::GetWeaponReference(player->DefaultWeaponID))
-        throw std::runtime_error("Json/PlayerReference: DefaultWeaponID " + std::to_string(player->DefaultWeaponID) +
+        throw engine::AssetError("Json/PlayerReference: DefaultWeaponID " + std::to_string(player->DefaultWeaponID) +
                                  " is not a weapon of Json/WeaponReference");
     SetEquippedWeaponID(player->DefaultWeaponID);
     SetWeaponLevel(player->DefaultWeaponID, 1);

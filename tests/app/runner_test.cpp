@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -122,4 +123,18 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_EQ(options->assetsDir, "/tmp/a");
     EXPECT_TRUE(options->autoplay);
     EXPECT_EQ(options->level, 7);
+}
+
+TEST_F(RunnerTest, ABrokenTableEndsTheTitleSceneWithItsMessageAndStatusTwo) {
+    // A copy of the shipped resources with one table cut short.
+    const std::filesystem::path assets = dataDir / "assets";
+    std::filesystem::create_directories(dataDir);
+    std::filesystem::copy(DER_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream broken(assets / "Json" / "BuffReference.json", std::ios::trunc);
+        broken << "[{\"ID\": 1, \"Name\": ";
+    }
+    RunResult run = Execute("--headless --scene Main --frames 10 --assets " + assets.string() + DataDir());
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find("Json/BuffReference.json: line 1"), std::string::npos) << run.out;
 }
