@@ -14,7 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "game/core/player_system.h"
-#include "game/player/player.h"
+#include "game/player/stand_in_player.h"
 #include "game/register_game.h"
 #include "game/world/zombie.h"
 #include "game/world/zombie_spawning.h"
@@ -23,16 +23,6 @@
 namespace {
 
 using game::Define;
-
-// The zombies' target without the battle's rules: it stands where it is put.
-class StandInPlayer final : public game::Player {
-protected:
-    void OnCreated() override {}
-    void OnFirstFrame() override {}
-    void OnPhysicsStep(float) override {}
-    void OnAfterUpdate() override {}
-    void OnDestroyed() override {}
-};
 
 void BM_ZombieRoad(benchmark::State& state) {
     engine::RegisterEngineComponents();
@@ -45,7 +35,7 @@ void BM_ZombieRoad(benchmark::State& state) {
     world.InstallSystem(std::make_unique<engine::NullRenderer>());
     game::ZombieSpawning::CreateObjectPools(world);
     engine::SceneObject* rig = world.CreateObject("Player");
-    game::Player* player = rig->AddComponent<StandInPlayer>();
+    game::Player* player = rig->AddComponent<game::StandInPlayer>();
     player->SetCurrentHp(100);
     rig->GetTransform().SetPosition({0, 0, -1000});
     game::PlayerSystem::Target = engine::Ref<engine::Transform>(&rig->GetTransform());

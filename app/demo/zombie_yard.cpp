@@ -12,6 +12,7 @@
 #include "game/core/player_system.h"
 #include "game/player/bullet_factory.h"
 #include "game/player/rpg_projectile.h"
+#include "game/player/stand_in_player.h"
 #include "game/world/zombie.h"
 #include "game/world/zombie_spawning.h"
 #include "game/world/zombie_system.h"
@@ -91,11 +92,12 @@ void ZombieYard::OnCreated() {
     ZombieSystem::ClearLists();
     game::ZombieSpawning::CreateObjectPools(world);
 
+    // The walker is moved and armed by the yard, not by the battle's rules.
     engine::SceneObject* body = engine::InstantiateResource(world, "Prefabs/Showcase/Walker");
     if (!body) body = world.CreateObject("Walker");
     body->SetName("Player");
     body->GetTransform().SetPosition({0, 0, startZ});
-    walker = engine::Ref<game::Player>(body->AddComponent<YardWalker>());
+    walker = engine::Ref<game::Player>(body->AddComponent<game::StandInPlayer>());
     walker->SetCurrentHp(100);
     PlayerSystem::Target = engine::Ref<engine::Transform>(&body->GetTransform());
 

@@ -17,17 +17,6 @@ namespace app {
 
 void RegisterZombieYard();
 
-// The yard's walker: a rig for the zombies to hunt and bite, moved and armed by the yard
-// itself rather than by the battle's rules (no camera of its own, no weapons, no road end).
-class YardWalker final : public game::Player {
-protected:
-    void OnCreated() override {}
-    void OnFirstFrame() override {}
-    void OnPhysicsStep(float) override {}
-    void OnAfterUpdate() override {}
-    void OnDestroyed() override {}
-};
-
 class ZombieYard final : public engine::Component {
 public:
     // Template fields.

@@ -52,6 +52,9 @@ public:
     // Targeting and hits.
     void AimZombie(float stepSeconds);
     float GetAimInterval() const;
+    // The weapon's interval in milliseconds, the test screen's for the guns it covers; 0 for
+    // the car and anything else.
+    int IntervalMilliseconds() const;
     void AttackZombie();
     void AttackZombies();
     void DaggerAttackZombie();

@@ -52,20 +52,23 @@ bool Player::Qualifies(const BaseZombie& candidate, double reach) const {
     return angle <= w.Angle / 2.0;
 }
 
-float Player::GetAimInterval() const {
+int Player::IntervalMilliseconds() const {
     if (!weaponReference) return 0;
     switch (weaponReference->WeaponType) {
         case Define::WeaponType::MachineGun:
         case Define::WeaponType::ShotGun:
         case Define::WeaponType::RPG:
             if (PlayerSystem::OverrideApplies(TuningOverride::MachineGunBulletInterval))
-                return static_cast<float>(PlayerSystem::MachineGunBulletIntervalConfig) / 300.0f;
-            return static_cast<float>(weaponReference->AttackInterval) / 300.0f;
+                return PlayerSystem::MachineGunBulletIntervalConfig;
+            return weaponReference->AttackInterval;
         case Define::WeaponType::Handgun:
-        case Define::WeaponType::Dagger: return static_cast<float>(weaponReference->AttackInterval) / 300.0f;
+        case Define::WeaponType::Dagger: return weaponReference->AttackInterval;
         default: return 0;
     }
 }
+
+// The aim is redone every ten thirds of the weapon's interval.
+float Player::GetAimInterval() const { return static_cast<float>(IntervalMilliseconds()) / 300.0f; }
 
 void Player::AimZombie(float stepSeconds) {
     aimTime += stepSeconds;

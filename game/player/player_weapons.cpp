@@ -137,20 +137,7 @@ void Player::PlayerSystem_EventChangeWeapon(int weaponID, bool isDebarkationValu
 
 void Player::CanShoot() { isCanShoot = true; }
 
-float Player::GetAttackInterval() const {
-    if (!weaponReference) return 0;
-    switch (weaponReference->WeaponType) {
-        case Define::WeaponType::MachineGun:
-        case Define::WeaponType::ShotGun:
-        case Define::WeaponType::RPG:
-            if (PlayerSystem::OverrideApplies(TuningOverride::MachineGunBulletInterval))
-                return static_cast<float>(PlayerSystem::MachineGunBulletIntervalConfig) / 1000.0f;
-            return static_cast<float>(weaponReference->AttackInterval) / 1000.0f;
-        case Define::WeaponType::Handgun:
-        case Define::WeaponType::Dagger: return static_cast<float>(weaponReference->AttackInterval) / 1000.0f;
-        default: return 0;
-    }
-}
+float Player::GetAttackInterval() const { return static_cast<float>(IntervalMilliseconds()) / 1000.0f; }
 
 void Player::PlayerSystem_EventShoot(bool isShootPressed) {
     if (!PlayerSystem::IsCanGuideShoot || !PlayerSystem::IsCanShoot || changingGunTime < Define::ChangeGunTime ||

@@ -11,12 +11,12 @@
 #include "engine/scene/transform.h"
 #include "game/audio/audio_manager.h"
 #include "game/player/bleed_factory.h"
+#include "game/player/stand_in_player.h"
 #include "game/world/zombie.h"
 #include "game/world/zombie1_factory.h"
 #include "game/world/zombie_spawning.h"
 #include "game/world/zombie_system.h"
 #include "support/game_fixture.h"
-#include "support/stand_in_player.h"
 
 using game::Define;
 using game::PlayerSystem;
@@ -96,7 +96,7 @@ protected:
         ZombieSystem::ClearLists();
         ZombieSpawning::CreateObjectPools(*world);
         engine::SceneObject* rig = world->CreateObject("Player");
-        player = rig->AddComponent<testing_support::StandInPlayer>();
+        player = rig->AddComponent<game::StandInPlayer>();
         player->SetCurrentHp(100);
         bites = rig->AddComponent<BiteCounter>();
         PlayerSystem::Target = engine::Ref<engine::Transform>(&rig->GetTransform());
