@@ -15,7 +15,6 @@ namespace app {
 namespace {
 
 // The rig shows its rockets at this scale; the model is built ten times life size or so.
-constexpr float rocketScale = 0.15f;
 
 template <class Factory>
 void MakePool(engine::World& world, const std::string& name) {
@@ -70,17 +69,15 @@ void EffectsShowcase::Fire() {
 void EffectsShowcase::FireRocket() {
     engine::Transform* from = launcher.Get();
     if (!from) return;
-    engine::SceneObject* rocket = engine::InstantiateResource(GetWorld(), "Prefabs/Models/RPGProjectile");
+    game::RPGProjectile* rocket = game::RPGProjectile::Launch(GetWorld(), from->Position());
     if (!rocket) {
         engine::Log::Error("EffectsShowcase: no template at 'Prefabs/Models/RPGProjectile'");
         CancelInvoke(&EffectsShowcase::FireRocket);
         return;
     }
-    rocket->GetTransform().SetLocalScale(glm::vec3(rocketScale));
-    rocket->AddComponent<game::RPGProjectile>()->Init(from->Position());
     // A spent rocket stays in a battle until the scene ends; a showcase that runs for ever
     // tidies its own.
-    GetWorld().Destroy(rocket, 2.0f);
+    GetWorld().Destroy(&rocket->Object(), 2.0f);
 }
 
 }  // namespace app

@@ -193,13 +193,8 @@ void ZombieYard::Shoot() {
 
 void ZombieYard::FireRocket() {
     if (!walker) return;
-    engine::SceneObject* rocket = engine::InstantiateResource(GetWorld(), "Prefabs/Models/RPGProjectile");
-    if (!rocket) return;
-    const glm::vec3 start = walker->GetTransform().Position() + glm::vec3(1.1f, 1.6f, 5.0f);
-    rocket->GetTransform().SetLocalScale(glm::vec3(0.15f));
-    game::RPGProjectile* projectile = rocket->GetComponent<game::RPGProjectile>();
-    if (!projectile) projectile = rocket->AddComponent<game::RPGProjectile>();
-    projectile->Init(start);
+    // From the right shoulder, as the rig's launcher fires.
+    game::RPGProjectile::Launch(GetWorld(), walker->GetTransform().Position() + glm::vec3(1.1f, 1.6f, 5.0f));
 }
 
 void ZombieYard::PlayerSystem_EventRPGAttackZombies(glm::vec3 position) {

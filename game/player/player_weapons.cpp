@@ -19,7 +19,6 @@ namespace {
 
 constexpr glm::vec3 WeaponRocketOffset(1.1f, 1.6f, 5.0f);
 constexpr glm::vec3 ButtonRocketOffset(-1.1f, 1.6f, 5.0f);
-constexpr float RocketScale = 0.15f;
 constexpr float GunRestAngle = -3.0f;
 constexpr float InvincibleAfterCar = 2.0f;
 constexpr float CameraGlideTime = 0.5f;
@@ -225,16 +224,7 @@ void Player::PlayShootAnimator() {
     }
 }
 
-void Player::LaunchRocket(const glm::vec3& offset) {
-    engine::SceneObject* rocket = engine::InstantiateResource(GetWorld(), "Prefabs/Models/RPGProjectile");
-    if (!rocket) return;
-    rocket->GetTransform().SetLocalScale(glm::vec3(RocketScale));
-    const glm::vec3 start = GetTransform().Position() + offset;
-    rocket->GetTransform().SetPosition(start);
-    RPGProjectile* projectile = rocket->GetComponent<RPGProjectile>();
-    if (!projectile) projectile = rocket->AddComponent<RPGProjectile>();
-    projectile->Init(start);
-}
+void Player::LaunchRocket(const glm::vec3& offset) { RPGProjectile::Launch(GetWorld(), GetTransform().Position() + offset); }
 
 void Player::PlayShotSound() {
     AudioManager& audio = *AudioManager::GetInstance();

@@ -17,6 +17,17 @@
 
 namespace game {
 
+RPGProjectile* RPGProjectile::Launch(engine::World& world, glm::vec3 start) {
+    engine::SceneObject* rocket = engine::InstantiateResource(world, RocketTemplate);
+    if (!rocket) return nullptr;
+    rocket->GetTransform().SetLocalScale(glm::vec3(LaunchScale));
+    rocket->GetTransform().SetPosition(start);
+    RPGProjectile* projectile = rocket->GetComponent<RPGProjectile>();
+    if (!projectile) projectile = rocket->AddComponent<RPGProjectile>();
+    projectile->Init(start);
+    return projectile;
+}
+
 void RPGProjectile::Init(glm::vec3 startPosition) {
     GetTransform().SetPosition(startPosition);
     // Whatever its flame and smoke sent out where it was made stays there, not at the launcher.

@@ -11,11 +11,22 @@
 
 #include "engine/scene/component.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class RPGProjectile final : public engine::Component {
 public:
     static constexpr std::string_view ExplosionTemplate = "Prefabs/Effects/Bomb";
+    static constexpr std::string_view RocketTemplate = "Prefabs/Models/RPGProjectile";
+    // The rocket at the size a launcher fires it.
+    static constexpr float LaunchScale = 0.15f;
+
+    // Makes a rocket from its template at `start`, sized LaunchScale, and starts it; nullptr
+    // when there is no template.
+    static RPGProjectile* Launch(engine::World& world, glm::vec3 start);
 
     float time = 0;    // seconds since it was made
     float speed = 50;  // units per second ("speed" in templates)
