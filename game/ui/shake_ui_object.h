@@ -15,11 +15,16 @@ public:
     static constexpr float ShakeInterval = 2.0f;
     glm::vec3 rotationDr{0, 30, 20};
 
-    void RotationUI();  // reached by name, every ShakeInterval seconds
+    // One shake now (reached by name).
+    void RotationUI();
 
 protected:
     void OnCreated() override;
     void OnFirstFrame() override;
+
+private:
+    // Shakes every ShakeInterval seconds from now on (reached by name, FirstShake after the start).
+    void StartShaking();
 };
 
 }  // namespace game
