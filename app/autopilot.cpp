@@ -25,6 +25,18 @@ constexpr float MaxDrag = 0.08f;
 // Seconds the result is left on screen before the run ends.
 constexpr int AfterFrames = 180;
 constexpr int SummaryCheckFrames = 15;
+// A hint is followed once it has been on screen this long (it takes no gesture at first).
+constexpr int HintReadFrames = 50;
+// The move hint's drag: this many frames, this far each (screen pixels).
+constexpr int DragFrames = 6;
+constexpr float DragStepPixels = 12;
+constexpr const char* ShootHint = "Canvas/GamePanel/Shoot";
+constexpr const char* MoveHint = "Canvas/GamePanel/Move";
+
+bool Shown(engine::World& world, const char* path) {
+    engine::SceneObject* hint = world.Find(path);
+    return hint && hint->ActiveInHierarchy();
+}
 
 }  // namespace
 
@@ -61,11 +73,48 @@ void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
     input.InjectPointer(PointerEvent::Kind::Move, StickFinger, stickAt + glm::vec2(drag, 0));
 }
 
+void Autopilot::LiftStick(engine::World& world) {
+    if (!stickHeld) return;
+    world.GetSystem<engine::Input>().InjectPointer(PointerEvent::Kind::Up, StickFinger, stickAt);
+    stickHeld = false;
+}
+
+bool Autopilot::FollowHint(engine::World& world, glm::vec2 screen) {
+    const bool shoot = Shown(world, ShootHint);
+    const bool move = Shown(world, MoveHint);
+    if (!shoot && !move && gestureFrame < 0) {
+        hintFrames = 0;
+        return false;
+    }
+    engine::Input& input = world.GetSystem<engine::Input>();
+    if (gestureFrame < 0) {
+        if (++hintFrames < HintReadFrames) return true;
+        LiftStick(world);
+        gestureFrame = 0;
+        // Shoot: a tap on the right half; move: a thumb down on the left half, then a drag.
+        stickAt = shoot ? glm::vec2(screen.x * 0.75f, screen.y * 0.35f) : glm::vec2(screen.x * 0.25f, screen.y * 0.3f);
+        input.InjectPointer(PointerEvent::Kind::Down, StickFinger, stickAt);
+        stickHeld = true;
+        return true;
+    }
+    ++gestureFrame;
+    if (move && gestureFrame <= DragFrames) {
+        input.InjectPointer(PointerEvent::Kind::Move, StickFinger, stickAt + glm::vec2(DragStepPixels * gestureFrame, 0));
+        return true;
+    }
+    // The gesture is over: lift the thumb; a hint still shown is tried again after a while.
+    LiftStick(world);
+    gestureFrame = -1;
+    hintFrames = 0;
+    return true;
+}
+
 void Autopilot::BeforeFrame(engine::World& world) {
     ++frame;
     const glm::vec2 screen = world.ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
     Fire(world, screen);
+    if (FollowHint(world, screen)) return;
     Steer(world, screen);
 }
 

@@ -1,6 +1,7 @@
 // Level 1 fought to its end by the autopilot, headless: the rig drops from the sky, walks the
 // road, shoots what comes, and the battle ends won or lost with its keys in the summary.
-// The tutorial is marked done and the controls released by hand, as its hints come with the HUD.
+// The tutorial is marked done (and its controls released with it), so the battle runs without
+// the first battle's hints; a fresh start with them is the runner's end-to-end test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
