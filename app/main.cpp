@@ -18,8 +18,8 @@
 
 namespace {
 
-// The scene a run starts in when none is named.
-constexpr const char* firstScene = "Demo";
+// The scene a run starts in when none is named: the title, as the game starts on a phone.
+constexpr const char* firstScene = "Main";
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "dead-end-road: %s\n", message.c_str());
@@ -60,7 +60,12 @@ int main(int argc, char** argv) {
     }
     if (options->headless && !options->screenshot.empty())
         return Fail("--screenshot needs the renderer; leave out --headless", 2);
-    if (options->scene.empty()) options->scene = firstScene;
+    if (options->scene.empty()) {
+        options->scene = firstScene;
+        // Started with no scene and no screen to play on: the autopilot plays, so the run shows
+        // the game and ends with its battle.
+        if (options->headless) options->autoplay = true;
+    }
 
     app::RuntimeConfig config;
     config.assetsDir = assetsDir;

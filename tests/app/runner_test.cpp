@@ -138,3 +138,20 @@ TEST_F(RunnerTest, ABrokenTableEndsTheTitleSceneWithItsMessageAndStatusTwo) {
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_NE(run.out.find("Json/BuffReference.json: line 1"), std::string::npos) << run.out;
 }
+
+TEST_F(RunnerTest, AFreshInstallPlaysTheIntroTheHintsAndLevelOneToItsEnd) {
+    // The first start: the helicopter intro, the drop, the two hints followed by the autopilot,
+    // then level 1 fought until it is won or lost; the run stops by itself. Started with no
+    // scene and no window, the game does the same by itself.
+    for (const char* command : {"--headless --scene Main --autoplay --seed 5", "--headless --seed 5"}) {
+        std::filesystem::remove_all(dataDir);
+        RunResult run = Execute(std::string(command) + DataDir());
+        ASSERT_EQ(run.exitCode, 0) << command << "\n" << run.out;
+        auto summary = nlohmann::json::parse(LastLine(run.out));
+        EXPECT_EQ(summary["scene"], "1") << command;
+        const std::string state = summary.value("state", "");
+        EXPECT_TRUE(state == "won" || state == "lost") << command << "\n" << summary.dump();
+        EXPECT_GT(summary["kills"].get<int>(), 1) << "the tutorial zombie and the road's";
+        EXPECT_EQ(run.out.find("CreateUI failed: GamePanel"), std::string::npos) << "the HUD is there";
+    }
+}
