@@ -33,7 +33,7 @@ std::string UsageText() {
            "  --autoplay           the autopilot plays: it holds the fire area and steers, by pointer\n"
            "                       events only; headless, the run ends once the battle is won or lost\n"
            "  --level N            the level to play once the game has started up (as the stage map\n"
-           "                       chooses one)\n"
+           "                       chooses one); -1, -2 or -3: that challenge, as its dialog starts it\n"
            "  --check-data         check the configuration tables, print every problem, exit\n"
            "  --help               this text\n";
 }
@@ -120,8 +120,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (arg == "--level") {
             if (!value(v)) return std::nullopt;
             int n = 0;
-            if (!ParseNumber(v, n) || n < 1 || n > 999) {
-                error = "--level: '" + v + "' is not a level number from 1 to 999";
+            // The challenges are the levels -1, -2 and -3, as their scenes are named.
+            if (!ParseNumber(v, n) || n < -3 || n == 0 || n > 999) {
+                error = "--level: '" + v + "' is not a level number from 1 to 999, or -1, -2 or -3 for a challenge";
                 return std::nullopt;
             }
             options.level = n;

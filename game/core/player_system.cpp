@@ -216,7 +216,10 @@ void PlayerSystem::InitGameData() {
         IsCanGuideShoot = IsCompleteGuide;
         IsCanGuideMove = IsCompleteGuide;
         IsCompleteUpgradeGunGuide = GetIsCompleteUpgradeGunGuide();
-        CurrentLevel = LevelChoice ? *LevelChoice : GetCurrentMaxLevel();
+        // A chosen challenge (-1..-3) leaves the current level as saved: the challenge is
+        // played on the side, as its dialog starts it.
+        CurrentLevel = LevelChoice && *LevelChoice > 0 ? *LevelChoice : GetCurrentMaxLevel();
+        if (LevelChoice && *LevelChoice < 0) CurrentSpecialLevel = *LevelChoice;
         CurrentMaxLevel = GetCurrentMaxLevel();
         LastRandomDailyMissionsTime = GetLastRandomDailyMissionsTime();
         IsCurrentChallengeLevelCompleted = GetIsCurrentChallengeLevelCompleted();

@@ -56,13 +56,18 @@ void GameManager::WriteSummary(nlohmann::json& summary) const {
     const Player* rig = player.Get();
     int alive = 0;
     for (const auto& zombie : ZombieSystem::AllZombies) alive += zombie && zombie->GetCurrentHp() > 0;
-    summary["level"] = PlayerSystem::CurrentLevel;
+    summary["level"] = PlayerSystem::SceneType == Define::SceneType::Special ? PlayerSystem::CurrentSpecialLevel
+                                                                             : PlayerSystem::CurrentLevel;
     summary["state"] = State();
     summary["kills"] = PlayerSystem::KillTotalCount;
     summary["hp"] = rig ? rig->GetCurrentHp() : 0;
-    summary["distance_left"] = rig ? std::max(0.0f, PlayerSystem::AllDistance - rig->GetTransform().Position().z) : 0.0f;
+    // From whatever the player is in: the rig on foot, the car while driving.
+    const engine::Transform* at = PlayerSystem::Target ? PlayerSystem::Target.Get() : (rig ? &rig->GetTransform() : nullptr);
+    summary["distance_left"] = at ? std::max(0.0f, PlayerSystem::AllDistance - at->Position().z) : 0.0f;
     summary["zombies_alive"] = alive;
-    summary["weapon"] = rig && rig->CurrentWeapon() ? rig->CurrentWeapon()->Model : std::string();
+    summary["weapon"] = PlayerSystem::IsDriveCar                  ? std::string("Car")
+                        : rig && rig->CurrentWeapon() ? rig->CurrentWeapon()->Model
+                                                      : std::string();
     summary["shots"] = rig ? rig->Shots() : 0;
 }
 

@@ -42,6 +42,7 @@ void MainManager::OnFirstFrame() {
     PlayerSystem::InitGameData();
     if (PlayerSystem::IsPlayedCgAnimation) {
         PlayerSystem::SceneType = Define::SceneType::Normal;
+        if (StartChosenChallenge()) return;
         if (engine::SceneManager* scenes = engine::SceneManager::Current())
             scenes->LoadScene(PlayerSystem::GetReallyLevel(PlayerSystem::CurrentLevel));
         return;
@@ -70,8 +71,18 @@ void MainManager::Fly() {
     });
 }
 
+bool MainManager::StartChosenChallenge() {
+    if (!PlayerSystem::LevelChoice || *PlayerSystem::LevelChoice >= 0) return false;
+    // As the challenge dialog starts it: the special scene, named by its number.
+    PlayerSystem::SceneType = Define::SceneType::Special;
+    if (engine::SceneManager* scenes = engine::SceneManager::Current())
+        scenes->LoadScene(std::to_string(PlayerSystem::CurrentSpecialLevel));
+    return true;
+}
+
 void MainManager::StartGame() {
     PlayerSystem::IsGameOver = false;
+    if (StartChosenChallenge()) return;
     int level = PlayerSystem::CurrentLevel;
     if (level > LastLevel) level = GetWorld().GetRandom().Range(1, LastLevel + 1);
     if (engine::SceneManager* scenes = engine::SceneManager::Current()) scenes->LoadScene(std::to_string(level));

@@ -25,6 +25,8 @@ protected:
 
 private:
     void Fly();
+    // Starts the challenge chosen on the command line (--level -1..-3); false when none was.
+    bool StartChosenChallenge();
 
     engine::Ref<engine::Transform> copter;
     engine::Ref<engine::Transform> rotorLower;

@@ -96,6 +96,7 @@ TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
                           Case{"--headless --size 10x20", "--size: '10x20'"},
                           Case{"--headless --level 0", "--level: '0'"},
                           Case{"--headless --level seven", "--level: 'seven'"},
+                          Case{"--headless --level -4", "--level: '-4'"},
                           Case{"--bogus", "unknown option '--bogus'"},
                           Case{"--headless --scene BuildList", "no scene named 'BuildList'"},
                           Case{"--headless --assets ''", "--assets: the folder name is empty"},
@@ -123,6 +124,7 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_EQ(options->assetsDir, "/tmp/a");
     EXPECT_TRUE(options->autoplay);
     EXPECT_EQ(options->level, 7);
+    EXPECT_EQ(app::ParseOptions({"--level", "-2"}, error)->level, -2) << "the second challenge";
 }
 
 TEST_F(RunnerTest, ABrokenTableEndsTheTitleSceneWithItsMessageAndStatusTwo) {
