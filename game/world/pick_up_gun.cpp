@@ -6,6 +6,7 @@
 #include "engine/res/assets.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "game/config/conf.h"
 #include "game/config/global_config.h"
 #include "game/core/define.h"
 #include "game/core/player_system.h"
@@ -43,7 +44,8 @@ void PickUpGun::OnCreated() {
         if (!gun)
             throw engine::AssetError(where + ": the entry '" + entry +
                                      "' is not a weapon ID and a level as two whole numbers with a comma (\"203,2\")");
-        if (!GlobalConfig::GetWeaponReference(gun->first))
+        // A battle opened before the title scene has no tables yet (it goes back to the title).
+        if (!Conf::WeaponReference.Empty() && !GlobalConfig::GetWeaponReference(gun->first))
             throw engine::AssetError(where + ": the entry '" + entry + "' names weapon " + std::to_string(gun->first) +
                                      ", which Json/WeaponReference does not have");
         guns.push_back(*gun);
