@@ -1,5 +1,6 @@
 #include "app/demo/demo_components.h"
 
+#include "app/demo/dialog_showcase.h"
 #include "app/demo/effects_showcase.h"
 #include "app/demo/panel_showcase.h"
 #include "app/demo/zombie_yard.h"
@@ -22,6 +23,7 @@ void Count(engine::World& world, const char* key, int by = 1) {
 
 void RegisterDemoComponents() {
     RegisterPanelShowcase();
+    RegisterDialogShowcase();
     RegisterEffectsShowcase();
     RegisterZombieYard();
     auto& registry = engine::ComponentRegistry::Global();

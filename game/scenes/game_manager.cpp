@@ -56,8 +56,7 @@ void GameManager::WriteSummary(nlohmann::json& summary) const {
     const Player* rig = player.Get();
     int alive = 0;
     for (const auto& zombie : ZombieSystem::AllZombies) alive += zombie && zombie->GetCurrentHp() > 0;
-    summary["level"] = PlayerSystem::SceneType == Define::SceneType::Special ? PlayerSystem::CurrentSpecialLevel
-                                                                             : PlayerSystem::CurrentLevel;
+    summary["level"] = playedLevel;
     summary["state"] = State();
     summary["kills"] = PlayerSystem::KillTotalCount;
     summary["hp"] = rig ? rig->GetCurrentHp() : 0;
@@ -87,6 +86,8 @@ void GameManager::OnFirstFrame() {
         return;
     }
     SDKManager::GetInstance()->SetAnalytics("start_level" + std::to_string(PlayerSystem::CurrentLevel));
+    playedLevel = PlayerSystem::SceneType == Define::SceneType::Special ? PlayerSystem::CurrentSpecialLevel
+                                                                        : PlayerSystem::CurrentLevel;
     CreatePlayer();
     CreateObjectPools();
     PlayerSystem::Weapons.clear();

@@ -47,6 +47,8 @@ private:
     float time = Define::MaxNum;
     std::vector<ClientZombie> zombies;
     bool isCreateGuideZombie = false;
+    // The level this battle plays, for the summary: a win moves CurrentLevel on to the next.
+    int playedLevel = 0;
 };
 
 }  // namespace game

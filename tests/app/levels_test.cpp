@@ -17,17 +17,12 @@ namespace {
 using testing_support::Execute;
 using testing_support::LastLine;
 
-// The result screen comes with the battle's screens; until its template is there, a battle's
-// end says so, and that is the one error line a run may have.
-bool OnlyKnownErrors(const std::string& out, std::string& first) {
+// The first line a run said in error, or nothing.
+std::string FirstError(const std::string& out) {
     std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("[error]") == std::string::npos) continue;
-        if (line.find("CreateUI failed: SettlementPanel") != std::string::npos) continue;
-        first = line;
-        return false;
-    }
-    return true;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("[error]") != std::string::npos) return line;
+    return {};
 }
 
 }  // namespace
@@ -45,8 +40,7 @@ TEST(LevelsTest, EveryBattleScenePlaysToItsEndFromAFreshSave) {
         EXPECT_EQ(summary["level"], level);
         const std::string state = summary.value("state", "");
         EXPECT_TRUE(state == "won" || state == "lost") << args << "\n" << summary.dump();
-        std::string error;
-        EXPECT_TRUE(OnlyKnownErrors(run.out, error)) << args << "\n" << error;
+        EXPECT_EQ(FirstError(run.out), "") << args;
     }
     std::filesystem::remove_all(dataDir);
 }

@@ -1,0 +1,72 @@
+#include "game/screens/special_level_panel.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/res/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "game/config/global_config.h"
+#include "game/core/define.h"
+#include "game/core/player_system.h"
+#include "game/scenes/mdebug.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+namespace {
+
+template <class T>
+engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
+    T* found = under.Find<T>(path);
+    if (!found)
+        MDebug::LogError(std::string("SpecialLevelPanel: no '") + std::string(path) + "' in the dialog's template");
+    return engine::Ref<T>(found);
+}
+
+}  // namespace
+
+void SpecialLevelPanel::OnAwake() {
+    engine::SceneObject& self = t->Object();
+    coinBouns = FindRef<engine::Text>(self, "CoinText");
+    challengeButton = FindRef<ButtonEffect>(self, "ChallengeButton");
+    doubleRewardsButton = FindRef<ButtonEffect>(self, "DoubleRewardsButton");
+    closeButton = FindRef<ButtonEffect>(self, "CloseButton");
+    description = FindRef<engine::Text>(self, "Description");
+    if (ButtonEffect* button = challengeButton.Get()) button->AddListener([this] { OnChallengeClick(); }, true);
+    if (ButtonEffect* button = doubleRewardsButton.Get()) button->AddListener([this] { OnDoubleRewardsClick(); }, true);
+    if (ButtonEffect* button = closeButton.Get()) button->AddListener([this] { OnCloseClick(); }, true);
+}
+
+void SpecialLevelPanel::OnShow(const PanelArgs&) {
+    levelID = PlayerSystem::CurrentSpecialLevel;
+    coin = 0;
+    MissionReferencePtr row = GlobalConfig::GetMissionReferenceByMaxStars(levelID);
+    if (row)
+        coin = row->StarsGoldReward;
+    else
+        MDebug::LogError("SpecialLevelPanel: the mission table has no row for challenge level " + std::to_string(levelID) +
+                         "; it is offered without a reward");
+    if (engine::Text* label = coinBouns.Get()) label->SetText("X  " + std::to_string(coin));
+    if (engine::Text* label = description.Get()) label->SetText(row ? row->MissionDescription : std::string());
+}
+
+void SpecialLevelPanel::OnChallengeClick() {
+    PlayerSystem::SceneType = Define::SceneType::Special;
+    // The battle scene starts the challenge by itself once it sees the special scene type.
+    engine::SceneManager* scenes = engine::SceneManager::Current();
+    if (!scenes) {
+        MDebug::LogError("SpecialLevelPanel: no scene manager to load challenge level " +
+                         std::to_string(PlayerSystem::CurrentSpecialLevel));
+        return;
+    }
+    scenes->LoadScene(std::to_string(PlayerSystem::CurrentSpecialLevel));
+}
+
+void SpecialLevelPanel::OnDoubleRewardsClick() {
+    PlayerSystem::SetIsCurrentChallengeLevelCompleted(true);
+    PlayerSystem::SetCoin(coin);
+    UIManager::ClosePanel<SpecialLevelPanel>();
+}
+
+void SpecialLevelPanel::OnCloseClick() { UIManager::ClosePanel<SpecialLevelPanel>(); }
+
+}  // namespace game
