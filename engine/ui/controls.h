@@ -143,8 +143,9 @@ private:
 };
 
 // A one-line text entry: a click focuses it and starts text input; typing, Backspace and
-// Enter edit it; value-changed comes on every edit.
-class InputField final : public Component, public IPointerClickHandler {
+// Enter edit it; value-changed comes on every edit. It takes the press itself, so a field
+// inside a button or toggle is clicked, not its parent.
+class InputField final : public Component, public IPointerDownHandler, public IPointerClickHandler {
 public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
@@ -158,6 +159,7 @@ public:
     bool IsFocused() const { return focused; }
     void Focus();
     void Unfocus();
+    void OnPointerDown(PointerEventData&) override {}
     void OnPointerClick(PointerEventData& event) override;
 
     std::string text;

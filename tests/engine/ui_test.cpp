@@ -362,6 +362,21 @@ TEST_F(UiTest, InputFieldReportsEveryEdit) {
     EXPECT_FALSE(input().TextInputActive());
 }
 
+TEST_F(UiTest, AnInputFieldInsideAToggleTakesTheClickItself) {
+    SceneObject* row = Panel(canvasObject, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
+    auto* toggle = row->AddComponent<Toggle>();
+    toggle->SetIsOn(false);
+    SceneObject* f = Panel(row, "InputField", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 80});
+    auto* field = f->AddComponent<InputField>();
+    Frames();
+    Press(Centre(f));
+    Frames();
+    Release(Centre(f));
+    Frames();
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_FALSE(toggle->IsOn()) << "the row under it is not clicked";
+}
+
 TEST_F(UiTest, ScrollViewDragMovesContentAndInertiaDecaysByTheDecelerationRate) {
     SceneObject* view = Panel(canvasObject, "Scroll", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 800});
     view->AddComponent<RectMask>();
