@@ -23,7 +23,7 @@ nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
 
     const engine::SimulatedClock clock(options.frameSeconds);
     if (!options.autoplay) {
-        for (long long frame = 0; frame < options.frames; ++frame) world.RunFrame(clock.NextFrame());
+        for (long long frame = 0; frame < options.frames && !world.QuitRequested(); ++frame) world.RunFrame(clock.NextFrame());
         return BuildRunSummary(runtime, wallStart);
     }
     // The autopilot plays until the battle is over; --frames, when given, is a limit.
@@ -32,7 +32,7 @@ nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
     for (long long frame = 0; frame < limit; ++frame) {
         pilot.BeforeFrame(world);
         world.RunFrame(clock.NextFrame());
-        if (pilot.Finished(world)) break;
+        if (pilot.Finished(world) || world.QuitRequested()) break;
     }
 
     return BuildRunSummary(runtime, wallStart);

@@ -15,6 +15,7 @@
 #include "engine/platform/log.h"
 #include "engine/res/assets.h"
 #include "game/core/player_system.h"
+#include "game/screens/main_panel.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     config.dataDir = options->dataDir.empty() ? app::DefaultDataDir() : options->dataDir;
     config.seed = options->seed;
     game::PlayerSystem::LevelChoice = options->level;
+    game::MainPanel::ForceGmTools = options->testScreen;
 
     try {
         app::Runtime runtime(config);

@@ -34,6 +34,7 @@ std::string UsageText() {
            "                       events only; headless, the run ends once the battle is won or lost\n"
            "  --level N            the level to play once the game has started up (as the stage map\n"
            "                       chooses one); -1, -2 or -3: that challenge, as its dialog starts it\n"
+           "  --test-screen        show the main menu's hidden test screen (tuning overrides) this run\n"
            "  --check-data         check the configuration tables, print every problem, exit\n"
            "  --help               this text\n";
 }
@@ -117,6 +118,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.windowHeight = h;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--test-screen") {
+            options.testScreen = true;
         } else if (arg == "--level") {
             if (!value(v)) return std::nullopt;
             int n = 0;

@@ -23,6 +23,7 @@ struct Options {
     int windowWidth = 540;    // --size: the window's (or the screenshot's) size in pixels
     int windowHeight = 960;
     bool autoplay = false;    // the autopilot plays, by pointer events only
+    bool testScreen = false;  // --test-screen: the main menu's hidden test screen for this run
     std::optional<int> level; // --level: the level to play once the game has started up (-1..-3: a challenge)
 };
 

@@ -60,6 +60,7 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
         }
         if (pilot) pilot->BeforeFrame(world);
         world.RunFrame(dt);
+        if (world.QuitRequested()) break;
         if (shooting) continue;
         window.Swap();
         // Without vsync (or on a fast display) keep to the target frame rate.

@@ -1,7 +1,9 @@
 #include "app/demo/demo_components.h"
 
+#include "app/demo/armory_showcase.h"
 #include "app/demo/dialog_showcase.h"
 #include "app/demo/effects_showcase.h"
+#include "app/demo/menu_showcase.h"
 #include "app/demo/panel_showcase.h"
 #include "app/demo/zombie_yard.h"
 #include "engine/res/assets.h"
@@ -23,8 +25,10 @@ void Count(engine::World& world, const char* key, int by = 1) {
 
 void RegisterDemoComponents() {
     RegisterPanelShowcase();
+    RegisterArmoryShowcase();
     RegisterDialogShowcase();
     RegisterEffectsShowcase();
+    RegisterMenuShowcase();
     RegisterZombieYard();
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<DemoSpawner>("DemoSpawner")

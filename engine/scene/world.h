@@ -138,6 +138,10 @@ public:
 
     Random& GetRandom() { return random; }
 
+    // The game asks to end the run (the player chose to leave); the host stops after the frame.
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
     // The drawable size of the screen in pixels: the one value input, UI and rendering read.
     // The host sets it when the window opens or changes size; 540 x 960 until then.
     glm::vec2 ScreenSize() const { return screenSize; }
@@ -262,6 +266,7 @@ private:
 
     std::function<void(World&)> pendingLoad;
     std::string pendingSceneName;
+    bool quitRequested = false;
     std::string sceneName;
 
     std::mutex postedMutex;

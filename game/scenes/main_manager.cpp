@@ -10,6 +10,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/define.h"
 #include "game/core/player_system.h"
+#include "game/screens/settings_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -40,6 +41,8 @@ void MainManager::OnCreated() {
 
 void MainManager::OnFirstFrame() {
     PlayerSystem::InitGameData();
+    // The player's sound, music and vibration switches, as they left them.
+    SettingsPanel::ApplySavedSettings();
     if (PlayerSystem::IsPlayedCgAnimation) {
         PlayerSystem::SceneType = Define::SceneType::Normal;
         if (StartChosenChallenge()) return;

@@ -1,0 +1,206 @@
+#include "game/screens/guide_panel.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/config/global_config.h"
+#include "game/core/player_system.h"
+#include "game/scenes/mdebug.h"
+#include "game/scenes/sdk_manager.h"
+#include "game/screens/store_panel.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+namespace {
+
+const glm::vec4 PriceShortColor{1, 0.25f, 0.2f, 1};
+const glm::vec4 PriceColor{1, 1, 1, 1};
+
+template <class T>
+engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
+    T* found = under.Find<T>(path);
+    if (!found) MDebug::LogError("GuidePanel: no '" + std::string(path) + "' in the tutorial's template");
+    return engine::Ref<T>(found);
+}
+
+void SetShown(engine::SceneObject* object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+engine::RectTransform* RectOf(engine::Component* control) {
+    return control ? control->Object().GetComponent<engine::RectTransform>() : nullptr;
+}
+
+// Lays `copy` exactly where `real` is; both lie in full-screen panels of the same canvas.
+void LayOver(engine::RectTransform& copy, const engine::RectTransform& real) {
+    copy.anchorMin = real.anchorMin;
+    copy.anchorMax = real.anchorMax;
+    copy.pivot = real.pivot;
+    copy.sizeDelta = real.sizeDelta;
+    copy.SetAnchoredPosition(real.GetAnchoredPosition());
+}
+
+// Places `rect` at `offset` from the centre of `target`, with the target's anchors, so it
+// follows the target whatever the screen's shape.
+void PlaceBy(engine::RectTransform& rect, const engine::RectTransform& target, glm::vec2 offset) {
+    rect.anchorMin = target.anchorMin;
+    rect.anchorMax = target.anchorMax;
+    const glm::vec2 centre = target.GetAnchoredPosition() + (glm::vec2(0.5f) - target.pivot) * target.Size();
+    rect.SetAnchoredPosition(centre + offset);
+}
+
+// How far below its centre a control's lowest part reaches (its own rectangle or a label
+// hanging under it), in its parent's units.
+float LowestEdge(engine::RectTransform& target) {
+    const float h = target.Size().y;
+    float lowest = -h / 2;
+    engine::SceneObject& self = target.Object();
+    for (size_t i = 0; i < self.ChildCount(); ++i) {
+        engine::SceneObject* child = self.Child(i);
+        if (!child->ActiveSelf()) continue;
+        auto* rect = child->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        const float bottom = (rect->anchorMin.y - 0.5f) * h + rect->GetAnchoredPosition().y - rect->pivot.y * rect->Size().y;
+        lowest = std::min(lowest, bottom);
+    }
+    return lowest;
+}
+
+}  // namespace
+
+void GuidePanel::OnAwake() {
+    engine::SceneObject& self = t->Object();
+    hand = FindRef<engine::Transform>(self, "Hand");
+    title = FindRef<engine::Text>(self, "Title");
+    coin = FindRef<engine::Text>(self, "UpgradeButton/Price/Text");
+    engine::SceneObject* maskObject = self.Find("Mask");
+    if (!maskObject) MDebug::LogError("GuidePanel: no 'Mask' in the tutorial's template");
+    mask = engine::Ref<engine::SceneObject>(maskObject);
+    titleBack = engine::Ref<engine::RectTransform>(self.Find<engine::RectTransform>("TitleBack"));
+    storeButton = FindRef<ButtonEffect>(self, "StoreButton");
+    upgradeButton = FindRef<ButtonEffect>(self, "UpgradeButton");
+    if (ButtonEffect* button = storeButton.Get()) button->AddListener([this] { OnStoreClick(); }, true);
+    if (ButtonEffect* button = upgradeButton.Get()) button->AddListener([this] { OnUpgradeClick(); }, true);
+}
+
+void GuidePanel::OnUpdate() { time += GetWorld().DeltaTime(); }
+
+void GuidePanel::OnShow(const PanelArgs& args) {
+    ++step;
+    tween.Kill();
+    engine::SceneObject* handObject = hand ? &hand->Object() : nullptr;
+    engine::SceneObject* store = storeButton ? &storeButton->Object() : nullptr;
+    engine::SceneObject* upgrade = upgradeButton ? &upgradeButton->Object() : nullptr;
+
+    if (step == 3) {
+        if (engine::Text* label = title.Get()) {
+            label->SetText("Weapon Power Increased, Make It Better!");
+            if (auto* rect = RectOf(label)) {
+                rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+                rect->SetAnchoredPosition({0, 160});
+            }
+        }
+        FitTitleBack();
+        SetShown(handObject, false);
+        SetShown(store, false);
+        SetShown(upgrade, false);
+        SetShown(mask.Get(), true);
+        Invoke(&GuidePanel::ClosePanel, CloseDelay);
+        return;
+    }
+    if (step != 1 && step != 2) return;
+
+    ButtonEffect* target = step == 1 ? storeButton.Get() : upgradeButton.Get();
+    if (step == 2) {
+        // The price of the upgrade the tap will buy: the weapon's present level's.
+        if (args.Is<WeaponReferencePtr>(0)) {
+            WeaponReferencePtr weapon = args.Get<WeaponReferencePtr>(0, nullptr, ClassName);
+            const int level = weapon ? PlayerSystem::GetWeaponLevel(weapon->ID) : 0;
+            WeaponLevelReferencePtr reference = weapon ? GlobalConfig::GetWeaponLevelReference(weapon->ID, level) : nullptr;
+            const int cost = reference ? reference->Price : (weapon ? weapon->Price : 0);
+            if (engine::Text* label = coin.Get()) {
+                label->SetText(std::to_string(cost));
+                label->SetColor(PlayerSystem::Coin < cost ? PriceShortColor : PriceColor);
+            }
+        } else if (!args.Empty()) {
+            MDebug::LogError("GuidePanel: step 2 takes a weapon; the price stays as the template has it");
+        }
+    }
+    SetShown(store, step == 1);
+    SetShown(upgrade, step == 2);
+
+    // The copy lies over the real button, wherever the menu or the armory has put it.
+    const std::string_view realPath = step == 1 ? "MainPanel/StoreButton" : "StorePanel/UpgradeButton";
+    if (UIManager* manager = UIManager::Current().Get())
+        if (engine::SceneObject* real = manager->Object().Find(realPath))
+            if (auto* realRect = real->GetComponent<engine::RectTransform>())
+                if (auto* copyRect = RectOf(target)) LayOver(*copyRect, *realRect);
+
+    time = 0;
+    engine::RectTransform* targetRect = RectOf(target);
+    if (engine::Text* label = title.Get()) {
+        label->SetText(step == 1 ? "Your Armory Is Here!" : "Upgrade Your Weapon");
+        if (auto* rect = RectOf(label); rect && targetRect) {
+            PlaceBy(*rect, *targetRect, {0, 90 + targetRect->Size().y / 2});
+            // A title over a button near the screen's edge stays whole on the screen.
+            if (auto* panel = t->Object().GetComponent<engine::RectTransform>()) {
+                const float half = std::max(0.0f, (panel->Size().x - rect->Size().x) / 2);
+                const float fromCentre = panel->Size().x * (rect->anchorMin.x - 0.5f) + rect->GetAnchoredPosition().x;
+                const float clamped = std::clamp(fromCentre, -half, half);
+                rect->SetAnchoredPosition(rect->GetAnchoredPosition() + glm::vec2(clamped - fromCentre, 0));
+            }
+        }
+    }
+    FitTitleBack();
+    SetShown(mask.Get(), false);
+    if (engine::Transform* h = hand.Get()) {
+        SetShown(&h->Object(), true);
+        if (auto* rect = h->Object().GetComponent<engine::RectTransform>(); rect && targetRect) {
+            // The fingertip (the hand's top) touches the button's lowest part and rises 20
+            // units into it, over and over.
+            const float low = LowestEdge(*targetRect) - rect->Size().y / 2 + HandReach;
+            PlaceBy(*rect, *targetRect, {0, low});
+            const glm::vec2 start = rect->GetAnchoredPosition();
+            tween = engine::tween::FloatFrom(
+                        GetWorld(), start.y, start.y + 20, 1,
+                        [rect, start](float y) { rect->SetAnchoredPosition({start.x, y}); }, this)
+                        .SetTarget(h)
+                        .SetLoops(-1);
+        }
+    }
+}
+
+void GuidePanel::FitTitleBack() {
+    engine::RectTransform* back = titleBack.Get();
+    engine::Text* label = title.Get();
+    auto* rect = RectOf(label);
+    if (!back || !rect) return;
+    back->anchorMin = rect->anchorMin;
+    back->anchorMax = rect->anchorMax;
+    back->sizeDelta = {std::min(label->PreferredWidth(), rect->Size().x) + 90, rect->Size().y + 10};
+    back->SetAnchoredPosition(rect->GetAnchoredPosition());
+}
+
+void GuidePanel::OnStoreClick() {
+    if (time < TapDelay || step != 1) return;
+    SDKManager::GetInstance()->SetAnalytics("armory_click");
+    UIManager::ShowPanel<StorePanel>();
+}
+
+void GuidePanel::OnUpgradeClick() {
+    // Only once: a second tap of the same press (its action may run twice) buys nothing more.
+    if (time < TapDelay || step != 2) return;
+    PlayerSystem::OnGuideUpgradeGun();
+    OnShow(PanelArgs());
+}
+
+void GuidePanel::ClosePanel() {
+    PlayerSystem::SetIsCompleteUpgradeGunGuide(true);
+    PlayerSystem::OnCompleteGuideUpgradeGun();
+    UIManager::ClosePanel<GuidePanel>();
+}
+
+}  // namespace game

@@ -1,0 +1,152 @@
+#include "game/screens/settings_panel.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/store/kv_store.h"
+#include "engine/time/routine.h"
+#include "engine/ui/text.h"
+#include "game/audio/audio_manager.h"
+#include "game/core/player_system.h"
+#include "game/scenes/mdebug.h"
+#include "game/scenes/sdk_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace game {
+namespace {
+
+// Saved like the rest of the progress: 1 for true, a missing key reads as false, so a fresh
+// installation plays with everything on.
+constexpr std::string_view SoundOffKey = "IsSoundOff";
+constexpr std::string_view MusicOffKey = "IsMusicOff";
+constexpr std::string_view VibrateOffKey = "IsVibrateOff";
+constexpr std::string_view VibrateRoutine = "SettingsVibrate";
+
+bool ReadBool(std::string_view key) {
+    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    if (!store) {
+        MDebug::LogError("SettingsPanel: no save store is open; '" + std::string(key) + "' reads as not set: that feature stays on");
+        return false;
+    }
+    return store->GetInt(key) == 1;
+}
+
+void WriteBool(std::string_view key, bool value) {
+    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    if (!store) {
+        MDebug::LogError("SettingsPanel: no save store is open; '" + std::string(key) + "' holds for this run only");
+        return;
+    }
+    store->SetInt(key, value ? 1 : 0);
+}
+
+// The bridge keeps vibration off on a device without a vibrator, whatever the switch says.
+void SetVibrate(SDKManager& sdk, bool off) { sdk.SetVibrateAvailable(!off && sdk.HasVibrator()); }
+
+// A bridge made moments ago switches vibration back to what the device offers on its first
+// frame, which comes before the timed routines of that frame: the switch is set again then.
+engine::Routine SetVibrateAfterStart(engine::Ref<SDKManager> sdk, bool off) {
+    co_await engine::WaitFrame{};
+    if (SDKManager* bridge = sdk.Get()) SetVibrate(*bridge, off);
+}
+
+void ApplyVibrate(bool off) {
+    SDKManager* sdk = SDKManager::GetInstance();
+    if (!sdk) return;
+    SetVibrate(*sdk, off);
+    sdk->StopRoutine(VibrateRoutine);
+    sdk->StartRoutine(SetVibrateAfterStart(engine::Ref<SDKManager>(sdk), off), std::string(VibrateRoutine));
+}
+
+template <class T>
+engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
+    T* found = under.Find<T>(path);
+    if (!found) MDebug::LogError("SettingsPanel: no '" + std::string(path) + "' in the settings' template");
+    return engine::Ref<T>(found);
+}
+
+// A switch reads "ON" or "OFF" on its own face, under its "Label".
+void ShowState(engine::Toggle* toggle) {
+    if (!toggle) return;
+    if (auto* label = toggle->Object().Find<engine::Text>("Label")) label->SetText(toggle->IsOn() ? "ON" : "OFF");
+}
+
+void ShowSaved(const engine::Ref<engine::Toggle>& toggle, bool off) {
+    if (engine::Toggle* t = toggle.Get()) {
+        t->SetIsOnWithoutNotify(!off);
+        ShowState(t);
+    }
+}
+
+}  // namespace
+
+bool SettingsPanel::GetIsSoundOff() { return ReadBool(SoundOffKey); }
+void SettingsPanel::SetIsSoundOff(bool value) {
+    PlayerSystem::IsSoundOff = value;
+    WriteBool(SoundOffKey, value);
+}
+
+bool SettingsPanel::GetIsMusicOff() { return ReadBool(MusicOffKey); }
+void SettingsPanel::SetIsMusicOff(bool value) {
+    const bool was = PlayerSystem::IsMusicOff;
+    PlayerSystem::IsMusicOff = value;
+    WriteBool(MusicOffKey, value);
+    // Music already playing fades out to a pause, or back in; later music follows the flag.
+    if (was == value) return;
+    if (AudioManager* audio = AudioManager::Instance.Get()) {
+        if (value)
+            audio->BGMPause();
+        else
+            audio->BGMReplay();
+    }
+}
+
+bool SettingsPanel::GetIsVibrateOff() { return ReadBool(VibrateOffKey); }
+void SettingsPanel::SetIsVibrateOff(bool value) {
+    WriteBool(VibrateOffKey, value);
+    ApplyVibrate(value);
+}
+
+void SettingsPanel::ApplySavedSettings() {
+    PlayerSystem::IsSoundOff = GetIsSoundOff();
+    PlayerSystem::IsMusicOff = GetIsMusicOff();
+    ApplyVibrate(GetIsVibrateOff());
+}
+
+void SettingsPanel::OnAwake() {
+    engine::SceneObject& self = t->Object();
+    soundToggle = FindRef<engine::Toggle>(self, "Sound/Toggle");
+    musicToggle = FindRef<engine::Toggle>(self, "Music/Toggle");
+    vibrateToggle = FindRef<engine::Toggle>(self, "Vibrate/Toggle");
+    closeButton = FindRef<ButtonEffect>(self, "CloseButton");
+    if (engine::Toggle* toggle = soundToggle.Get())
+        toggle->onValueChanged.AddListener(*this, [this](bool isOn) { OnSoundChanged(isOn); });
+    if (engine::Toggle* toggle = musicToggle.Get())
+        toggle->onValueChanged.AddListener(*this, [this](bool isOn) { OnMusicChanged(isOn); });
+    if (engine::Toggle* toggle = vibrateToggle.Get())
+        toggle->onValueChanged.AddListener(*this, [this](bool isOn) { OnVibrateChanged(isOn); });
+    if (ButtonEffect* button = closeButton.Get()) button->AddListener([this] { OnCloseClick(); }, true);
+}
+
+void SettingsPanel::OnShow(const PanelArgs&) {
+    // From the save, not the toggles' last state: the save is what the game plays with.
+    ShowSaved(soundToggle, GetIsSoundOff());
+    ShowSaved(musicToggle, GetIsMusicOff());
+    ShowSaved(vibrateToggle, GetIsVibrateOff());
+}
+
+void SettingsPanel::OnSoundChanged(bool isOn) {
+    SetIsSoundOff(!isOn);
+    ShowState(soundToggle.Get());
+}
+void SettingsPanel::OnMusicChanged(bool isOn) {
+    SetIsMusicOff(!isOn);
+    ShowState(musicToggle.Get());
+}
+void SettingsPanel::OnVibrateChanged(bool isOn) {
+    SetIsVibrateOff(!isOn);
+    ShowState(vibrateToggle.Get());
+}
+void SettingsPanel::OnCloseClick() { UIManager::ClosePanel<SettingsPanel>(); }
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "game/screens/stage_item.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/res/scene_manager.h"
+#include "game/core/player_system.h"
+#include "game/scenes/mdebug.h"
+
+namespace game {
+namespace {
+
+template <class T>
+engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
+    T* found = under.Find<T>(path);
+    if (!found) MDebug::LogError("StageItem: no '" + std::string(path) + "' in the tile's template");
+    return engine::Ref<T>(found);
+}
+
+void SetGray(const engine::Ref<engine::Image>& image, bool gray) {
+    if (engine::Image* i = image.Get()) i->material = gray ? StageItem::GrayMaterial : "";
+}
+
+}  // namespace
+
+void StageItem::OnCreateItem() {
+    engine::SceneObject& self = Object();
+    frame = FindRef<engine::Image>(self, "Frame");
+    line = FindRef<engine::Image>(self, "Line");
+    title = FindRef<engine::Text>(self, "Title");
+    coin = FindRef<engine::Text>(self, "Coin/Text");
+    description = FindRef<engine::Text>(self, "Description");
+    for (size_t i = 0; i < stars.size(); ++i) {
+        engine::SceneObject* star = self.Find("Stars/" + std::to_string(i));
+        if (!star) MDebug::LogError("StageItem: no 'Stars/" + std::to_string(i) + "' in the tile's template");
+        stars[i] = engine::Ref<engine::SceneObject>(star);
+    }
+    badge = FindRef<engine::Image>(self, "Badge");
+    lockIcon = engine::Ref<engine::SceneObject>(self.Find("Lock"));
+    if (!lockIcon) MDebug::LogError("StageItem: no 'Lock' in the tile's template");
+    if (auto* button = FindRef<engine::Button>(self, "MissionButton").Get())
+        button->onClick.AddListener(*this, [this] { OnMissionClick(); });
+}
+
+void StageItem::OnSetData(const GridItem& data) {
+    if (auto row = data.As<MissionReference>()) SetData(*row);
+}
+
+void StageItem::SetData(const MissionReference& reference) {
+    levelID = reference.LevelID;
+    Object().SetName(std::to_string(levelID));
+    if (engine::Text* t = title.Get()) t->SetText(std::to_string(levelID));
+    if (engine::Text* c = coin.Get()) c->SetText(std::to_string(reference.StarsGoldReward));
+    const bool locked = PlayerSystem::CurrentMaxLevel < levelID;
+    SetGray(frame, locked);
+    SetGray(line, locked);
+    SetGray(badge, locked);
+    if (engine::SceneObject* lock = lockIcon.Get()) lock->SetActive(locked);
+    const int s = PlayerSystem::GetStars(levelID);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        engine::SceneObject* star = stars[i].Get();
+        if (!star) continue;
+        const int k = static_cast<int>(i);
+        star->GetTransform().SetLocalPosition({StarHalfSpacing * static_cast<float>(2 * k - s + 1), 0, 0});
+        star->SetActive(k < s);
+    }
+    if (engine::Text* d = description.Get()) d->SetText(reference.MissionDescription);
+}
+
+void StageItem::OnMissionClick() {
+    if (PlayerSystem::CurrentMaxLevel < levelID) return;
+    PlayerSystem::CurrentLevel = levelID;
+    PlayerSystem::OnRefreshMission(levelID);
+    engine::SceneManager* scenes = engine::SceneManager::Current();
+    if (!scenes) {
+        MDebug::LogError("StageItem: no scene manager to load level " + std::to_string(levelID));
+        return;
+    }
+    scenes->LoadScene(std::to_string(levelID));
+}
+
+}  // namespace game
