@@ -6,6 +6,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
 
 namespace app {
 namespace {
@@ -36,6 +37,18 @@ constexpr const char* MoveHint = "Canvas/GamePanel/Move";
 bool Shown(engine::World& world, const char* path) {
     engine::SceneObject* hint = world.Find(path);
     return hint && hint->ActiveInHierarchy();
+}
+
+constexpr const char* PlayButton = "Canvas/MainPanel/PlayButton";
+// Frames the menu is looked at before Play is pressed, and between two presses.
+constexpr int MenuReadFrames = 40;
+
+// Where a UI object is on the screen: the middle of its rectangle.
+glm::vec2 CentreOf(engine::SceneObject& object) {
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    if (!rect) return object.GetTransform().Position();
+    auto corners = rect->WorldCorners();
+    return glm::vec2(corners[0] + corners[2]) / 2.0f;
 }
 
 }  // namespace
@@ -109,10 +122,33 @@ bool Autopilot::FollowHint(engine::World& world, glm::vec2 screen) {
     return true;
 }
 
+bool Autopilot::PressPlay(engine::World& world) {
+    engine::SceneObject* play = world.Find(PlayButton);
+    if (!play || !play->ActiveInHierarchy()) {
+        menuFrames = 0;
+        return false;
+    }
+    // Fingers off the battle's controls while the menu is up; then Play, as a tap.
+    engine::Input& input = world.GetSystem<engine::Input>();
+    if (fireHeld) {
+        input.InjectPointer(PointerEvent::Kind::Up, FireFinger, {0, 0});
+        fireHeld = false;
+    }
+    LiftStick(world);
+    ++menuFrames;
+    if (menuFrames == MenuReadFrames) input.InjectPointer(PointerEvent::Kind::Down, StickFinger, CentreOf(*play));
+    if (menuFrames == MenuReadFrames + 1) {
+        input.InjectPointer(PointerEvent::Kind::Up, StickFinger, CentreOf(*play));
+        menuFrames = 0;
+    }
+    return true;
+}
+
 void Autopilot::BeforeFrame(engine::World& world) {
     ++frame;
     const glm::vec2 screen = world.ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
+    if (PressPlay(world)) return;
     Fire(world, screen);
     if (FollowHint(world, screen)) return;
     Steer(world, screen);

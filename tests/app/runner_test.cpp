@@ -156,4 +156,12 @@ TEST_F(RunnerTest, AFreshInstallPlaysTheIntroTheHintsAndLevelOneToItsEnd) {
         EXPECT_GT(summary["kills"].get<int>(), 1) << "the tutorial zombie and the road's";
         EXPECT_EQ(run.out.find("CreateUI failed: GamePanel"), std::string::npos) << "the HUD is there";
     }
+    // The next start on that save: no intro, the main menu over the current level's battle,
+    // Play pressed, and that battle fought to its end.
+    RunResult again = Execute("--headless --seed 6" + DataDir());
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    auto summary = nlohmann::json::parse(LastLine(again.out));
+    const std::string state = summary.value("state", "");
+    EXPECT_TRUE(state == "won" || state == "lost") << summary.dump();
+    EXPECT_EQ(summary["analytics"].count("start_level" + summary["scene"].get<std::string>()), 1u) << summary.dump();
 }
