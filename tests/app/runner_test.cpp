@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
+#include "engine/store/kv_store.h"
 #include "support/run_executable.h"
 
 namespace {
@@ -164,4 +165,23 @@ TEST_F(RunnerTest, AFreshInstallPlaysTheIntroTheHintsAndLevelOneToItsEnd) {
     const std::string state = summary.value("state", "");
     EXPECT_TRUE(state == "won" || state == "lost") << summary.dump();
     EXPECT_EQ(summary["analytics"].count("start_level" + summary["scene"].get<std::string>()), 1u) << summary.dump();
+}
+
+TEST_F(RunnerTest, TheGunEquippedInTheArmoryIsTheNextBattlesGun) {
+    {
+        // A save that has been played: the intro seen, the hints done, level 3 reached, the
+        // SMG bought and equipped in the armory (level 3 has no gun box to change it).
+        std::filesystem::create_directories(dataDir);
+        engine::KeyValueStore save(dataDir / "save.db");
+        for (auto [key, value] : {std::pair<const char*, int>{"IsInitGameData", 1}, {"IsPlayedCGAnimation", 1},
+                                  {"IsCompleteGuide", 1}, {"IsCompleteUpgradeGunGuide", 1}, {"CurrentMaxLevel", 3},
+                                  {"WeaponLevel201", 1}, {"WeaponLevel203", 1}, {"EquippedWeaponID", 203}})
+            save.SetInt(key, value);
+    }
+    RunResult run = Execute("--headless --seed 2" + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    auto summary = nlohmann::json::parse(LastLine(run.out));
+    EXPECT_EQ(summary["scene"], "3");
+    EXPECT_EQ(summary["weapon"], "SMG2") << summary.dump();
+    EXPECT_GT(summary["shots"].get<int>(), 0);
 }
