@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/world/base_zombie.h"
+#include "game/world/buff.h"
+#include "game/world/bullet_supply.h"
+#include "game/world/car.h"
+#include "game/world/pick_up_gun.h"
+#include "game/world/rpg_bullet_supply.h"
+#include "game/world/zombie_system.h"
 
 namespace app {
 namespace {
@@ -15,15 +24,23 @@ using engine::PointerEvent;
 
 constexpr int FireFinger = 1;
 constexpr int StickFinger = 0;
+constexpr int TapFinger = 2;
 // The fire finger stays down this many frames, then lifts for one.
 constexpr int HoldFrames = 10;
-// Steering starts past this far from the middle and stops inside the smaller band.
+// Steering starts past this far from where it wants to be and stops inside the smaller band.
 constexpr float DriftStart = 0.6f;
 constexpr float DriftStop = 0.2f;
-// How far the stick is dragged, as a share of the screen's width, per metre off the middle.
+// How far the stick is dragged, as a share of the screen's width, per metre off the goal.
 constexpr float DragPerMetre = 0.02f;
 constexpr float MaxDrag = 0.08f;
-// Seconds the result is left on screen before the run ends.
+// A pickup is gone for when it is this far ahead at most, and within the lane.
+constexpr float PickupAhead = 30;
+constexpr float LaneHalfWidth = 4;
+constexpr int LookEveryFrames = 120;
+// The rocket goes when this many zombies stand within RocketReach ahead.
+constexpr int RocketCrowd = 3;
+constexpr float RocketReach = 25;
+// Seconds the result is left on screen before a one-battle run ends.
 constexpr int AfterFrames = 180;
 constexpr int SummaryCheckFrames = 15;
 // A hint is followed once it has been on screen this long (it takes no gesture at first).
@@ -31,17 +48,20 @@ constexpr int HintReadFrames = 50;
 // The move hint's drag: this many frames, this far each (screen pixels).
 constexpr int DragFrames = 6;
 constexpr float DragStepPixels = 12;
+// Frames between two taps on the screens: a button's press effect plays before its action.
+constexpr int TapGapFrames = 30;
+// Frames a menu is looked at before anything is pressed.
+constexpr int MenuReadFrames = 40;
+constexpr int UpgradeTapsPerVisit = 3;
+// Frames for the result screen's coins to count up (half a second) before they are read.
+constexpr int CoinsSettleFrames = 45;
 constexpr const char* ShootHint = "Canvas/GamePanel/Shoot";
 constexpr const char* MoveHint = "Canvas/GamePanel/Move";
 
-bool Shown(engine::World& world, const char* path) {
-    engine::SceneObject* hint = world.Find(path);
-    return hint && hint->ActiveInHierarchy();
+bool Shown(engine::World& world, const std::string& path) {
+    engine::SceneObject* o = world.Find(path);
+    return o && o->ActiveInHierarchy();
 }
-
-constexpr const char* PlayButton = "Canvas/MainPanel/PlayButton";
-// Frames the menu is looked at before Play is pressed, and between two presses.
-constexpr int MenuReadFrames = 40;
 
 // Where a UI object is on the screen: the middle of its rectangle.
 glm::vec2 CentreOf(engine::SceneObject& object) {
@@ -51,7 +71,20 @@ glm::vec2 CentreOf(engine::SceneObject& object) {
     return glm::vec2(corners[0] + corners[2]) / 2.0f;
 }
 
+int NumberIn(engine::World& world, const std::string& path) {
+    auto* text = world.Find<engine::Text>(path);
+    return text ? std::atoi(text->GetText().c_str()) : 0;
+}
+
 }  // namespace
+
+void Autopilot::SetCampaign(int last, std::function<void(const nlohmann::json&)> report) {
+    campaign = true;
+    lastLevel = last;
+    onBattle = std::move(report);
+}
+
+// ---- fingers ----
 
 void Autopilot::Fire(engine::World& world, glm::vec2 screen) {
     engine::Input& input = world.GetSystem<engine::Input>();
@@ -65,31 +98,92 @@ void Autopilot::Fire(engine::World& world, glm::vec2 screen) {
     }
 }
 
+void Autopilot::LiftStick(engine::World& world) {
+    if (!stickHeld) return;
+    world.GetSystem<engine::Input>().InjectPointer(PointerEvent::Kind::Up, StickFinger, stickAt);
+    stickHeld = false;
+}
+
+void Autopilot::LiftAll(engine::World& world) {
+    if (fireHeld) {
+        world.GetSystem<engine::Input>().InjectPointer(PointerEvent::Kind::Up, FireFinger, {0, 0});
+        fireHeld = false;
+    }
+    LiftStick(world);
+}
+
+bool Autopilot::TapIfShown(engine::World& world, const std::string& path) {
+    engine::SceneObject* control = world.Find(path);
+    if (!control || !control->ActiveInHierarchy()) return false;
+    if (tapDown || tapCooldown > 0) return true;
+    tapAt = CentreOf(*control);
+    world.GetSystem<engine::Input>().InjectPointer(PointerEvent::Kind::Down, TapFinger, tapAt);
+    tapDown = true;
+    tapCooldown = TapGapFrames;
+    return true;
+}
+
+// ---- the battle ----
+
+void Autopilot::LookAround(engine::World& world) {
+    if (frame - lookedAt < LookEveryFrames) return;
+    lookedAt = frame;
+    targets.clear();
+    auto add = [this](auto components) {
+        for (auto* c : components) targets.emplace_back(&c->GetTransform());
+    };
+    add(world.FindComponents<game::BulletSupply>());
+    add(world.FindComponents<game::RPGBulletSupply>());
+    add(world.FindComponents<game::Buff>());
+    add(world.FindComponents<game::PickUpGun>());
+    add(world.FindComponents<game::Car>());
+}
+
 void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
     engine::SceneObject* rig = world.Find("Player");
-    if (!rig) return;
+    if (!rig || !rig->ActiveInHierarchy()) return;
+    LookAround(world);
+    const glm::vec3 at = rig->GetTransform().Position();
+    // The nearest pickup ahead in the lane, or the road's middle.
+    float goal = 0, nearest = PickupAhead;
+    for (const auto& target : targets) {
+        const engine::Transform* t = target.Get();
+        if (!t || !t->Object().ActiveInHierarchy()) continue;
+        const glm::vec3 p = t->Position();
+        const float ahead = p.z - at.z;
+        if (ahead < 0 || ahead > nearest || std::abs(p.x) > LaneHalfWidth) continue;
+        nearest = ahead;
+        goal = p.x;
+    }
     engine::Input& input = world.GetSystem<engine::Input>();
-    const float x = rig->GetTransform().Position().x;
+    const float off = at.x - goal;
     if (!stickHeld) {
-        if (std::abs(x) < DriftStart) return;
+        if (std::abs(off) < DriftStart) return;
         stickAt = {screen.x * 0.25f, screen.y * 0.3f};
         input.InjectPointer(PointerEvent::Kind::Down, StickFinger, stickAt);
         stickHeld = true;
         return;
     }
-    if (std::abs(x) < DriftStop) {
-        input.InjectPointer(PointerEvent::Kind::Up, StickFinger, stickAt);
-        stickHeld = false;
+    if (std::abs(off) < DriftStop) {
+        LiftStick(world);
         return;
     }
-    const float drag = std::clamp(-x * DragPerMetre, -MaxDrag, MaxDrag) * screen.x;
+    const float drag = std::clamp(-off * DragPerMetre, -MaxDrag, MaxDrag) * screen.x;
     input.InjectPointer(PointerEvent::Kind::Move, StickFinger, stickAt + glm::vec2(drag, 0));
 }
 
-void Autopilot::LiftStick(engine::World& world) {
-    if (!stickHeld) return;
-    world.GetSystem<engine::Input>().InjectPointer(PointerEvent::Kind::Up, StickFinger, stickAt);
-    stickHeld = false;
+void Autopilot::FireRocket(engine::World& world) {
+    engine::SceneObject* rig = world.Find("Player");
+    if (!rig || !Shown(world, "Canvas/GamePanel/RPGButton")) return;
+    const glm::vec3 at = rig->GetTransform().Position();
+    int crowd = 0;
+    for (const auto& ref : game::ZombieSystem::Zombies) {
+        const game::BaseZombie* zombie = ref.Get();
+        if (!zombie || zombie->GetCurrentHp() <= 0) continue;
+        const glm::vec3 p = zombie->GetTransform().Position();
+        crowd += p.z > at.z && p.z - at.z < RocketReach;
+    }
+    if (crowd >= RocketCrowd) TapIfShown(world, "Canvas/GamePanel/RPGButton");
 }
 
 bool Autopilot::FollowHint(engine::World& world, glm::vec2 screen) {
@@ -122,39 +216,151 @@ bool Autopilot::FollowHint(engine::World& world, glm::vec2 screen) {
     return true;
 }
 
-bool Autopilot::PressPlay(engine::World& world) {
-    engine::SceneObject* play = world.Find(PlayButton);
-    if (!play || !play->ActiveInHierarchy()) {
+// ---- the screens ----
+
+bool Autopilot::MainMenu(engine::World& world) {
+    if (!Shown(world, "Canvas/MainPanel/PlayButton")) {
         menuFrames = 0;
+        visitedMissions = visitedArmory = false;
         return false;
     }
-    // Fingers off the battle's controls while the menu is up; then Play, as a tap.
-    engine::Input& input = world.GetSystem<engine::Input>();
-    if (fireHeld) {
-        input.InjectPointer(PointerEvent::Kind::Up, FireFinger, {0, 0});
-        fireHeld = false;
+    LiftAll(world);
+    // A tap's action plays out (and may open a panel) before the next choice.
+    if (++menuFrames < MenuReadFrames || tapDown || tapCooldown > 0) return true;
+    if (TapIfShown(world, "Canvas/MainPanel/BounsGunButton")) return true;
+    if (!visitedMissions && Shown(world, "Canvas/MainPanel/MissionButton")) {
+        visitedMissions = true;
+        TapIfShown(world, "Canvas/MainPanel/MissionButton");
+        return true;
     }
-    LiftStick(world);
-    ++menuFrames;
-    if (menuFrames == MenuReadFrames) input.InjectPointer(PointerEvent::Kind::Down, StickFinger, CentreOf(*play));
-    if (menuFrames == MenuReadFrames + 1) {
-        input.InjectPointer(PointerEvent::Kind::Up, StickFinger, CentreOf(*play));
-        menuFrames = 0;
+    if (!visitedArmory && Shown(world, "Canvas/MainPanel/StoreButton")) {
+        visitedArmory = true;
+        upgradeTaps = 0;
+        TapIfShown(world, "Canvas/MainPanel/StoreButton");
+        return true;
+    }
+    TapIfShown(world, "Canvas/MainPanel/PlayButton");
+    return true;
+}
+
+void Autopilot::ReportBattle(engine::World& world) {
+    const nlohmann::json& summary = world.WriteSummary();
+    int stars = 0;
+    for (int i = 0; i < 3; ++i) stars += Shown(world, "Canvas/SettlementPanel/Stars/" + std::to_string(i));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - battleStartWall).count();
+    nlohmann::json line = {{"level", summary.value("level", 0)},
+                           {"result", "won"},
+                           {"kills", summary.value("kills", 0)},
+                           {"stars", stars},
+                           {"coins", NumberIn(world, "Canvas/SettlementPanel/Coin/Text")},
+                           {"coin_total", NumberIn(world, "Canvas/SettlementPanel/HaveCoin/Text")},
+                           {"hp_left", summary.value("hp", 0)},
+                           {"revives", revives},
+                           {"frames", frame - battleStartFrame},
+                           {"sim_seconds", world.Time() - battleStartSim},
+                           {"wall_seconds", wall}};
+    ++battlesWon;
+    if (onBattle) onBattle(line);
+    if (summary.value("level", 0) >= lastLevel) campaignOver = true;
+    revives = 0;
+}
+
+bool Autopilot::ResultScreen(engine::World& world) {
+    if (!Shown(world, "Canvas/SettlementPanel")) {
+        reported = false;
+        return false;
+    }
+    LiftAll(world);
+    if (Shown(world, "Canvas/SettlementPanel/ReviveButton")) {
+        if (tapCooldown == 0 && !tapDown) {
+            ++revives;
+            ++revivesTotal;
+        }
+        TapIfShown(world, "Canvas/SettlementPanel/ReviveButton");
+        return true;
+    }
+    if (!Shown(world, "Canvas/SettlementPanel/MissionComplete")) return true;
+    if (!reported) {
+        // The coins count up first: the report reads them once they have settled.
+        if (!reportWaiting) {
+            reportWaiting = true;
+            tapCooldown = CoinsSettleFrames;
+            return true;
+        }
+        if (tapCooldown > 0) return true;
+        reported = true;
+        reportWaiting = false;
+        ReportBattle(world);
+        return true;
+    }
+    if (TapIfShown(world, "Canvas/SettlementPanel/DoubleRewardsButton")) return true;
+    if (campaignOver) return true;
+    if (TapIfShown(world, "Canvas/SettlementPanel/NextMissionButton")) {
+        battleStartFrame = frame;
+        battleStartSim = world.Time();
+        battleStartWall = std::chrono::steady_clock::now();
     }
     return true;
+}
+
+bool Autopilot::Screens(engine::World& world) {
+    if (Shown(world, "Canvas/GuidePanel")) {
+        LiftAll(world);
+        if (!TapIfShown(world, "Canvas/GuidePanel/UpgradeButton")) TapIfShown(world, "Canvas/GuidePanel/StoreButton");
+        return true;
+    }
+    if (Shown(world, "Canvas/UnlockPanel")) {
+        LiftAll(world);
+        TapIfShown(world, "Canvas/UnlockPanel/GetItButton");
+        return true;
+    }
+    if (Shown(world, "Canvas/SpecialLevelPanel")) {
+        LiftAll(world);
+        // The levels in order: the challenge is left for later.
+        TapIfShown(world, "Canvas/SpecialLevelPanel/CloseButton");
+        return true;
+    }
+    if (campaign && ResultScreen(world)) return true;
+    if (Shown(world, "Canvas/DailyMissionPanel")) {
+        LiftAll(world);
+        for (int i = 0; i < 3; ++i)
+            if (TapIfShown(world, "Canvas/DailyMissionPanel/Missions/" + std::to_string(i) + "/GetButton")) return true;
+        TapIfShown(world, "Canvas/DailyMissionPanel/BackButton");
+        return true;
+    }
+    if (Shown(world, "Canvas/StorePanel")) {
+        LiftAll(world);
+        // The gun it carries, made better while the coins last.
+        if (upgradeTaps < UpgradeTapsPerVisit && Shown(world, "Canvas/StorePanel/UpgradeButton")) {
+            if (tapCooldown == 0 && !tapDown) ++upgradeTaps;
+            TapIfShown(world, "Canvas/StorePanel/UpgradeButton");
+            return true;
+        }
+        TapIfShown(world, "Canvas/StorePanel/BackButton");
+        return true;
+    }
+    return MainMenu(world);
 }
 
 void Autopilot::BeforeFrame(engine::World& world) {
     ++frame;
     const glm::vec2 screen = world.ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
-    if (PressPlay(world)) return;
+    engine::Input& input = world.GetSystem<engine::Input>();
+    if (tapDown) {
+        input.InjectPointer(PointerEvent::Kind::Up, TapFinger, tapAt);
+        tapDown = false;
+    }
+    if (tapCooldown > 0) --tapCooldown;
+    if (Screens(world)) return;
     Fire(world, screen);
     if (FollowHint(world, screen)) return;
+    FireRocket(world);
     Steer(world, screen);
 }
 
 bool Autopilot::Finished(engine::World& world) {
+    if (campaign) return campaignOver && overFrames++ >= AfterFrames;
     if (overFrames >= 0) return ++overFrames >= AfterFrames;
     if (frame % SummaryCheckFrames != 0) return false;
     const nlohmann::json& summary = world.WriteSummary();

@@ -1,33 +1,65 @@
-// app/autopilot.h — plays a battle as a person would, through pointer events at screen
-// positions only: one finger holds the fire area on the right half (lifting it now and then,
-// as a handgun fires once per press), the other drags the stick on the left half back towards
-// the road's middle whenever the rig has drifted. On the main menu it presses Play. When the
-// first battle's hints come up it does what they ask once they have been on screen a moment:
-// a tap on the right half for the shoot hint, a short drag on the left half for the move hint. It looks at the world to
-// decide, as a player looks at the screen, and never calls the game.
+// app/autopilot.h — plays the game as a person would, through pointer events at screen
+// positions only: it finds a control by its object path and taps the middle of its rectangle,
+// holds the fire area on the right half (lifting it now and then, as a handgun fires once per
+// press) and drags the stick on the left half. It looks at the world to decide, as a player
+// looks at the screen, and never calls the game.
+//
+// In a battle it steers towards the pickups, gun boxes and cars ahead and otherwise back to
+// the road's middle, fires the rocket button when zombies crowd, and follows the first
+// battle's hints once they have been on screen a moment (a tap on the right half, a short drag
+// on the left). On the main menu it takes the bonus gun, claims the daily rewards, spends its
+// coins upgrading its gun in the armory (and follows the armory tutorial), then presses Play.
+//
+// One battle (the default): the run is over a few seconds after the battle is won or lost.
+// A campaign (SetCampaign): on the result screen it revives after a death, takes the double
+// reward after a win and presses Next Mission, reporting each finished battle, until the
+// campaign's last level is won; challenge offers are declined, so the levels come in order.
 #pragma once
 
-#include <glm/glm.hpp>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/ref.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
 namespace app {
 
 class Autopilot {
 public:
+    // Plays on through the levels until `lastLevel` is won; `onBattle` hears of each won battle
+    // (level, result, kills, stars, coins earned, coin_total, hp_left, revives, frames,
+    // sim_seconds, wall_seconds).
+    void SetCampaign(int lastLevel, std::function<void(const nlohmann::json&)> onBattle);
     // Injects this frame's pointer events; call before the frame runs.
     void BeforeFrame(engine::World& world);
-    // The battle is over (won or lost) and the game has had a few seconds to show it.
+    // One battle: it is over and has been shown a few seconds. A campaign: its last level won.
     bool Finished(engine::World& world);
+    int Revives() const { return revivesTotal; }
+    int BattlesWon() const { return battlesWon; }
 
 private:
     void Fire(engine::World& world, glm::vec2 screen);
     void Steer(engine::World& world, glm::vec2 screen);
-    // Taps Play when the main menu is up; true while the menu is there.
-    bool PressPlay(engine::World& world);
     // Follows a hint on screen; true while it has the stick finger.
     bool FollowHint(engine::World& world, glm::vec2 screen);
     void LiftStick(engine::World& world);
+    void LiftAll(engine::World& world);
+    // The screens above a battle; true while one of them has the fingers.
+    bool Screens(engine::World& world);
+    bool MainMenu(engine::World& world);
+    bool ResultScreen(engine::World& world);
+    // Taps the control at `path` when it is shown and the last tap has played out; true if shown.
+    bool TapIfShown(engine::World& world, const std::string& path);
+    void FireRocket(engine::World& world);
+    // Where the pickups and cars of the battle are, looked up now and then.
+    void LookAround(engine::World& world);
+    void ReportBattle(engine::World& world);
 
     long long frame = 0;
     bool fireHeld = false;
@@ -35,8 +67,27 @@ private:
     glm::vec2 stickAt{0};
     int overFrames = -1;  // frames since the battle ended; -1 while it runs
     int hintFrames = 0;   // frames the present hint has been on screen
-    int menuFrames = 0;   // frames the main menu has been on screen
     int gestureFrame = -1;  // frame of the hint's gesture under way; -1 when none
+    int tapCooldown = 0;    // frames until the next tap
+    bool tapDown = false;   // a tap's finger is down (it lifts the next frame)
+    glm::vec2 tapAt{0};
+    int menuFrames = 0;     // frames the main menu has been up
+    bool visitedMissions = false, visitedArmory = false;
+    int upgradeTaps = 0;
+    std::vector<engine::Ref<engine::Transform>> targets;  // pickups and cars ahead
+    long long lookedAt = -1000;
+
+    // The campaign.
+    bool campaign = false;
+    int lastLevel = 0;
+    std::function<void(const nlohmann::json&)> onBattle;
+    bool campaignOver = false;
+    bool reported = false;  // the result screen on show has been reported
+    bool reportWaiting = false;
+    int revives = 0, revivesTotal = 0, battlesWon = 0;
+    long long battleStartFrame = 0;
+    double battleStartSim = 0;
+    std::chrono::steady_clock::time_point battleStartWall = std::chrono::steady_clock::now();
 };
 
 }  // namespace app

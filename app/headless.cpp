@@ -1,6 +1,7 @@
 #include "app/headless.h"
 
 #include <chrono>
+#include <iostream>
 
 #include "app/autopilot.h"
 #include "app/run_summary.h"
@@ -26,16 +27,25 @@ nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
         for (long long frame = 0; frame < options.frames && !world.QuitRequested(); ++frame) world.RunFrame(clock.NextFrame());
         return BuildRunSummary(runtime, wallStart);
     }
-    // The autopilot plays until the battle is over; --frames, when given, is a limit.
+    // The autopilot plays until the battle (or the campaign) is over; --frames, when given, is a limit.
     Autopilot pilot;
-    const long long limit = options.framesGiven ? options.frames : AutoplayFrameLimit;
+    long long limit = options.framesGiven ? options.frames : AutoplayFrameLimit;
+    if (options.levels) {
+        pilot.SetCampaign(options.levels->second, [](const nlohmann::json& battle) { std::cout << battle.dump() << std::endl; });
+        if (!options.framesGiven) limit = AutoplayFrameLimit * (options.levels->second - options.levels->first + 1);
+    }
     for (long long frame = 0; frame < limit; ++frame) {
         pilot.BeforeFrame(world);
         world.RunFrame(clock.NextFrame());
         if (pilot.Finished(world) || world.QuitRequested()) break;
     }
 
-    return BuildRunSummary(runtime, wallStart);
+    nlohmann::json summary = BuildRunSummary(runtime, wallStart);
+    if (options.levels) {
+        summary["battles_won"] = pilot.BattlesWon();
+        summary["revives"] = pilot.Revives();
+    }
+    return summary;
 }
 
 }  // namespace app

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     config.assetsDir = assetsDir;
     config.dataDir = options->dataDir.empty() ? app::DefaultDataDir() : options->dataDir;
     config.seed = options->seed;
-    game::PlayerSystem::LevelChoice = options->level;
+    game::PlayerSystem::LevelChoice = options->levels ? std::optional<int>(options->levels->first) : options->level;
     game::MainPanel::ForceGmTools = options->testScreen;
 
     try {

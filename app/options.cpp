@@ -34,6 +34,8 @@ std::string UsageText() {
            "                       events only; headless, the run ends once the battle is won or lost\n"
            "  --level N            the level to play once the game has started up (as the stage map\n"
            "                       chooses one); -1, -2 or -3: that challenge, as its dialog starts it\n"
+           "  --levels A-B         a campaign: the autopilot plays levels A to B in order from the save,\n"
+           "                       printing a JSON line per battle won, then the summary\n"
            "  --test-screen        show the main menu's hidden test screen (tuning overrides) this run\n"
            "  --check-data         check the configuration tables, print every problem, exit\n"
            "  --help               this text\n";
@@ -117,6 +119,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.windowWidth = w;
             options.windowHeight = h;
         } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--levels") {
+            if (!value(v)) return std::nullopt;
+            const size_t dash = v.find('-', 1);
+            int first = 0, last = 0;
+            if (dash == std::string::npos || !ParseNumber(v.substr(0, dash), first) ||
+                !ParseNumber(v.substr(dash + 1), last) || first < 1 || last < first || last > 999) {
+                error = "--levels: '" + v + "' is not a range of levels A-B with 1 <= A <= B <= 999";
+                return std::nullopt;
+            }
+            options.levels = std::make_pair(first, last);
             options.autoplay = true;
         } else if (arg == "--test-screen") {
             options.testScreen = true;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Options {
     bool autoplay = false;    // the autopilot plays, by pointer events only
     bool testScreen = false;  // --test-screen: the main menu's hidden test screen for this run
     std::optional<int> level; // --level: the level to play once the game has started up (-1..-3: a challenge)
+    // --levels A-B: a campaign of the autopilot from level A until level B is won.
+    std::optional<std::pair<int, int>> levels;
 };
 
 // Parses argv; on a bad option or value returns nothing and sets `error` to a message that

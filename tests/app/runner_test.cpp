@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -98,6 +100,8 @@ TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
                           Case{"--headless --level 0", "--level: '0'"},
                           Case{"--headless --level seven", "--level: 'seven'"},
                           Case{"--headless --level -4", "--level: '-4'"},
+                          Case{"--headless --levels 5-2", "--levels: '5-2'"},
+                          Case{"--headless --levels 3", "--levels: '3'"},
                           Case{"--bogus", "unknown option '--bogus'"},
                           Case{"--headless --scene BuildList", "no scene named 'BuildList'"},
                           Case{"--headless --assets ''", "--assets: the folder name is empty"},
@@ -184,4 +188,25 @@ TEST_F(RunnerTest, TheGunEquippedInTheArmoryIsTheNextBattlesGun) {
     EXPECT_EQ(summary["scene"], "3");
     EXPECT_EQ(summary["weapon"], "SMG2") << summary.dump();
     EXPECT_GT(summary["shots"].get<int>(), 0);
+}
+
+TEST_F(RunnerTest, ACampaignPlaysItsLevelsInOrderThroughTheScreens) {
+    // From a fresh save: the intro, then the menu, the armory and the result screens between
+    // the battles, all by taps; a line per battle won, then the summary.
+    RunResult run = Execute("--headless --levels 1-3 --seed 3" + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::istringstream lines(run.out);
+    std::vector<nlohmann::json> battles;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("{\"coin_total\"", 0) == 0) battles.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(battles.size(), 3u) << run.out;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(battles[static_cast<size_t>(i)]["level"], i + 1);
+        EXPECT_EQ(battles[static_cast<size_t>(i)]["result"], "won");
+        EXPECT_GE(battles[static_cast<size_t>(i)]["stars"].get<int>(), 1);
+        EXPECT_GT(battles[static_cast<size_t>(i)]["coins"].get<int>(), 0);
+    }
+    auto summary = nlohmann::json::parse(LastLine(run.out));
+    EXPECT_EQ(summary["battles_won"], 3);
+    EXPECT_GE(summary["analytics"].value("armory_click", 0), 1) << "the coins went to the armory";
 }
