@@ -1,5 +1,8 @@
 #include "engine/scene/lifecycle.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -19,16 +22,45 @@ void ComponentLifecycle::Wake(Component& c) {
     }
 }
 
+namespace {
+
+// The children of an object as they were when its (de)activation began: hooks may add, move or
+// destroy children meanwhile. One list per depth of the walk, kept from call to call, so
+// switching objects on and off in a steady frame allocates nothing.
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const std::vector<std::unique_ptr<SceneObject>>& children) : list(Borrow()) {
+        for (const auto& child : children) list.emplace_back(child.get());
+    }
+    ~ChildrenSnapshot() {
+        list.clear();
+        --depth;
+    }
+    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+
+    std::vector<Ref<SceneObject>>& list;
+
+private:
+    static std::vector<Ref<SceneObject>>& Borrow() {
+        // Lists by pointer: growing the outer list must not move the ones in use further up.
+        if (levels.size() <= depth) levels.push_back(std::make_unique<std::vector<Ref<SceneObject>>>());
+        return *levels[depth++];
+    }
+    static inline thread_local std::vector<std::unique_ptr<std::vector<Ref<SceneObject>>>> levels;
+    static inline thread_local size_t depth = 0;
+};
+
+}  // namespace
+
 void ComponentLifecycle::Activate(SceneObject& object) {
     // Hooks may add components or children, or switch this object off again.
     for (size_t i = 0; i < object.components.size(); ++i) {
         if (!object.ActiveInHierarchy()) return;
         Wake(*object.components[i]);
     }
-    std::vector<Ref<SceneObject>> kids;
-    kids.reserve(object.children.size());
-    for (auto& child : object.children) kids.emplace_back(child.get());
-    for (auto& kid : kids) {
+    ChildrenSnapshot kids(object.children);
+    for (auto& kid : kids.list) {
         SceneObject* child = kid.Get();
         if (!child || child->parent != &object || !child->activeSelf) continue;
         if (!object.ActiveInHierarchy()) return;
@@ -46,9 +78,8 @@ void ComponentLifecycle::Deactivate(SceneObject& object) {
             c.OnDisabled();
         }
     }
-    std::vector<Ref<SceneObject>> kids;
-    for (auto& child : object.children) kids.emplace_back(child.get());
-    for (auto& kid : kids) {
+    ChildrenSnapshot kids(object.children);
+    for (auto& kid : kids.list) {
         SceneObject* child = kid.Get();
         if (child && child->parent == &object && child->activeSelf && !child->ActiveInHierarchy()) Deactivate(*child);
     }

@@ -24,7 +24,11 @@ engine::AudioClipPtr AudioManager::GetAudioClip(std::string_view name, eResType 
 }
 
 engine::AudioClipPtr AudioManager::GetResAudioClip(std::string_view name) {
-    return engine::AudioClips::Load(std::string(ResourcePath) + std::string(name));
+    // Each clip is looked up once: a battle plays the same few dozen names many times a second.
+    if (auto known = clips.find(name); known != clips.end()) return known->second;
+    engine::AudioClipPtr clip = engine::AudioClips::Load(std::string(ResourcePath) + std::string(name));
+    if (clip) clips.emplace(std::string(name), clip);
+    return clip;
 }
 
 void AudioManager::SoundPlay(std::string_view audioname, bool isLoop) {

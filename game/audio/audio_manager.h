@@ -4,6 +4,7 @@
 // in, out to a pause or a stop, and in again. All fades are timed routines of the manager.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
 
     engine::Ref<engine::AudioSource> bgmAudioSource;
     engine::Ref<engine::AudioSource> lastAudioSource;
+    // Clips by name, once found (a missing one is looked for again, and logged by the loader).
+    std::map<std::string, engine::AudioClipPtr, std::less<>> clips;
     bool isPlay = false;
 
     engine::AudioClipPtr GetAudioClip(std::string_view name, eResType type = eResType::CLIP);

@@ -13,21 +13,6 @@ engine::ParticleSystem* EffectOf(engine::SceneObject& root, const char* child) {
     return found ? found->GetComponent<engine::ParticleSystem>() : nullptr;
 }
 
-// Shows one effect from its start, with everything below it (its drops are keyed by an
-// animator), or hides it. Particles left from the burst's last use go first, and so does
-// whatever an effect that plays on waking sent out as it was shown.
-void Show(engine::ParticleSystem* effect, bool shown) {
-    if (!effect) return;
-    engine::SceneObject& object = effect->Object();
-    object.SetActive(shown);
-    for (engine::ParticleSystem* part : object.GetComponentsInChildren<engine::ParticleSystem>(true)) {
-        part->Stop(true);
-        if (shown) part->Play();
-    }
-    if (shown)
-        for (engine::Animator* drops : object.GetComponentsInChildren<engine::Animator>()) drops->Restart();
-}
-
 }  // namespace
 
 void Bleed::OnCreated() { FindEffects(); }
@@ -35,6 +20,34 @@ void Bleed::OnCreated() { FindEffects(); }
 void Bleed::FindEffects() {
     if (!headShot) headShot = engine::Ref<engine::ParticleSystem>(EffectOf(Object(), "HeadShot"));
     if (!bleed) bleed = engine::Ref<engine::ParticleSystem>(EffectOf(Object(), "Bleed"));
+    Collect(headShot.Get(), headShotEffect);
+    Collect(bleed.Get(), bleedEffect);
+}
+
+void Bleed::Collect(engine::ParticleSystem* effect, Effect& into) {
+    into.parts.clear();
+    into.drops.clear();
+    if (!effect) return;
+    for (engine::ParticleSystem* part : effect->Object().GetComponentsInChildren<engine::ParticleSystem>(true))
+        into.parts.emplace_back(part);
+    for (engine::Animator* drops : effect->Object().GetComponentsInChildren<engine::Animator>(true))
+        into.drops.emplace_back(drops);
+}
+
+// Shows one effect from its start, with everything below it (its drops are keyed by an
+// animator), or hides it. Particles left from the burst's last use go first, and so does
+// whatever an effect that plays on waking sent out as it was shown.
+void Bleed::Show(engine::ParticleSystem* effect, const Effect& below, bool shown) {
+    if (!effect) return;
+    effect->Object().SetActive(shown);
+    for (const auto& ref : below.parts)
+        if (engine::ParticleSystem* part = ref.Get()) {
+            part->Stop(true);
+            if (shown) part->Play();
+        }
+    if (shown)
+        for (const auto& ref : below.drops)
+            if (engine::Animator* drops = ref.Get(); drops && drops->Object().ActiveInHierarchy()) drops->Restart();
 }
 
 void Bleed::Init(engine::Transform& trans, int headShotType) {
@@ -54,8 +67,8 @@ void Bleed::Init(engine::Transform& trans, int headShotType) {
     // not where the pool last left it.
     Follow();
     FindEffects();
-    Show(headShot.Get(), isHeadShot);
-    Show(bleed.Get(), !isHeadShot);
+    Show(headShot.Get(), headShotEffect, isHeadShot);
+    Show(bleed.Get(), bleedEffect, !isHeadShot);
 }
 
 void Bleed::OnFrame(float deltaSeconds) {

@@ -4,8 +4,11 @@
 // was and still runs out its time. BleedFactory takes it from the pool and calls Init.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
@@ -42,7 +45,15 @@ protected:
     void OnFrame(float deltaSeconds) override;
 
 private:
+    // An effect and what lies below it, found once: a burst is shown many times a second.
+    struct Effect {
+        std::vector<engine::Ref<engine::ParticleSystem>> parts;
+        std::vector<engine::Ref<engine::Animator>> drops;
+    };
     void FindEffects();
+    static void Collect(engine::ParticleSystem* effect, Effect& into);
+    static void Show(engine::ParticleSystem* effect, const Effect& below, bool shown);
+    Effect headShotEffect, bleedEffect;
     void Follow();
 
     engine::Ref<engine::Transform> zombie;
