@@ -2,9 +2,13 @@
 // frame loop.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/data_check_command.h"
 #include "app/headless.h"
@@ -37,6 +41,19 @@ std::string AssetsFolderProblem(const std::filesystem::path& folder, bool given)
     return {};
 }
 
+// A fresh save folder for one demonstration run, gone when the run ends.
+struct DemoFolder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("dead-end-road-demo-" + std::to_string(::getpid()));
+    DemoFolder() { std::filesystem::remove_all(path); }
+    ~DemoFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    DemoFolder(const DemoFolder&) = delete;
+    DemoFolder& operator=(const DemoFolder&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,16 +78,24 @@ int main(int argc, char** argv) {
     }
     if (options->headless && !options->screenshot.empty())
         return Fail("--screenshot needs the renderer; leave out --headless", 2);
+    // Started with no scene, no save folder and no screen to play on: a demonstration. The
+    // autopilot plays the first level of a fresh save of its own, so the run shows the game
+    // from its start and the player's own save is left as it was.
+    std::optional<DemoFolder> demo;
     if (options->scene.empty()) {
         options->scene = firstScene;
-        // Started with no scene and no screen to play on: the autopilot plays, so the run shows
-        // the game and ends with its battle.
-        if (options->headless) options->autoplay = true;
+        if (options->headless) {
+            options->autoplay = true;
+            if (options->dataDir.empty()) demo.emplace();
+        }
     }
 
     app::RuntimeConfig config;
     config.assetsDir = assetsDir;
-    config.dataDir = options->dataDir.empty() ? app::DefaultDataDir() : options->dataDir;
+    if (demo)
+        config.dataDir = demo->path;
+    else
+        config.dataDir = options->dataDir.empty() ? app::DefaultDataDir() : options->dataDir;
     config.seed = options->seed;
     game::PlayerSystem::LevelChoice = options->levels ? std::optional<int>(options->levels->first) : options->level;
     game::MainPanel::ForceGmTools = options->testScreen;
