@@ -23,9 +23,12 @@ SceneObject::~SceneObject() {
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent)
-        if (!o->activeSelf || o->building || o->destroying) return false;
-    return true;
+    if (activeKnownAt == activeEpoch) return activeKnown;
+    const SceneObject* up = parent;
+    const bool active = activeSelf && !building && !destroying && (!up || up->ActiveInHierarchy());
+    activeKnownAt = activeEpoch;
+    activeKnown = active;
+    return active;
 }
 
 void SceneObject::SetActive(bool value) {

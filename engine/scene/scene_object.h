@@ -168,11 +168,37 @@ private:
     std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();
     std::string name;
     int layer = 0;
-    bool activeSelf = true;
-    bool building = false;  // being filled from a template; no hooks run until it is done
-    bool destroying = false;
+    // The four fields whose changes can change any object's ActiveInHierarchy: writing one
+    // moves activeEpoch on, so the answers kept by every object are asked again.
+    template <class T>
+    class Watched {
+    public:
+        Watched(T v) : value(v) {}
+        Watched(const Watched&) = delete;
+        Watched& operator=(const Watched& other) { return *this = other.value; }
+        Watched& operator=(T v) {
+            if (value != v) {
+                value = v;
+                ++activeEpoch;
+            }
+            return *this;
+        }
+        operator T() const { return value; }
+        T operator->() const { return value; }
+
+    private:
+        T value;
+    };
+    Watched<bool> activeSelf = true;
+    Watched<bool> building = false;  // being filled from a template; no hooks run until it is done
+    Watched<bool> destroying = false;
     bool survivesLoad = false;
-    SceneObject* parent = nullptr;
+    Watched<SceneObject*> parent = nullptr;
+    // ActiveInHierarchy as last worked out, and at which epoch: a steady frame asks it of
+    // every component's object several times and the hierarchy does not change in between.
+    mutable uint64_t activeKnownAt = 0;
+    mutable bool activeKnown = false;
+    static inline thread_local uint64_t activeEpoch = 1;
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
     mutable CachedComponent cachedRect, cachedCanvas;
