@@ -10,6 +10,8 @@
 // plus OnTriggerEntered (physics) and OnApplicationPaused (host).
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -114,9 +116,11 @@ protected:
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFrame(float /*deltaSeconds*/) {}
-    virtual void OnPhysicsStep(float /*stepSeconds*/) {}
-    virtual void OnAfterUpdate() {}
+    // The frame's three repeating hooks. Reaching these do-nothing versions tells the world the
+    // component has no such hook of its own, and it stops offering it.
+    virtual void OnFrame(float /*deltaSeconds*/) { withoutHooks |= FrameHook; }
+    virtual void OnPhysicsStep(float /*stepSeconds*/) { withoutHooks |= PhysicsHook; }
+    virtual void OnAfterUpdate() { withoutHooks |= AfterUpdateHook; }
     virtual void OnDestroyed() {}
     virtual void OnTriggerEntered(Collider& /*other*/) {}
     virtual void OnApplicationPaused(bool /*paused*/) {}
@@ -155,6 +159,11 @@ private:
     std::type_index typeId = typeid(Component);
     std::map<std::string, std::function<void(const std::string&)>, std::less<>> calls;
     size_t liveIndex = SIZE_MAX;  // slot in the world's list of created components
+    // Slots in the world's lists of components to start and to offer each repeating hook.
+    size_t startIndex = SIZE_MAX;
+    size_t hookIndex[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    static constexpr uint8_t PhysicsHook = 1, FrameHook = 2, AfterUpdateHook = 4;
+    uint8_t withoutHooks = 0;
     size_t systemSlot = SIZE_MAX;  // slot in the one system list that serves it, if any
     bool enabled = true;
     bool created = false;

@@ -119,6 +119,12 @@ size_t World::ObjectCount() const {
 void World::Register(Component* component) {
     component->liveIndex = live.size();
     live.push_back(component);
+    component->startIndex = toStart.size();
+    toStart.push_back(component);
+    for (int k = 0; k < 3; ++k) {
+        component->hookIndex[k] = hooked[k].size();
+        hooked[k].push_back(component);
+    }
 }
 
 void World::Unregister(Component* component) {
@@ -127,21 +133,73 @@ void World::Unregister(Component* component) {
         liveHasHoles = true;
     }
     component->liveIndex = SIZE_MAX;
+    if (component->startIndex < toStart.size() && toStart[component->startIndex] == component) {
+        toStart[component->startIndex] = nullptr;
+        hookListsHaveHoles = true;
+    }
+    component->startIndex = SIZE_MAX;
+    for (int k = 0; k < 3; ++k) {
+        size_t& at = component->hookIndex[k];
+        if (at < hooked[k].size() && hooked[k][at] == component) {
+            hooked[k][at] = nullptr;
+            hookListsHaveHoles = true;
+        }
+        at = SIZE_MAX;
+    }
 }
 
 void World::CompactLive() {
+    CompactHookLists();
     if (!liveHasHoles) return;
     std::erase(live, nullptr);
     for (size_t i = 0; i < live.size(); ++i) live[i]->liveIndex = i;
     liveHasHoles = false;
 }
 
+void World::CompactHookLists() {
+    if (!hookListsHaveHoles) return;
+    std::erase(toStart, nullptr);
+    for (size_t i = 0; i < toStart.size(); ++i) toStart[i]->startIndex = i;
+    for (int k = 0; k < 3; ++k) {
+        std::erase(hooked[k], nullptr);
+        for (size_t i = 0; i < hooked[k].size(); ++i) hooked[k][i]->hookIndex[k] = i;
+    }
+    hookListsHaveHoles = false;
+}
+
 void World::RunStartPass() {
-    for (size_t i = 0; i < live.size(); ++i) {
-        Component* c = live[i];
-        if (!c || c->started || !c->IsActiveAndEnabled()) continue;
+    for (size_t i = 0; i < toStart.size(); ++i) {
+        Component* c = toStart[i];
+        if (!c) continue;
+        if (c->started) {
+            toStart[i] = nullptr;
+            c->startIndex = SIZE_MAX;
+            hookListsHaveHoles = true;
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) continue;
         c->started = true;
+        toStart[i] = nullptr;
+        c->startIndex = SIZE_MAX;
+        hookListsHaveHoles = true;
         c->OnFirstFrame();
+    }
+}
+
+template <class Call>
+void World::RunHook(int which, uint8_t flag, Call call) {
+    std::vector<Component*>& list = hooked[which];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
+        call(*c);
+        // Still there (not destroyed by its own hook) and found to have only the do-nothing one.
+        if (list[i] == c && (c->withoutHooks & flag)) {
+            list[i] = nullptr;
+            c->hookIndex[which] = SIZE_MAX;
+            hookListsHaveHoles = true;
+        }
     }
 }
 
@@ -179,11 +237,7 @@ void World::RunFrame(double rawSeconds) {
     phase = FramePhase::Physics;
     for (int step = 0; step < steps; ++step) {
         const float dt = clock.fixedDeltaTime;
-        const size_t count = live.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = live[i];
-            if (c && c->started && c->IsActiveAndEnabled()) c->OnPhysicsStep(dt);
-        }
+        RunHook(0, Component::PhysicsHook, [dt](Component& c) { c.OnPhysicsStep(dt); });
         ForEachSystem([&](WorldSystem& s) { s.OnPhysicsStep(*this, dt); });
         clock.fixedTime += dt;
     }
@@ -192,11 +246,7 @@ void World::RunFrame(double rawSeconds) {
     RunStartPass();
     {
         const float dt = clock.deltaTime;
-        const size_t count = live.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = live[i];
-            if (c && c->started && c->IsActiveAndEnabled()) c->OnFrame(dt);
-        }
+        RunHook(1, Component::FrameHook, [dt](Component& c) { c.OnFrame(dt); });
     }
 
     phase = FramePhase::Animators;
@@ -211,11 +261,7 @@ void World::RunFrame(double rawSeconds) {
 
     phase = FramePhase::AfterUpdate;
     {
-        const size_t count = live.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = live[i];
-            if (c && c->started && c->IsActiveAndEnabled()) c->OnAfterUpdate();
-        }
+        RunHook(2, Component::AfterUpdateHook, [](Component& c) { c.OnAfterUpdate(); });
     }
 
     phase = FramePhase::UI;

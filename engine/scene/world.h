@@ -251,6 +251,16 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<Component*> live;  // created components in creation order; null = gone
     bool liveHasHoles = false;
+    // Components not started yet, and those that may have each repeating hook (physics step,
+    // frame, after-update), in creation order; null = gone, started, or found without it.
+    // A steady frame visits only these, not every mesh and collider of the world.
+    std::vector<Component*> toStart;
+    std::vector<Component*> hooked[3];
+    bool hookListsHaveHoles = false;
+    // Offers hook `which` (0 physics, 1 frame, 2 after-update) to its list.
+    template <class Call>
+    void RunHook(int which, uint8_t flag, Call call);
+    void CompactHookLists();
     std::vector<Ref<SceneObject>> pendingObjects;
     std::vector<Ref<Component>> pendingComponents;
     struct DelayedDestroy {
