@@ -13,7 +13,7 @@
 #include "game/scenes/global.h"
 #include "game/screens/daily_mission_panel.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::DailyMissionPanel;
@@ -27,17 +27,11 @@ namespace {
 // (250), 1 "Pick up 5 ammo boxes" (150).
 constexpr int Kills = 2, Wins = 5, AmmoBoxes = 1;
 
-class DailyMissionPanelTest : public testing_support::GameFixture {
+class DailyMissionPanelTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
-        world->SetScreenSize({540, 960});
-        engine::SceneObject* canvas = world->CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0;
-        canvas->AddComponent<UIManager>();
+        ScreenFixture::SetUp();
+        MakeCanvas();
         PlayerSystem::SetDailyMissionIDs("2,5,1");
         PlayerSystem::SetCoin(100);
     }

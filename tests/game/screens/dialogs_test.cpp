@@ -22,7 +22,7 @@
 #include "game/screens/unlock_panel.h"
 #include "game/ui/button_effect.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::Define;
@@ -43,17 +43,11 @@ struct SelectedGuns {
     void PlayerSystem_EventRefreshSelectedGun(int weaponID, bool isResetRotate) { raised.emplace_back(weaponID, isResetRotate); }
 };
 
-class DialogsTest : public testing_support::GameFixture {
+class DialogsTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
-        world->SetScreenSize({540, 960});
-        canvas = world->CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0;
-        canvas->AddComponent<UIManager>();
+        ScreenFixture::SetUp();
+        canvas = MakeCanvas();
         PlayerSystem::SetEquippedWeaponID(Pistol);
         PlayerSystem::SetWeaponLevel(Pistol, 1);
         PlayerSystem::SetCoin(500);
@@ -78,10 +72,6 @@ protected:
     }
     static std::string TextOf(engine::Component& panel, const std::string& path) {
         return Child(panel, path).GetComponent<engine::Text>()->GetText();
-    }
-    static glm::vec2 ScreenCentre(engine::SceneObject& object) {
-        auto corners = object.GetComponent<engine::RectTransform>()->WorldCorners();
-        return glm::vec2(corners[0] + corners[2]) / 2.0f;
     }
     void Tap(glm::vec2 at) {
         world->GetSystem<engine::Input>().InjectPointer(PointerEvent::Kind::Down, 0, at);

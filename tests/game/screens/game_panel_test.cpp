@@ -13,7 +13,7 @@
 #include "game/scenes/global.h"
 #include "game/screens/game_panel.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::Define;
@@ -33,17 +33,11 @@ struct RocketCounter {
     void PlayerSystem_EventShootRPG() { ++fired; }
 };
 
-class GamePanelTest : public testing_support::GameFixture {
+class GamePanelTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
-        world->SetScreenSize({540, 960});
-        engine::SceneObject* canvas = world->CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0;
-        canvas->AddComponent<UIManager>();
+        ScreenFixture::SetUp();
+        MakeCanvas();
         PlayerSystem::CurrentLevel = 4;
         PlayerSystem::IsCompleteGuide = true;
         PlayerSystem::SetWeaponLevel(Handgun, 1);

@@ -17,7 +17,7 @@
 #include "game/screens/guide_panel.h"
 #include "game/screens/store_panel.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::GlobalConfig;
@@ -36,17 +36,11 @@ struct Completions {
     void PlayerSystem_EventCompleteGuideUpgradeGun() { ++raised; }
 };
 
-class GuidePanelTest : public testing_support::GameFixture {
+class GuidePanelTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
-        world->SetScreenSize({540, 960});
-        canvas = world->CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0;
-        canvas->AddComponent<UIManager>();
+        ScreenFixture::SetUp();
+        canvas = MakeCanvas();
         PlayerSystem::CurrentLevel = 3;
         PlayerSystem::IsCompleteUpgradeGunGuide = false;
         PlayerSystem::SetWeaponLevel(Pistol, 1);
@@ -72,10 +66,6 @@ protected:
         return *found;
     }
     std::string Title() { return guide->title->GetText(); }
-    static glm::vec2 ScreenCentre(engine::SceneObject& object) {
-        auto corners = object.GetComponent<engine::RectTransform>()->WorldCorners();
-        return glm::vec2(corners[0] + corners[2]) / 2.0f;
-    }
     void Tap(glm::vec2 at) {
         world->GetSystem<engine::Input>().InjectPointer(PointerEvent::Kind::Down, 0, at);
         Frames(1);

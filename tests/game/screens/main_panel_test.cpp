@@ -15,7 +15,7 @@
 #include "game/screens/quit_panel.h"
 #include "game/screens/special_level_panel.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::Define;
@@ -25,17 +25,11 @@ using game::UIManager;
 
 namespace {
 
-class MainPanelTest : public testing_support::GameFixture {
+class MainPanelTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
-        world->SetScreenSize({540, 960});
-        engine::SceneObject* canvas = world->CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0;
-        canvas->AddComponent<UIManager>();
+        ScreenFixture::SetUp();
+        MakeCanvas();
         PlayerSystem::IsPlayedCgAnimation = true;
         PlayerSystem::IsCompleteUpgradeGunGuide = true;
         PlayerSystem::SetWeaponLevel(201, 1);

@@ -15,7 +15,7 @@
 #include "game/scenes/sdk_manager.h"
 #include "game/screens/settings_panel.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::PlayerSystem;
@@ -39,14 +39,11 @@ public:
     void CancelVibration() override {}
 };
 
-class SettingsPanelTest : public testing_support::GameFixture {
+class SettingsPanelTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ScreenFixture::SetUp();
         engine::PlatformHost::SetCurrent(&host);
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
         NewWorld();
     }
     void TearDown() override {
@@ -56,10 +53,7 @@ protected:
     }
     void NewWorld() {
         world = std::make_unique<engine::World>(1);
-        world->SetScreenSize({540, 960});
-        engine::SceneObject* canvas = world->CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0;
-        canvas->AddComponent<UIManager>();
+        MakeCanvas();
     }
     SettingsPanel& Show() {
         SettingsPanel* panel = UIManager::ShowPanel<SettingsPanel>();

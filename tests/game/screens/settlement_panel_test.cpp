@@ -17,7 +17,7 @@
 #include "game/screens/settlement_panel.h"
 #include "game/screens/unlock_panel.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::Define;
@@ -32,14 +32,10 @@ struct ReviveCounter {
     void PlayerSystem_EventRevive() { ++revives; }
 };
 
-class SettlementPanelTest : public testing_support::GameFixture {
+class SettlementPanelTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
-        world->SetScreenSize({540, 960});
+        ScreenFixture::SetUp();
         MakeCanvas();
         PlayerSystem::CurrentLevel = 1;
         PlayerSystem::SetCoin(1000);
@@ -49,11 +45,6 @@ protected:
         PlayerSystem::EventRevive.Clear();
         game::Conf::InitConfSettings();  // tests that edit the tables leave them as shipped
         GameFixture::TearDown();
-    }
-    void MakeCanvas() {
-        engine::SceneObject* canvas = world->CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0;
-        canvas->AddComponent<UIManager>();
     }
     SettlementPanel& Show(bool won, int kills) {
         PlayerSystem::KillTotalCount = kills;
@@ -239,7 +230,6 @@ TEST_F(SettlementPanelTest, NoThanksReplaysTheLevelAndNextMissionPlaysTheNext) {
     } cases[] = {{false, "3"}, {true, "4"}};
     for (const Case& c : cases) {
         world = std::make_unique<engine::World>(1);
-        world->SetScreenSize({540, 960});
         engine::Templates templatesForScenes{assets};
         engine::SceneManager scenes(*world, assets, templatesForScenes);
         MakeCanvas();

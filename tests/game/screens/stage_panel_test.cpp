@@ -16,7 +16,7 @@
 #include "game/scenes/global.h"
 #include "game/screens/stage_panel.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::PlayerSystem;
@@ -30,13 +30,10 @@ struct MissionListener {
     void PlayerSystem_EventRefreshMission(int level) { levels.push_back(level); }
 };
 
-class StagePanelTest : public testing_support::GameFixture {
+class StagePanelTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
+        ScreenFixture::SetUp();
         NewWorld();
         PlayerSystem::IsBackToMainScene = true;  // the title has run: a battle scene stays itself
         PlayerSystem::EventRefreshMission.Subscribe(&missions, &MissionListener::PlayerSystem_EventRefreshMission);

@@ -20,7 +20,7 @@
 #include "game/scenes/global.h"
 #include "game/screens/store_panel.h"
 #include "game/ui/ui_manager.h"
-#include "support/game_fixture.h"
+#include "support/screen_fixture.h"
 
 using engine::PointerEvent;
 using game::GlobalConfig;
@@ -58,18 +58,12 @@ struct Raised {
     void PlayerSystem_EventChangeWeapon(int weaponID, bool, bool, int) { changed.push_back(weaponID); }
 };
 
-class StorePanelTest : public testing_support::GameFixture {
+class StorePanelTest : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ScreenFixture::SetUp();
         engine::PlatformHost::SetCurrent(&host);
-        game::Conf::InitConfSettings();
-        game::Global::ResetForTests();
-        game::Global::InitSpritePacker();
-        world->SetScreenSize({540, 960});
-        engine::SceneObject* canvas = world->CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 0;
-        canvas->AddComponent<UIManager>();
+        MakeCanvas();
         PlayerSystem::CurrentLevel = 4;
         PlayerSystem::IsCompleteUpgradeGunGuide = true;
         PlayerSystem::SetWeaponLevel(Pistol, 1);
