@@ -8,15 +8,14 @@
 #include "game/config/global_config.h"
 #include "game/core/player_system.h"
 #include "game/scenes/mdebug.h"
+#include "game/ui/find_control.h"
 
 namespace game {
 namespace {
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError("DailyMissionItem: no '" + std::string(path) + "' in the mission row's template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "DailyMissionItem");
 }
 
 engine::Ref<engine::SceneObject> FindObject(engine::SceneObject& under, std::string_view path) {

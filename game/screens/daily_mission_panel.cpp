@@ -11,6 +11,7 @@
 #include "game/scenes/mdebug.h"
 #include "game/screens/daily_mission_item.h"
 #include "game/ui/button_effect.h"
+#include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -20,9 +21,7 @@ constexpr int RowCount = 3;
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError("DailyMissionPanel: no '" + std::string(path) + "' in the daily missions' template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "DailyMissionPanel");
 }
 
 // "12" → 12; surrounding spaces allowed. Nothing for a text that is not a whole number.

@@ -12,6 +12,7 @@
 #include "game/core/player_system.h"
 #include "game/scenes/global.h"
 #include "game/scenes/mdebug.h"
+#include "game/ui/find_control.h"
 #include "game/ui/shake_ui_object.h"
 
 namespace game {
@@ -24,9 +25,7 @@ constexpr float ShootHandLow = -120;
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError(std::string("GamePanel: no '") + std::string(path) + "' in the HUD's template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "GamePanel");
 }
 
 engine::Ref<engine::SceneObject> FindObject(engine::SceneObject& under, std::string_view path) {

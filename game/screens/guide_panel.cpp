@@ -11,6 +11,7 @@
 #include "game/scenes/mdebug.h"
 #include "game/scenes/sdk_manager.h"
 #include "game/screens/store_panel.h"
+#include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -21,9 +22,7 @@ const glm::vec4 PriceColor{1, 1, 1, 1};
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError("GuidePanel: no '" + std::string(path) + "' in the tutorial's template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "GuidePanel");
 }
 
 void SetShown(engine::SceneObject* object, bool shown) {

@@ -24,6 +24,7 @@
 #include "game/screens/special_level_panel.h"
 #include "game/screens/stage_panel.h"
 #include "game/screens/store_panel.h"
+#include "game/ui/find_control.h"
 #include "game/ui/shake_ui_object.h"
 #include "game/ui/ui_manager.h"
 
@@ -39,9 +40,7 @@ constexpr float MarkSpacing = 15, MarkSize = 30, TallMarkHeight = 50, TallMarkRi
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError("MainPanel: no '" + std::string(path) + "' in the menu's template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "MainPanel");
 }
 
 void SetShown(engine::Component* c, bool shown) {

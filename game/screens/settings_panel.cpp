@@ -10,6 +10,7 @@
 #include "game/core/player_system.h"
 #include "game/scenes/mdebug.h"
 #include "game/scenes/sdk_manager.h"
+#include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -60,9 +61,7 @@ void ApplyVibrate(bool off) {
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError("SettingsPanel: no '" + std::string(path) + "' in the settings' template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "SettingsPanel");
 }
 
 // A switch reads "ON" or "OFF" on its own face, under its "Label".

@@ -12,6 +12,7 @@
 #include "game/scenes/global.h"
 #include "game/scenes/mdebug.h"
 #include "game/screens/unlock_panel.h"
+#include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -23,9 +24,9 @@ constexpr float NextMissionLostY = -420;
 
 template <class T>
 engine::Ref<T> Under(engine::SceneObject* parent, std::string_view path) {
-    T* found = parent ? parent->Find<T>(path) : nullptr;
-    if (!found) MDebug::LogError("SettlementPanel: no '" + std::string(path) + "' in the result screen's template");
-    return engine::Ref<T>(found);
+    if (parent) return FindControl<T>(*parent, path, SettlementPanel::ClassName);
+    MDebug::LogError("SettlementPanel: no '" + std::string(path) + "' in its template");
+    return {};
 }
 
 engine::Ref<engine::SceneObject> FindObject(engine::SceneObject& parent, std::string_view path) {

@@ -9,6 +9,7 @@
 #include "game/core/define.h"
 #include "game/core/player_system.h"
 #include "game/scenes/mdebug.h"
+#include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -16,10 +17,7 @@ namespace {
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found)
-        MDebug::LogError(std::string("SpecialLevelPanel: no '") + std::string(path) + "' in the dialog's template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "SpecialLevelPanel");
 }
 
 }  // namespace

@@ -6,15 +6,14 @@
 #include "engine/res/scene_manager.h"
 #include "game/core/player_system.h"
 #include "game/scenes/mdebug.h"
+#include "game/ui/find_control.h"
 
 namespace game {
 namespace {
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError("StageItem: no '" + std::string(path) + "' in the tile's template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "StageItem");
 }
 
 void SetGray(const engine::Ref<engine::Image>& image, bool gray) {

@@ -8,6 +8,7 @@
 #include "game/core/player_system.h"
 #include "game/scenes/mdebug.h"
 #include "game/screens/stage_item.h"
+#include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -15,9 +16,7 @@ namespace {
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError("StagePanel: no '" + std::string(path) + "' in the stage map's template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "StagePanel");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/scenes/mdebug.h"
 #include "game/scenes/sdk_manager.h"
 #include "game/screens/guide_panel.h"
+#include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -22,9 +23,7 @@ const glm::vec4 PriceColor{1, 1, 1, 1};
 
 template <class T>
 engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    T* found = under.Find<T>(path);
-    if (!found) MDebug::LogError("StorePanel: no '" + std::string(path) + "' in the armory's template");
-    return engine::Ref<T>(found);
+    return FindControl<T>(under, path, "StorePanel");
 }
 
 engine::Ref<engine::SceneObject> FindObject(engine::SceneObject& under, std::string_view path) {
