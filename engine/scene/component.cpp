@@ -26,6 +26,7 @@ void Component::SetEnabled(bool value) {
     if (value) {
         if (object->ActiveInHierarchy() && !liveEnabled) {
             liveEnabled = true;
+            object->GetWorld().Unpark(this);
             OnEnabled();
         }
     } else if (liveEnabled) {

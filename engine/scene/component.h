@@ -169,6 +169,7 @@ private:
     bool created = false;
     bool started = false;
     bool liveEnabled = false;  // OnEnabled has run and OnDisabled has not since
+    bool parked = false;       // out of the world's start and hook lists while switched off
     bool destroying = false;
     bool destroyHookDone = false;
 };

@@ -18,6 +18,7 @@ void ComponentLifecycle::Wake(Component& c) {
     }
     if (c.enabled && !c.liveEnabled && !c.destroying && object.ActiveInHierarchy()) {
         c.liveEnabled = true;
+        object.GetWorld().Unpark(&c);
         c.OnEnabled();
     }
 }

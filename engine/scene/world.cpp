@@ -148,6 +148,35 @@ void World::Unregister(Component* component) {
     }
 }
 
+void World::Park(Component* component) {
+    if (component->parked) return;
+    component->parked = true;
+    if (component->startIndex < toStart.size() && toStart[component->startIndex] == component)
+        toStart[component->startIndex] = nullptr;
+    component->startIndex = SIZE_MAX;
+    for (int k = 0; k < 3; ++k) {
+        size_t& at = component->hookIndex[k];
+        if (at < hooked[k].size() && hooked[k][at] == component) hooked[k][at] = nullptr;
+        at = SIZE_MAX;
+    }
+    hookListsHaveHoles = true;
+}
+
+void World::Unpark(Component* component) {
+    if (!component->parked || component->destroying) return;
+    component->parked = false;
+    if (!component->started) {
+        component->startIndex = toStart.size();
+        toStart.push_back(component);
+    }
+    static constexpr uint8_t flags[3] = {Component::PhysicsHook, Component::FrameHook, Component::AfterUpdateHook};
+    for (int k = 0; k < 3; ++k) {
+        if (component->withoutHooks & flags[k]) continue;
+        component->hookIndex[k] = hooked[k].size();
+        hooked[k].push_back(component);
+    }
+}
+
 void World::CompactLive() {
     CompactHookLists();
     if (!liveHasHoles) return;
@@ -177,7 +206,11 @@ void World::RunStartPass() {
             hookListsHaveHoles = true;
             continue;
         }
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->IsActiveAndEnabled()) {
+            // Off for now: it comes back when it is switched on (still in its enable hook).
+            if (!c->liveEnabled || c->destroying) Park(c);
+            continue;
+        }
         c->started = true;
         toStart[i] = nullptr;
         c->startIndex = SIZE_MAX;
@@ -192,7 +225,11 @@ void World::RunHook(int which, uint8_t flag, Call call) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c || !c->started || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->started) continue;
+        if (!c->IsActiveAndEnabled()) {
+            if (!c->liveEnabled || c->destroying) Park(c);
+            continue;
+        }
         call(*c);
         // Still there (not destroyed by its own hook) and found to have only the do-nothing one.
         if (list[i] == c && (c->withoutHooks & flag)) {

@@ -239,6 +239,10 @@ private:
     std::unique_ptr<SceneObject> ReleaseFromParent(SceneObject* object);
     void Register(Component* component);
     void Unregister(Component* component);
+    // A component found switched off leaves the start and hook lists until it is enabled again
+    // (pooled zombies, hidden panels), so a frame never walks what cannot run.
+    void Park(Component* component);
+    void Unpark(Component* component);
     void CompactLive();
     void DeliverPostedMessages();
     WorldSystem& Insert(std::type_index type, SystemSlot slot, std::unique_ptr<WorldSystem> system);
@@ -252,8 +256,9 @@ private:
     std::vector<Component*> live;  // created components in creation order; null = gone
     bool liveHasHoles = false;
     // Components not started yet, and those that may have each repeating hook (physics step,
-    // frame, after-update), in creation order; null = gone, started, or found without it.
-    // A steady frame visits only these, not every mesh and collider of the world.
+    // frame, after-update), in creation order (a component switched back on rejoins at the
+    // end); null = gone, started, parked, or found without it. A steady frame visits only
+    // these, not every mesh and collider of the world nor what is switched off.
     std::vector<Component*> toStart;
     std::vector<Component*> hooked[3];
     bool hookListsHaveHoles = false;

@@ -79,6 +79,44 @@ TEST_F(LifecycleTest, DeactivationDisablesTheWholeTreeAndReactivationDoesNotRecr
     EXPECT_EQ(journal.lines, (Lines{"p.enabled", "c.enabled"}));
 }
 
+// A pooled object goes off for a while and comes back: its hooks resume, once a frame each,
+// however often it was switched off and on, by its object or by its own flag.
+TEST_F(LifecycleTest, HooksResumeAfterTimeSwitchedOff) {
+    SceneObject* pooled = world.CreateObject("Pooled");
+    Recorder* r = AddRecorder(pooled, "z");
+    Frame();
+    pooled->SetActive(false);
+    Frame();
+    Frame();
+    journal.lines.clear();
+
+    pooled->SetActive(true);
+    pooled->SetActive(false);
+    pooled->SetActive(true);
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"z.enabled", "z.disabled", "z.enabled", "z.step", "z.frame", "z.after"}));
+
+    r->SetEnabled(false);
+    Frame();
+    journal.lines.clear();
+    r->SetEnabled(true);
+    Frame();
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"z.enabled", "z.step", "z.frame", "z.after", "z.step", "z.frame", "z.after"}));
+}
+
+TEST_F(LifecycleTest, AComponentSwitchedOnBeforeItsFirstFrameStillStarts) {
+    SceneObject* a = world.CreateObject("A");
+    AddRecorder(a, "a");
+    a->SetActive(false);
+    Frame();
+    Frame();
+    journal.lines.clear();
+    a->SetActive(true);
+    Frame();
+    EXPECT_EQ(journal.lines, (Lines{"a.enabled", "a.first", "a.step", "a.frame", "a.after"}));
+}
+
 TEST_F(LifecycleTest, FirstFrameWaitsUntilTheComponentIsActive) {
     SceneObject* a = world.CreateObject("A");
     Recorder* r = AddRecorder(a, "a", false);
