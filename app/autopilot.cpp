@@ -36,7 +36,6 @@ constexpr float MaxDrag = 0.08f;
 // A pickup is gone for when it is this far ahead at most, and within the lane.
 constexpr float PickupAhead = 30;
 constexpr float LaneHalfWidth = 4;
-constexpr int LookEveryFrames = 120;
 // The rocket goes when this many zombies stand within RocketReach ahead.
 constexpr int RocketCrowd = 3;
 constexpr float RocketReach = 25;
@@ -125,9 +124,9 @@ bool Autopilot::TapIfShown(engine::World& world, const std::string& path) {
 
 // ---- the battle ----
 
-void Autopilot::LookAround(engine::World& world) {
-    if (frame - lookedAt < LookEveryFrames) return;
-    lookedAt = frame;
+void Autopilot::LookAround(engine::World& world, engine::SceneObject& rig) {
+    if (lookedFor.Get() == &rig) return;
+    lookedFor = engine::Ref<engine::SceneObject>(&rig);
     targets.clear();
     auto add = [this](auto components) {
         for (auto* c : components) targets.emplace_back(&c->GetTransform());
@@ -142,7 +141,7 @@ void Autopilot::LookAround(engine::World& world) {
 void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
     engine::SceneObject* rig = world.Find("Player");
     if (!rig || !rig->ActiveInHierarchy()) return;
-    LookAround(world);
+    LookAround(world, *rig);
     const glm::vec3 at = rig->GetTransform().Position();
     // The nearest pickup ahead in the lane, or the road's middle.
     float goal = 0, nearest = PickupAhead;

@@ -57,8 +57,9 @@ private:
     // Taps the control at `path` when it is shown and the last tap has played out; true if shown.
     bool TapIfShown(engine::World& world, const std::string& path);
     void FireRocket(engine::World& world);
-    // Where the pickups and cars of the battle are, looked up now and then.
-    void LookAround(engine::World& world);
+    // Where the pickups and cars of the battle are, looked up once a battle: they stand where
+    // the level put them until taken.
+    void LookAround(engine::World& world, engine::SceneObject& rig);
     void ReportBattle(engine::World& world);
 
     long long frame = 0;
@@ -75,7 +76,7 @@ private:
     bool visitedMissions = false, visitedArmory = false;
     int upgradeTaps = 0;
     std::vector<engine::Ref<engine::Transform>> targets;  // pickups and cars ahead
-    long long lookedAt = -1000;
+    engine::Ref<engine::SceneObject> lookedFor;  // the rig the targets were found for
 
     // The campaign.
     bool campaign = false;

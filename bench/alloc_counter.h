@@ -11,6 +11,10 @@ namespace bench {
 // Allocations made by operator new in this process so far.
 uint64_t AllocationCount();
 
+// While on, each allocation writes its call stack to standard error, up to the number that
+// DER_BENCH_ALLOC_TRACE gives (none when it is unset): where a steady frame still allocates.
+void TraceAllocations(bool on);
+
 // Runs `frame` once per iteration and sets the counter "allocs_per_frame" to the allocations
 // of the timed frames divided by their number. Warm-up frames (not timed) come first, so
 // lists and caches have grown to their working size.
@@ -21,7 +25,9 @@ void MeasureFrames(benchmark::State& state, Frame frame, int warmUpFrames = 30) 
     int64_t frames = 0;
     for (auto _ : state) {
         const uint64_t before = AllocationCount();
+        TraceAllocations(true);
         frame();
+        TraceAllocations(false);
         allocations += AllocationCount() - before;
         ++frames;
     }

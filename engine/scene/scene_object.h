@@ -29,7 +29,7 @@ public:
     const std::shared_ptr<LifeToken>& Life() const { return life; }
 
     const std::string& Name() const { return name; }
-    void SetName(std::string value) { name = std::move(value); }
+    void SetName(std::string_view value) { name.assign(value); }
     int Layer() const { return layer; }
     void SetLayer(int value) { layer = value; }
 

@@ -15,7 +15,59 @@ namespace engine {
 void TweenState::Start() {
     if (started) return;
     started = true;
-    if (capture) capture();
+    if (motion != Motion::None) {
+        CaptureMotion();
+    } else if (capture) {
+        capture();
+    }
+}
+
+namespace {
+
+float WrapDelta(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+}  // namespace
+
+void TweenState::CaptureMotion() {
+    Transform& t = *transform;
+    switch (motion) {
+        case Motion::Move: from = t.Position(); break;
+        case Motion::LocalMove: from = t.LocalPosition(); break;
+        case Motion::LocalMoveAxis: from[axis] = t.LocalPosition()[axis]; break;
+        case Motion::Rotate:
+        case Motion::LocalRotate:
+            from = motion == Motion::LocalRotate ? t.LocalEulerAngles() : t.EulerAngles();
+            for (int i = 0; i < 3; ++i) {
+                const float d = end[i] - from[i];
+                delta[i] = fastTurn ? WrapDelta(d) : d;
+            }
+            break;
+        case Motion::Scale: from = t.LocalScale(); break;
+        case Motion::None: break;
+    }
+}
+
+void TweenState::ApplyMotion(float e) {
+    Transform& t = *transform;
+    switch (motion) {
+        case Motion::Move: t.SetPosition(glm::mix(from, end, e)); break;
+        case Motion::LocalMove: t.SetLocalPosition(glm::mix(from, end, e)); break;
+        case Motion::LocalMoveAxis: {
+            glm::vec3 p = t.LocalPosition();
+            p[axis] = from[axis] + (end[axis] - from[axis]) * e;
+            t.SetLocalPosition(p);
+            break;
+        }
+        case Motion::Rotate: t.SetEulerAngles(from + delta * e); break;
+        case Motion::LocalRotate: t.SetLocalEulerAngles(from + delta * e); break;
+        case Motion::Scale: t.SetLocalScale(glm::mix(from, end, e)); break;
+        case Motion::None: break;
+    }
 }
 
 void TweenState::Seek(float time) {
@@ -23,7 +75,12 @@ void TweenState::Seek(float time) {
         if (TargetGone()) return;
         Start();
         const float progress = duration > 0 ? std::clamp(time / duration, 0.0f, 1.0f) : 1.0f;
-        if (apply) apply(progress >= 1.0f ? 1.0f : Evaluate(ease, progress));
+        const float eased = progress >= 1.0f ? 1.0f : Evaluate(ease, progress);
+        if (motion != Motion::None) {
+            ApplyMotion(eased);
+        } else if (apply) {
+            apply(eased);
+        }
         return;
     }
     started = true;
@@ -111,9 +168,11 @@ void TweenSystem::OnTweens(World&, float deltaSeconds) {
 
 int TweenSystem::KillWhere(const std::function<bool(const TweenState&)>& chosen, bool complete) {
     int killed = 0;
-    // Completion callbacks may start or kill tweens: work on a copy.
-    auto snapshot = tweens;
-    for (auto& t : snapshot) {
+    // Completion callbacks may start or kill tweens: those they start (at the end of the list,
+    // which only the frame's advance shortens) are not looked at.
+    const size_t count = tweens.size();
+    for (size_t i = 0; i < count && i < tweens.size(); ++i) {
+        std::shared_ptr<TweenState> t = tweens[i];
         if (!t->active || t->inSequence || !chosen(*t)) continue;
         ++killed;
         if (complete) {
@@ -173,7 +232,7 @@ float Tween::Duration() const { return state ? state->duration : 0; }
 float Tween::Elapsed() const { return state ? state->elapsed : 0; }
 
 Sequence::Sequence(World& world, const Component* owner) {
-    auto s = std::make_shared<TweenState>();
+    auto s = TweenSystem::NewState();
     s->world = &world;
     s->isSequence = true;
     s->target = nullptr;
@@ -228,7 +287,7 @@ namespace {
 
 Tween Make(World& world, const std::shared_ptr<LifeToken>& life, const void* target, float duration,
            std::function<void()> capture, std::function<void(float)> apply) {
-    auto s = std::make_shared<TweenState>();
+    auto s = TweenSystem::NewState();
     s->world = &world;
     s->life = life;
     s->target = target;
@@ -239,70 +298,43 @@ Tween Make(World& world, const std::shared_ptr<LifeToken>& life, const void* tar
     return Tween(s);
 }
 
-float WrapDelta(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
+Tween MakeMotion(Transform& t, TweenState::Motion motion, const glm::vec3& end, float duration) {
+    auto s = TweenSystem::NewState();
+    s->world = &t.GetWorld();
+    s->life = t.Life();
+    s->target = &t;
+    s->duration = std::max(0.0f, duration);
+    s->motion = motion;
+    s->transform = &t;
+    s->end = end;
+    t.GetWorld().GetSystem<TweenSystem>().Add(s);
+    return Tween(s);
+}
+
+// Moves one local coordinate (0 x, 1 y, 2 z), leaving the others to whatever else moves them.
+Tween LocalMoveAxis(Transform& t, int axis, float end, float duration) {
+    glm::vec3 ends(0);
+    ends[axis] = end;
+    Tween made = MakeMotion(t, TweenState::Motion::LocalMoveAxis, ends, duration);
+    made.State()->axis = axis;
+    return made;
 }
 
 Tween RotateTween(Transform& t, const glm::vec3& endEuler, float duration, RotateMode mode, bool local) {
-    auto from = std::make_shared<glm::vec3>();
-    auto delta = std::make_shared<glm::vec3>();
-    Transform* target = &t;
-    return Make(
-        t.GetWorld(), t.Life(), target, duration,
-        [target, from, delta, endEuler, mode, local] {
-            *from = local ? target->LocalEulerAngles() : target->EulerAngles();
-            for (int i = 0; i < 3; ++i) {
-                const float d = endEuler[i] - (*from)[i];
-                (*delta)[i] = mode == RotateMode::Fast ? WrapDelta(d) : d;
-            }
-        },
-        [target, from, delta, local](float e) {
-            const glm::vec3 euler = *from + *delta * e;
-            if (local) {
-                target->SetLocalEulerAngles(euler);
-            } else {
-                target->SetEulerAngles(euler);
-            }
-        });
+    Tween made = MakeMotion(t, local ? TweenState::Motion::LocalRotate : TweenState::Motion::Rotate, endEuler, duration);
+    made.State()->fastTurn = mode == RotateMode::Fast;
+    return made;
 }
 
 }  // namespace
 
 Tween Move(Transform& t, const glm::vec3& end, float duration) {
-    auto from = std::make_shared<glm::vec3>();
-    Transform* target = &t;
-    return Make(
-        t.GetWorld(), t.Life(), target, duration, [target, from] { *from = target->Position(); },
-        [target, from, end](float e) { target->SetPosition(glm::mix(*from, end, e)); });
+    return MakeMotion(t, TweenState::Motion::Move, end, duration);
 }
 
 Tween LocalMove(Transform& t, const glm::vec3& end, float duration) {
-    auto from = std::make_shared<glm::vec3>();
-    Transform* target = &t;
-    return Make(
-        t.GetWorld(), t.Life(), target, duration, [target, from] { *from = target->LocalPosition(); },
-        [target, from, end](float e) { target->SetLocalPosition(glm::mix(*from, end, e)); });
+    return MakeMotion(t, TweenState::Motion::LocalMove, end, duration);
 }
-
-namespace {
-
-// Moves one local coordinate (0 x, 1 y, 2 z), leaving the others to whatever else moves them.
-Tween LocalMoveAxis(Transform& t, int axis, float end, float duration) {
-    auto from = std::make_shared<float>();
-    Transform* target = &t;
-    return Make(
-        t.GetWorld(), t.Life(), target, duration, [target, from, axis] { *from = target->LocalPosition()[axis]; },
-        [target, from, end, axis](float e) {
-            glm::vec3 p = target->LocalPosition();
-            p[axis] = *from + (end - *from) * e;
-            target->SetLocalPosition(p);
-        });
-}
-
-}  // namespace
 
 Tween LocalMoveX(Transform& t, float end, float duration) { return LocalMoveAxis(t, 0, end, duration); }
 Tween LocalMoveY(Transform& t, float end, float duration) { return LocalMoveAxis(t, 1, end, duration); }
@@ -317,11 +349,7 @@ Tween LocalRotate(Transform& t, const glm::vec3& endEuler, float duration, Rotat
 }
 
 Tween Scale(Transform& t, const glm::vec3& end, float duration) {
-    auto from = std::make_shared<glm::vec3>();
-    Transform* target = &t;
-    return Make(
-        t.GetWorld(), t.Life(), target, duration, [target, from] { *from = target->LocalScale(); },
-        [target, from, end](float e) { target->SetLocalScale(glm::mix(*from, end, e)); });
+    return MakeMotion(t, TweenState::Motion::Scale, end, duration);
 }
 
 Tween Scale(Transform& t, float end, float duration) { return Scale(t, glm::vec3(end), duration); }

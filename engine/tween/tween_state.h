@@ -2,15 +2,58 @@
 // system (internal to the tween module).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 #include "engine/tween/ease.h"
 
 namespace engine {
+
+class Transform;
+enum class RotateMode;
+
+// Hands out the memory of tween states (with their shared counts) from blocks given back by
+// finished tweens: a battle starts a few tweens a shot (recoil, aim) and allocates for none
+// once it has run a while. One thread's tweens, as the world they belong to.
+template <class T>
+struct TweenAllocator {
+    using value_type = T;
+    TweenAllocator() = default;
+    template <class U>
+    TweenAllocator(const TweenAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n == 1 && !FreeList().empty()) {
+            void* block = FreeList().back();
+            FreeList().pop_back();
+            return static_cast<T*>(block);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1 && FreeList().size() < MaxKept) {
+            FreeList().push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const TweenAllocator<U>&) const { return true; }
+
+private:
+    static constexpr std::size_t MaxKept = 4096;
+    // Never destroyed: a tween may be let go during the process's own ending.
+    static std::vector<void*>& FreeList() {
+        static thread_local std::vector<void*>* blocks = new std::vector<void*>();
+        return *blocks;
+    }
+};
 
 struct TweenState {
     World* world = nullptr;
@@ -25,6 +68,17 @@ struct TweenState {
     std::function<void()> onComplete;
     std::function<void()> capture;         // reads the start value(s)
     std::function<void(float)> apply;      // puts the value at eased progress (0 start, 1 end)
+
+    // A transform tween reads and puts its values itself, with no callables to make.
+    enum class Motion : uint8_t { None, Move, LocalMove, LocalMoveAxis, Rotate, LocalRotate, Scale };
+    Motion motion = Motion::None;
+    Transform* transform = nullptr;
+    glm::vec3 from{0}, end{0}, delta{0};  // delta: a rotation's turn, in degrees
+    int axis = 0;
+    bool fastTurn = true;  // rotations: the shortest way for each angle
+    void CaptureMotion();
+    void ApplyMotion(float eased);
+
     bool started = false;
     bool active = true;
     bool inSequence = false;
@@ -56,6 +110,8 @@ public:
     static constexpr SystemSlot Slot = SystemSlot::Tweens;
     void OnTweens(World& world, float deltaSeconds) override;
     void Add(std::shared_ptr<TweenState> state) { tweens.push_back(std::move(state)); }
+    // A new state in pooled memory.
+    static std::shared_ptr<TweenState> NewState() { return std::allocate_shared<TweenState>(TweenAllocator<TweenState>()); }
     int Kill(const void* target, bool complete);
     int KillAll(bool complete);
     int ActiveCount() const;

@@ -40,9 +40,24 @@ void AudioManager::SoundPlay(std::string_view audioname, bool isLoop) {
 
 void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::optional<std::string> name, bool isLoop) {
     if (!clip) return;
-    engine::SceneObject* sound = GetWorld().CreateObject(name ? *name : "SoundClip", &Object());
-    engine::AudioSource* source = sound->AddComponent<engine::AudioSource>();
-    if (!isLoop) StartRoutine(PlayClipEndDestroy(clip, engine::Ref<engine::SceneObject>(sound)));
+    engine::SceneObject* sound = nullptr;
+    engine::AudioSource* source = nullptr;
+    while (!spare.empty() && !sound) {
+        engine::SceneObject* kept = spare.back().Get();
+        spare.pop_back();
+        if (!kept || kept->IsDestroying() || kept->Parent() != &Object()) continue;
+        source = kept->GetComponent<engine::AudioSource>();
+        if (!source) continue;
+        sound = kept;
+        sound->SetName(name ? *name : "SoundClip");
+        sound->SetAsLastSibling();  // the newest sound is the last child, as a new one would be
+        sound->SetActive(true);
+    }
+    if (!sound) {
+        sound = GetWorld().CreateObject(name ? *name : "SoundClip", &Object());
+        source = sound->AddComponent<engine::AudioSource>();
+    }
+    if (!isLoop) playing.push_back({engine::Ref<engine::SceneObject>(sound), GetWorld().Time() + clip->Length() * timeScale});
     source->pitch = 1;
     source->volume = volume;
     source->clip = clip;
@@ -51,9 +66,29 @@ void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::option
     lastAudioSource = engine::Ref<engine::AudioSource>(source);
 }
 
-engine::Routine AudioManager::PlayClipEndDestroy(engine::AudioClipPtr clip, engine::Ref<engine::SceneObject> object) {
-    co_await engine::WaitSeconds{clip->Length() * timeScale};
-    if (object && clip) GetWorld().Destroy(object.Get());
+void AudioManager::OnFrame(float) {
+    if (playing.empty()) return;
+    const double now = GetWorld().Time();
+    // A small tolerance keeps float sums of frame times from missing a clip's end by a hair.
+    for (size_t i = 0; i < playing.size();) {
+        engine::SceneObject* sound = playing[i].object.Get();
+        if (sound && now + 1e-9 < playing[i].ends) {
+            ++i;
+            continue;
+        }
+        if (sound && !sound->IsDestroying()) PutAway(*sound);
+        playing[i] = playing.back();
+        playing.pop_back();
+    }
+}
+
+void AudioManager::OnDisabled() { playing.clear(); }
+
+void AudioManager::PutAway(engine::SceneObject& sound) {
+    if (auto* source = sound.GetComponent<engine::AudioSource>()) source->Stop();
+    sound.SetActive(false);
+    sound.SetName("");
+    spare.emplace_back(&sound);
 }
 
 void AudioManager::SoundPause(std::string_view) {
@@ -68,7 +103,7 @@ void AudioManager::SoundAllPause() {
 void AudioManager::SoundStop(std::string_view audioname) {
     for (size_t i = 0; i < Object().ChildCount(); ++i) {
         engine::SceneObject* child = Object().Child(i);
-        if (child->Name() == audioname && !child->IsDestroying()) {
+        if (child->Name() == audioname && child->ActiveSelf() && !child->IsDestroying()) {
             GetWorld().Destroy(child);
             return;
         }
@@ -85,8 +120,9 @@ void AudioManager::BGMPlay(std::optional<std::string> bgmName) {
     engine::AudioClipPtr clip = GetAudioClip(*bgmName);
     if (!clip) return;
     isPlay = true;
-    // Every routine goes, the sound effects' end routines too (their objects then stay).
+    // Every routine goes, the sound effects' ends too (their objects then stay).
     StopAllRoutines();
+    playing.clear();
     StartRoutine(PlayBGMAudioClip(clip, true, "LoopSound"), "PlayBGMAudioClip");
 }
 

@@ -1,13 +1,15 @@
 // game/audio/audio_manager.h — the game's sound effects and its one music track, by clip name
 // ("Audios/" + name). Every sound effect plays on a child object of the manager named after
-// it, which goes when its clip has played out; the music plays on a child that stays and fades
-// in, out to a pause or a stop, and in again. All fades are timed routines of the manager.
+// it, which goes when its clip has played out: switched off and kept for the next sound, so a
+// battle's gunfire makes no new objects. The music plays on a child that stays and fades in,
+// out to a pause or a stop, and in again. All fades are timed routines of the manager.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -57,6 +59,8 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnFrame(float deltaSeconds) override;
+    void OnDisabled() override;
 
 private:
     engine::Routine PlayBGMAudioClip(engine::AudioClipPtr clip, bool isloop, std::string name);
@@ -64,7 +68,16 @@ private:
     engine::Routine PauseBGM();
     engine::Routine StopBGM();
     engine::Routine ReplayBGM();
-    engine::Routine PlayClipEndDestroy(engine::AudioClipPtr clip, engine::Ref<engine::SceneObject> object);
+    // A played-out sound's object leaves the hierarchy's live sounds: off, nameless, kept.
+    void PutAway(engine::SceneObject& sound);
+    // One-shot sounds under way and the game time their clips end at; stopping the manager's
+    // routines (new music) forgets them, and those sounds then stay.
+    struct Playing {
+        engine::Ref<engine::SceneObject> object;
+        double ends;
+    };
+    std::vector<Playing> playing;
+    std::vector<engine::Ref<engine::SceneObject>> spare;  // put-away sound objects
 };
 
 }  // namespace game

@@ -19,6 +19,13 @@ protected:
         for (size_t i = 0; i < o.ChildCount(); ++i) n += o.Child(i)->Name() == name && !o.Child(i)->IsDestroying();
         return n;
     }
+    // Sound objects in play, whatever their names (played-out ones are off).
+    size_t Playing() {
+        size_t n = 0;
+        engine::SceneObject& o = Manager().Object();
+        for (size_t i = 0; i < o.ChildCount(); ++i) n += o.Child(i)->ActiveSelf() && !o.Child(i)->IsDestroying();
+        return n;
+    }
 };
 
 }  // namespace
@@ -32,17 +39,41 @@ TEST_F(AudioManagerTest, ASoundPlaysOnItsOwnObjectThatGoesAtTheClipsEnd) {
     Frames(30);
     EXPECT_EQ(Sounds("Handgun"), 1u);
     Frames(10);
-    EXPECT_EQ(Sounds("Handgun"), 0u) << "destroyed once its clip played out";
+    EXPECT_EQ(Sounds("Handgun"), 0u) << "gone once its clip played out";
+    EXPECT_EQ(Playing(), 0u);
 
     Manager().SoundPlay("NoSuchClip");
     PlayerSystem::IsSoundOff = true;
     Manager().SoundPlay("Handgun");
-    EXPECT_EQ(Manager().Object().ChildCount(), 0u) << "nothing for a missing clip or with sound off";
+    EXPECT_EQ(Playing(), 0u) << "nothing for a missing clip or with sound off";
     PlayerSystem::IsSoundOff = false;
 
     Manager().SoundPlay("DriveCar", true);
     Frames(60 * 14);
     EXPECT_EQ(Sounds("DriveCar"), 1u) << "a looped sound stays until stopped";
+}
+
+// Gunfire plays a sound a shot: a played-out sound's object plays the next one, so a battle
+// makes no new objects for its sounds, and what is put away is never stopped or counted.
+TEST_F(AudioManagerTest, APlayedOutSoundsObjectPlaysTheNextSound) {
+    Manager().SoundPlay("Handgun");
+    engine::SceneObject* first = Manager().Object().Child(0);
+    Frames(40);
+    ASSERT_EQ(Playing(), 0u);
+    Manager().SoundStop("Handgun");
+    EXPECT_FALSE(first->IsDestroying()) << "a put-away sound is not a sound to stop";
+
+    Manager().SoundPlay("Buff");
+    Manager().SoundPlay("Handgun");
+    EXPECT_EQ(Manager().Object().ChildCount(), 2u) << "one kept object and one new";
+    EXPECT_EQ(first->Name(), "Buff");
+    EXPECT_TRUE(first->ActiveInHierarchy());
+    EXPECT_EQ(first->GetComponent<engine::AudioSource>()->clip->Name(), "Buff");
+    EXPECT_TRUE(first->GetComponent<engine::AudioSource>()->IsPlaying());
+    EXPECT_EQ(Manager().lastAudioSource->Object().Name(), "Handgun") << "the newest is the last child";
+    EXPECT_EQ(Manager().Object().Child(1)->Name(), "Handgun");
+    Frames(120);
+    EXPECT_EQ(Playing(), 0u) << "both clips played out, each at its own length";
 }
 
 TEST_F(AudioManagerTest, StopTakesTheFirstOfANameAndPauseTheLastStarted) {
