@@ -55,7 +55,7 @@ void Animator::OnDisabled() {
 }
 
 void Animator::Restart() {
-    triggers.clear();
+    ClearTriggers();
     if (controller) Enter(controller->entry);
 }
 
@@ -78,7 +78,7 @@ void Animator::Rebind() {
         }
         bindings.push_back(std::move(clipBindings));
     }
-    triggers.clear();
+    ClearTriggers();
     Enter(controller->entry);
 }
 
@@ -87,10 +87,35 @@ void Animator::SetTrigger(std::string_view name) {
         Log::Warning("Animator on '" + Object().Path() + "': no trigger named '" + std::string(name) + "'");
         return;
     }
-    triggers.insert(std::string(name));
+    Trigger* trigger = FindTrigger(name);
+    if (!trigger) trigger = &triggers.emplace_back(Trigger{std::string(name), false});
+    if (!trigger->set) ++triggersSet;
+    trigger->set = true;
 }
 
-void Animator::ResetTrigger(std::string_view name) { triggers.erase(std::string(name)); }
+void Animator::ResetTrigger(std::string_view name) {
+    if (Trigger* trigger = FindTrigger(name); trigger && trigger->set) {
+        trigger->set = false;
+        --triggersSet;
+    }
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    for (const Trigger& t : triggers)
+        if (t.name == name) return t.set;
+    return false;
+}
+
+Animator::Trigger* Animator::FindTrigger(std::string_view name) {
+    for (Trigger& t : triggers)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+void Animator::ClearTriggers() {
+    for (Trigger& t : triggers) t.set = false;
+    triggersSet = 0;
+}
 
 std::string Animator::CurrentStateName() const {
     if (!controller || state < 0) return {};
@@ -105,14 +130,16 @@ void Animator::Enter(int index) {
 }
 
 bool Animator::TakeTriggerTransition() {
+    if (triggersSet == 0) return false;
     // Transitions from any state come first, then those of the current state, in file order.
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& t : controller->transitions) {
             if (t.trigger.empty()) continue;
             if (pass == 0 ? t.from != -1 : t.from != state) continue;
-            auto it = triggers.find(t.trigger);
-            if (it == triggers.end()) continue;
-            triggers.erase(it);
+            Trigger* trigger = FindTrigger(t.trigger);
+            if (!trigger || !trigger->set) continue;
+            trigger->set = false;
+            --triggersSet;
             Enter(t.to);
             return true;
         }

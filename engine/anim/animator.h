@@ -8,7 +8,6 @@
 // Template field: "controller" (a resource path such as "Animators/Handgun").
 #pragma once
 
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +32,7 @@ public:
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
-    bool IsTriggerSet(std::string_view name) const { return triggers.count(std::string(name)) > 0; }
+    bool IsTriggerSet(std::string_view name) const;
 
     float GetSpeed() const { return speed; }
     void SetSpeed(float value) { speed = value; }
@@ -75,7 +74,16 @@ private:
     };
     void PoseUi(Binding& binding, SceneObject& target);
     std::vector<std::vector<Binding>> bindings;  // per clip of the controller
-    std::set<std::string> triggers;
+    // Triggers by name, each given its place the first time it is set, then set or not: a gun
+    // sets one a shot, and a place kept allocates nothing.
+    struct Trigger {
+        std::string name;
+        bool set = false;
+    };
+    std::vector<Trigger> triggers;
+    int triggersSet = 0;
+    Trigger* FindTrigger(std::string_view name);
+    void ClearTriggers();
     int state = -1;
     float stateTime = 0;
     bool ended = false;

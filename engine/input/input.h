@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +22,7 @@
 
 #include "engine/input/key.h"
 #include "engine/input/pointer_event.h"
+#include "engine/scene/flat_map.h"
 #include "engine/scene/world.h"
 
 union SDL_Event;
@@ -112,8 +112,8 @@ private:
     bool multiTouch = true;
 
     // As events arrive: what is down, so finger numbers, deltas and releases come out right.
-    std::map<int, glm::vec2> liveHeld;
-    std::map<std::pair<int64_t, int64_t>, int> fingerIds;  // (touch device, SDL finger) → ID
+    FlatMap<int, glm::vec2> liveHeld;
+    FlatMap<std::pair<int64_t, int64_t>, int> fingerIds;  // (touch device, SDL finger) → ID
     std::array<bool, keyCount> liveKeys{};
 
     // Waiting for the next frame.
@@ -125,8 +125,8 @@ private:
     long long preparedFrame = -1;
     std::vector<PointerEvent> frameEvents;
     std::string frameText;
-    std::map<int, glm::vec2> held;
-    std::map<int, glm::vec2> lastPosition;
+    FlatMap<int, glm::vec2> held;
+    FlatMap<int, glm::vec2> lastPosition;
     bool primaryDown = false;
     int lastPrimary = PointerEvent::mouseLeft;
     std::array<bool, keyCount> keysHeld{};

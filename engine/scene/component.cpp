@@ -41,8 +41,8 @@ bool Component::CallByName(std::string_view name, const std::string& argument) {
         Log::Error(TypeName() + " on '" + object->Path() + "' has no operation named '" + std::string(name) + "'");
         return false;
     }
-    auto operation = it->second;  // the call may rebind its own name
-    operation(argument);
+    const std::shared_ptr<const Operation> operation = it->second;  // the call may rebind its own name
+    (*operation)(argument);
     return true;
 }
 

@@ -60,15 +60,15 @@ public:
     template <class T>
     void BindCall(std::string name, void (T::*operation)()) {
         T* self = static_cast<T*>(this);
-        calls[std::move(name)] = [self, operation](const std::string&) { (self->*operation)(); };
+        Bind(std::move(name), [self, operation](const std::string&) { (self->*operation)(); });
     }
     template <class T>
     void BindMessage(std::string name, void (T::*operation)(const std::string&)) {
         T* self = static_cast<T*>(this);
-        calls[std::move(name)] = [self, operation](const std::string& text) { (self->*operation)(text); };
+        Bind(std::move(name), [self, operation](const std::string& text) { (self->*operation)(text); });
     }
     void BindCall(std::string name, std::function<void()> operation) {
-        calls[std::move(name)] = [op = std::move(operation)](const std::string&) { op(); };
+        Bind(std::move(name), [op = std::move(operation)](const std::string&) { op(); });
     }
     bool HasCall(std::string_view name) const { return calls.find(name) != calls.end(); }
     // Calls a bound operation now; false (and an error in the log) when none has that name.
@@ -157,7 +157,13 @@ private:
     SceneObject* object = nullptr;
     std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();
     std::type_index typeId = typeid(Component);
-    std::map<std::string, std::function<void(const std::string&)>, std::less<>> calls;
+    // Shared, so a call holds on to its operation (which may rebind its own name) without
+    // copying it: a delayed call a shot runs without allocating.
+    using Operation = std::function<void(const std::string&)>;
+    void Bind(std::string name, Operation operation) {
+        calls[std::move(name)] = std::make_shared<const Operation>(std::move(operation));
+    }
+    std::map<std::string, std::shared_ptr<const Operation>, std::less<>> calls;
     size_t liveIndex = SIZE_MAX;  // slot in the world's list of created components
     // Slots in the world's lists of components to start and to offer each repeating hook.
     size_t startIndex = SIZE_MAX;

@@ -160,7 +160,9 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
-        for (T* c : GetComponents<T>()) found.push_back(c);
+        for (auto& c : components)
+            if (!c->destroying)
+                if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
         for (auto& child : children) child->template CollectInChildren<T>(found, includeInactive);
     }
 

@@ -7,9 +7,18 @@
 namespace engine {
 
 void Invoker::Schedule(Component& target, std::string_view name, double due, float repeatSeconds) {
-    Call call{Ref<Component>(&target), &target, std::string(name), due, repeatSeconds, nextOrder++};
+    auto place = std::find_if(calls.begin(), calls.end(), Free);
+    if (place == calls.end()) place = calls.insert(calls.end(), Call{});
+    Call& call = *place;
+    call.target = Ref<Component>(&target);
+    call.owner = &target;
+    call.name.assign(name);
+    call.due = due;
+    call.repeat = repeatSeconds;
+    call.order = nextOrder++;
+    call.cancelled = false;
     call.fresh = updating;
-    calls.push_back(std::move(call));
+    earliestDue = std::min(earliestDue, due);
 }
 
 void Invoker::Cancel(const Component& target, std::string_view name) {
@@ -40,20 +49,25 @@ size_t Invoker::PendingCount() const {
 
 void Invoker::Update(double now) {
     constexpr double tolerance = 1e-9;
+    if (earliestDue > now + tolerance) return;
     updating = true;
     struct Done {
         Invoker* self;
         ~Done() {
             self->updating = false;
-            for (auto& c : self->calls) c.fresh = false;
+            self->earliestDue = NoneDue;
+            for (auto& c : self->calls) {
+                c.fresh = false;
+                if (!Free(c)) self->earliestDue = std::min(self->earliestDue, c.due);
+                else c.target.Reset();  // let go of what it named
+            }
         }
     } done{this};
     // Repeating calls catch up when a frame spans several periods, but never spin forever.
     for (int round = 0; round < 1000; ++round) {
-        std::erase_if(calls, [](const Call& c) { return c.cancelled || !c.target; });
         auto next = calls.end();
         for (auto it = calls.begin(); it != calls.end(); ++it) {
-            if (it->fresh) continue;
+            if (it->fresh || Free(*it)) continue;
             if (next == calls.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
                 next = it;
         }
@@ -61,7 +75,7 @@ void Invoker::Update(double now) {
 
         Call& call = *next;
         Ref<Component> target = call.target;
-        std::string name = call.name;
+        calling.assign(call.name);
         if (call.repeat > 0) {
             call.due += call.repeat;
             call.order = nextOrder++;
@@ -69,7 +83,7 @@ void Invoker::Update(double now) {
             call.cancelled = true;
         }
         // The call may schedule or cancel others; `call` is not touched afterwards.
-        if (Component* c = target.Get(); c && !c->IsDestroying()) c->CallByName(name);
+        if (Component* c = target.Get(); c && !c->IsDestroying()) c->CallByName(calling);
     }
 }
 

@@ -21,7 +21,10 @@ public:
     // Calls everything due by `now`, in order of due time, then of scheduling.
     void Update(double now);
     size_t PendingCount() const;
-    void Clear() { calls.clear(); }
+    void Clear() {
+        calls.clear();
+        earliestDue = NoneDue;
+    }
 
 private:
     struct Call {
@@ -34,9 +37,17 @@ private:
         bool cancelled = false;
         bool fresh = false;  // scheduled during the current pass: waits for the next
     };
+    static bool Free(const Call& c) { return c.cancelled || !c.target; }
+    // Places of calls done or cancelled are used again (their names' room too), so delayed
+    // calls a shot allocate nothing; order comes from `order`, not from the place.
     std::vector<Call> calls;
     unsigned long long nextOrder = 0;
     bool updating = false;
+    // No call is due before this (it may be earlier than the first real one): frames before
+    // it look at nothing.
+    static constexpr double NoneDue = 1e300;
+    double earliestDue = NoneDue;
+    std::string calling;  // the name of the call being made
 };
 
 }  // namespace engine

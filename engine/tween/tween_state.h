@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/scene/recycling_allocator.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 #include "engine/tween/ease.h"
@@ -18,42 +19,6 @@ namespace engine {
 
 class Transform;
 enum class RotateMode;
-
-// Hands out the memory of tween states (with their shared counts) from blocks given back by
-// finished tweens: a battle starts a few tweens a shot (recoil, aim) and allocates for none
-// once it has run a while. One thread's tweens, as the world they belong to.
-template <class T>
-struct TweenAllocator {
-    using value_type = T;
-    TweenAllocator() = default;
-    template <class U>
-    TweenAllocator(const TweenAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        if (n == 1 && !FreeList().empty()) {
-            void* block = FreeList().back();
-            FreeList().pop_back();
-            return static_cast<T*>(block);
-        }
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) {
-        if (n == 1 && FreeList().size() < MaxKept) {
-            FreeList().push_back(p);
-            return;
-        }
-        ::operator delete(p);
-    }
-    template <class U>
-    bool operator==(const TweenAllocator<U>&) const { return true; }
-
-private:
-    static constexpr std::size_t MaxKept = 4096;
-    // Never destroyed: a tween may be let go during the process's own ending.
-    static std::vector<void*>& FreeList() {
-        static thread_local std::vector<void*>* blocks = new std::vector<void*>();
-        return *blocks;
-    }
-};
 
 struct TweenState {
     World* world = nullptr;
@@ -110,8 +75,9 @@ public:
     static constexpr SystemSlot Slot = SystemSlot::Tweens;
     void OnTweens(World& world, float deltaSeconds) override;
     void Add(std::shared_ptr<TweenState> state) { tweens.push_back(std::move(state)); }
-    // A new state in pooled memory.
-    static std::shared_ptr<TweenState> NewState() { return std::allocate_shared<TweenState>(TweenAllocator<TweenState>()); }
+    // A new state, in memory finished tweens gave back: a battle starts a few tweens a shot
+    // (recoil, aim) and allocates for none once it has run a while.
+    static std::shared_ptr<TweenState> NewState() { return std::allocate_shared<TweenState>(RecyclingAllocator<TweenState>()); }
     int Kill(const void* target, bool complete);
     int KillAll(bool complete);
     int ActiveCount() const;

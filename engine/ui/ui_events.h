@@ -3,6 +3,9 @@
 // kind of event. Each pointer (finger or mouse button) is followed on its own.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/scene/ref.h"
@@ -83,12 +86,27 @@ SceneObject* FindHandlerObject(SceneObject* start) {
 template <class H, class Call>
 bool Execute(SceneObject* object, Call call) {
     if (!object) return false;
-    std::vector<Ref<Component>> targets;
+    // Found first, called after (a call may add or remove components); kept on the stack for
+    // the few handlers an object has, as every touch of a battle comes through here.
+    constexpr size_t Kept = 8;
+    std::array<Ref<Component>, Kept> first;
+    std::vector<Ref<Component>> more;
+    size_t found = 0;
     for (auto& c : object->Components())
-        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
-    for (auto& t : targets)
+        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) {
+            if (found < Kept) {
+                first[found] = Ref<Component>(c.get());
+            } else {
+                more.emplace_back(c.get());
+            }
+            ++found;
+        }
+    const auto visit = [&call](const Ref<Component>& t) {
         if (Component* c = t.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<H*>(c));
-    return !targets.empty();
+    };
+    for (size_t i = 0; i < found && i < Kept; ++i) visit(first[i]);
+    for (auto& t : more) visit(t);
+    return found > 0;
 }
 
 }  // namespace engine

@@ -182,8 +182,15 @@ void UiSystem::OnInput(World& world) {
 }
 
 const PointerEventData* UiSystem::Pointer(int pointerId) const {
-    auto it = pointers.find(pointerId);
-    return it == pointers.end() ? nullptr : &it->second;
+    for (const Finger& f : pointers)
+        if (f.down && f.id == pointerId) return &f.data;
+    return nullptr;
+}
+
+PointerEventData* UiSystem::FingerDown(int pointerId) {
+    for (Finger& f : pointers)
+        if (f.down && f.id == pointerId) return &f.data;
+    return nullptr;
 }
 
 void UiSystem::SetSelected(SceneObject* object) {
@@ -213,7 +220,15 @@ void UiSystem::Route(World& world, const PointerEvent& event) {
     const int pointerId = event.pointerId;
     const glm::vec2 position = event.position;
     if (event.kind == PointerEvent::Kind::Down) {
-        PointerEventData& data = pointers[pointerId];
+        PointerEventData* place = FingerDown(pointerId);
+        if (!place) {
+            auto free = std::find_if(pointers.begin(), pointers.end(), [](const Finger& f) { return !f.down; });
+            if (free == pointers.end()) free = pointers.insert(pointers.end(), Finger{});
+            free->id = pointerId;
+            free->down = true;
+            place = &free->data;
+        }
+        PointerEventData& data = *place;
         data = PointerEventData{};
         data.pointerId = pointerId;
         data.position = data.pressPosition = position;
@@ -232,9 +247,9 @@ void UiSystem::Route(World& world, const PointerEvent& event) {
         data.eligibleForClick = true;
         return;
     }
-    auto found = pointers.find(pointerId);
-    if (found == pointers.end()) return;
-    PointerEventData& data = found->second;
+    PointerEventData* found = FingerDown(pointerId);
+    if (!found) return;
+    PointerEventData& data = *found;
     data.position = position;
     data.delta = event.delta;
     if (event.kind == PointerEvent::Kind::Move) {
@@ -267,7 +282,12 @@ void UiSystem::Route(World& world, const PointerEvent& event) {
             Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     // A lifted finger, or a released button, is over nothing any more.
     UpdateEnter(data, nullptr);
-    pointers.erase(pointerId);
+    // Found again: a handler may have pressed another finger, moving the list.
+    for (Finger& f : pointers)
+        if (f.down && f.id == pointerId) {
+            f.down = false;
+            f.data = PointerEventData{};
+        }
 }
 
 // ---- drawing ----

@@ -12,7 +12,6 @@
 // screen size the input phase lays out too, so first-frame hooks see the new UI in place.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -102,7 +101,14 @@ private:
     std::vector<LayoutChild> layoutChildren;
     std::vector<PointerEvent> routing;  // this frame's events, kept apart from what handlers inject
 
-    std::map<int, PointerEventData> pointers;
+    // The pointers that are down, by id: a few fingers, whose places are kept and used again.
+    struct Finger {
+        int id = 0;
+        bool down = false;
+        PointerEventData data;
+    };
+    std::vector<Finger> pointers;
+    PointerEventData* FingerDown(int pointerId);
     Ref<SceneObject> selected;
 };
 

@@ -18,6 +18,10 @@ engine::ParticleSystem* EffectOf(engine::SceneObject& root, const char* child) {
 void Bleed::OnCreated() { FindEffects(); }
 
 void Bleed::FindEffects() {
+    // A burst may be set going before its first activation (the pool's fresh object): then
+    // here, else in its created hook, and never again.
+    if (effectsFound) return;
+    effectsFound = true;
     if (!headShot) headShot = engine::Ref<engine::ParticleSystem>(EffectOf(Object(), "HeadShot"));
     if (!bleed) bleed = engine::Ref<engine::ParticleSystem>(EffectOf(Object(), "Bleed"));
     Collect(headShot.Get(), headShotEffect);

@@ -54,6 +54,7 @@ private:
     static void Collect(engine::ParticleSystem* effect, Effect& into);
     static void Show(engine::ParticleSystem* effect, const Effect& below, bool shown);
     Effect headShotEffect, bleedEffect;
+    bool effectsFound = false;
     void Follow();
 
     engine::Ref<engine::Transform> zombie;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/recycling_allocator.h"
 #include "game/pool/auto_restore_object.h"
 #include "game/pool/base_object_pool.h"
 #include "game/pool/i_auto_restore_object.h"
@@ -29,7 +30,9 @@ public:
     ActiveRestoreObjectPool& operator=(const ActiveRestoreObjectPool&) = delete;
 
     Wrapper Take() override {
-        Wrapper wrapper = std::make_shared<AutoRestoreObject<T>>(baseObjectPool.Take());
+        // Wrappers come and go a shot (tracers, blood): their memory is used again.
+        Wrapper wrapper = std::allocate_shared<AutoRestoreObject<T>>(
+            engine::RecyclingAllocator<AutoRestoreObject<T>>(), baseObjectPool.Take());
         checkList.push_back(wrapper);
         return wrapper;
     }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <concepts>
-#include <deque>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "game/pool/i_object_factory.h"
 #include "game/pool/i_object_pool.h"
@@ -32,7 +32,7 @@ public:
         if (!pools.empty()) {
             // Off the list before it is shown, in case its hooks come back to the pool.
             T t = std::move(pools.front());
-            pools.pop_front();
+            pools.erase(pools.begin());
             factory->ActivateObject(t);
             ++activeCount;
             return t;
@@ -70,7 +70,7 @@ public:
 
     // Destroys the idle objects; what is handed out stays counted.
     void Clear() override {
-        std::deque<T> idle = std::move(pools);
+        std::vector<T> idle = std::move(pools);
         pools.clear();
         for (T& t : idle)
             if (!IsPoolObjectGone(t)) factory->DestroyObject(std::move(t));
@@ -87,7 +87,9 @@ private:
             return false;
     }
 
-    std::deque<T> pools;  // idle, oldest first
+    // Idle, oldest first. A short list whose room is kept: taking from its front moves a few
+    // handles, where a queue would allocate as objects cycle through it.
+    std::vector<T> pools;
     std::shared_ptr<IObjectFactory<T>> factory;
     int maxIdleCount;
     int activeCount = 0;

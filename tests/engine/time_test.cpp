@@ -100,6 +100,26 @@ TEST(InvokeTest, RepeatingCallCatchesUpInALongFrame) {
     EXPECT_EQ(caller->pings.size(), 3u);
 }
 
+// Places of done calls are used again: what runs first is still the earliest due, and among
+// calls due together the one scheduled first, wherever each was kept.
+TEST(InvokeTest, CallsRunByDueTimeThenSchedulingAsTheirPlacesAreReused) {
+    World world;
+    std::string order;
+    auto* caller = world.CreateObject("C")->AddComponent<Caller>();
+    for (char name : std::string("abcd")) caller->BindCall(std::string(1, name), [&order, name] { order += name; });
+    caller->Invoke("a", 0.1f);
+    caller->Invoke("b", 0.1f);
+    RunFor(world, 0.2);  // both places free again
+    caller->Invoke("c", 0.5f);
+    caller->Invoke("d", 0.3f);
+    caller->Invoke("a", 0.5f);
+    caller->Invoke("b", 0.3f);
+    caller->CancelInvoke("b");
+    RunFor(world, 1.0);
+    EXPECT_EQ(order, "abdca");
+    EXPECT_EQ(world.GetInvoker().PendingCount(), 0u);
+}
+
 TEST(InvokeTest, CallsEndWithTheirComponentButNotWithDeactivation) {
     World world;
     SceneObject* a = world.CreateObject("A");

@@ -1,0 +1,46 @@
+// engine/scene/recycling_allocator.h — an allocator for objects made and let go many times a
+// second (tween states, pool wrappers): with std::allocate_shared, the object and its shared
+// count come from blocks given back by earlier ones of the same type, so once a game has run
+// a while making one allocates nothing. For one thread's objects, as a world's are.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace engine {
+
+template <class T>
+struct RecyclingAllocator {
+    using value_type = T;
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n == 1 && !FreeList().empty()) {
+            void* block = FreeList().back();
+            FreeList().pop_back();
+            return static_cast<T*>(block);
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1 && FreeList().size() < MaxKept) {
+            FreeList().push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const RecyclingAllocator<U>&) const { return true; }
+
+private:
+    static constexpr std::size_t MaxKept = 4096;
+    // Never destroyed: an object may be let go during the process's own ending.
+    static std::vector<void*>& FreeList() {
+        static thread_local std::vector<void*>* blocks = new std::vector<void*>();
+        return *blocks;
+    }
+};
+
+}  // namespace engine
