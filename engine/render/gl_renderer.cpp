@@ -312,6 +312,8 @@ size_t GlRenderer::FindBatch(const BatchKey& key, const std::shared_ptr<const Me
     return at;
 }
 
+void GlRenderer::OnInput(World& world) { GetRenderWorld(world).pictureWanted = true; }
+
 void GlRenderer::OnRender(World& world) {
     RenderWorld& look = GetRenderWorld(world);
     width = std::max(1, static_cast<int>(look.ScreenSize().x));

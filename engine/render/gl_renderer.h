@@ -39,6 +39,7 @@ public:
     explicit GlRenderer(bool gles = false);
     ~GlRenderer() override;
 
+    void OnInput(World& world) override;
     void OnRender(World& world) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 

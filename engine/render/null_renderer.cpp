@@ -4,6 +4,8 @@
 
 namespace engine {
 
+void NullRenderer::OnInput(World& world) { GetRenderWorld(world).pictureWanted = false; }
+
 void NullRenderer::OnRender(World& world) { ++GetRenderWorld(world).framesRendered; }
 
 }  // namespace engine

@@ -43,6 +43,9 @@ public:
     FogSettings fog;
     glm::vec3 ambient{0.35f, 0.35f, 0.38f};
     OverlayList overlay;
+    // Whether anything looks at the picture: the null renderer of headless runs says no at
+    // the start of each frame, and the UI then lays itself out but builds no overlay.
+    bool pictureWanted = true;
     // Frames a second a window aims at (0: as fast as it can); vsync may hold it lower.
     int targetFrameRate = 60;
     long long framesRendered = 0;

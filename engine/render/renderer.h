@@ -1,5 +1,6 @@
 // engine/render/renderer.h — draws a world's frame. The GL renderer draws into the current GL
-// context; the null renderer of headless runs only counts frames.
+// context; the null renderer of headless runs only counts frames, and tells the world that
+// nothing looks at the picture.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ public:
 
 class NullRenderer final : public Renderer {
 public:
+    void OnInput(World& world) override;
     void OnRender(World& world) override;
     bool ReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
 };

@@ -383,12 +383,18 @@ bool KeyValueStore::Found(sqlite3_stmt* statement, std::string_view key) const {
 long long KeyValueStore::GetInt(std::string_view key, long long fallback) const {
     if (auto waiting = waitingInts.find(key); waiting != waitingInts.end()) return waiting->second.value_or(fallback);
     if (waitingClear) return fallback;
+    if (auto known = knownInts.find(key); known != knownInts.end()) return known->second.value_or(fallback);
     Reset reset{getInt};
-    return Found(getInt, key) ? sqlite3_column_int64(getInt, 0) : fallback;
+    std::optional<long long> value;
+    if (Found(getInt, key)) value = sqlite3_column_int64(getInt, 0);
+    // A failed read is not an answer: the next read asks the file again.
+    if (!readsFailing) knownInts.insert_or_assign(std::string(key), value);
+    return value.value_or(fallback);
 }
 
 void KeyValueStore::SetInt(std::string_view key, long long value) {
     waitingInts.insert_or_assign(std::string(key), value);
+    knownInts.insert_or_assign(std::string(key), value);
     WriteWaiting();
 }
 
@@ -420,11 +426,13 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     waitingInts.insert_or_assign(std::string(key), std::nullopt);
+    knownInts.insert_or_assign(std::string(key), std::nullopt);
     waitingTexts.insert_or_assign(std::string(key), std::nullopt);
     WriteWaiting();
 }
 
 void KeyValueStore::DeleteAll() {
+    knownInts.clear();
     waitingInts.clear();
     waitingTexts.clear();
     waitingClear = true;

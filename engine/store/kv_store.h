@@ -97,6 +97,9 @@ private:
     sqlite3_stmt* rollback = nullptr;
     Waiting<long long> waitingInts;
     Waiting<std::string> waitingTexts;
+    // Integers as last read or written (nullopt: known missing): the battle asks for a gun's
+    // level every aim, and the file is this store's alone while it is open.
+    mutable Waiting<long long> knownInts;
     bool waitingClear = false;  // everything in the file waits to be deleted (DeleteAll)
     bool writesFailing = false;
     mutable bool readsFailing = false;

@@ -296,6 +296,7 @@ void UiSystem::OnBeforeRender(World& world) {
     Layout(world);
     if (items.empty()) return;
     RenderWorld& look = GetRenderWorld(world);
+    if (!look.pictureWanted) return;
     UpdateNodes();
     UiDrawContext context{&look.overlay, 1, std::nullopt};
     for (const Item& item : items) {

@@ -244,8 +244,13 @@ TEST_F(StoreTest, RoundTripAndMissingKeys) {
     EXPECT_EQ(reopened.GetString("Coin"), "") << "integers and texts are read separately";
     reopened.DeleteKey("Coin");
     EXPECT_EQ(reopened.GetInt("Coin"), 0);
+    EXPECT_EQ(reopened.GetInt("Coin", -1), -1) << "a deleted key reads as the fallback asked for";
+    EXPECT_EQ(reopened.GetInt("Big"), 1LL << 40);  // read (and kept) before the clearing
     reopened.DeleteAll();
     EXPECT_FALSE(reopened.HasKey("LastTime"));
+    EXPECT_EQ(reopened.GetInt("Big"), 0) << "what was read before a clearing is gone with it";
+    reopened.SetInt("Big", 7);
+    EXPECT_EQ(reopened.GetInt("Big"), 7);
 }
 
 TEST_F(StoreTest, EverythingWrittenBeforeAKillIsStillThere) {

@@ -9,6 +9,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -216,6 +217,26 @@ TEST_F(UiDrawTest, CanvasGroupsMultiplyTheAlphaOfEverythingBelowThem) {
     image->color.a = 1;
     Frame();
     EXPECT_FLOAT_EQ(Quads().at(0).color.a, 1.0f);
+}
+
+// A headless run's null renderer looks at no picture: the UI is laid out (taps land where they
+// should) but no overlay is built; a renderer that draws brings the overlay back.
+TEST_F(UiDrawTest, UnderTheNullRendererTheUiIsLaidOutButNotDrawn) {
+    SceneObject* panel = Rect(canvasObject, "Panel", {400, 400});
+    panel->GetComponent<RectTransform>()->anchorMin = {0, 0};
+    panel->GetComponent<RectTransform>()->anchorMax = {1, 1};
+    Solid(panel, "A", red);
+    world.InstallSystem(std::make_unique<NullRenderer>());
+    Frame();
+    EXPECT_TRUE(Quads().empty());
+    world.SetScreenSize({1080, 1920});
+    Frame();
+    const auto corners = panel->GetComponent<RectTransform>()->WorldCorners();
+    EXPECT_NEAR(corners[2].x - corners[0].x, 1080 + 400 * Scale(), 1) << "still laid out for the new screen";
+    world.RemoveSystem<NullRenderer>();
+    GetRenderWorld(world).pictureWanted = true;  // as a drawing renderer says each frame
+    Frame();
+    EXPECT_EQ(Order(), "R");
 }
 
 TEST(TextMeasureTest, PreferredWidthIsTheWidestLineUnwrapped) {
