@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/player/player.h"
 #include "game/world/base_zombie.h"
 #include "game/world/buff.h"
 #include "game/world/bullet_supply.h"
@@ -36,8 +38,14 @@ constexpr float MaxDrag = 0.08f;
 // A pickup is gone for when it is this far ahead at most, and within the lane.
 constexpr float PickupAhead = 30;
 constexpr float LaneHalfWidth = 4;
+// A zombie standing in the way this close ahead, and this close to the side, is stepped
+// around: the rig aims for a point this far to its other side (and keeps off the verge).
+constexpr float BiterAhead = 6;
+constexpr float BiterSide = 1.5f;
+constexpr float SidestepBy = 2.5f;
+constexpr float VergeX = 3;
 // The rocket goes when this many zombies stand within RocketReach ahead.
-constexpr int RocketCrowd = 3;
+constexpr int RocketCrowd = 2;
 constexpr float RocketReach = 25;
 // Seconds the result is left on screen before a one-battle run ends.
 constexpr int AfterFrames = 180;
@@ -143,7 +151,8 @@ void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
     if (!rig || !rig->ActiveInHierarchy()) return;
     LookAround(world, *rig);
     const glm::vec3 at = rig->GetTransform().Position();
-    // The nearest pickup ahead in the lane, or the road's middle.
+    // Around the nearest zombie in the way; else the nearest pickup ahead in the lane, or the
+    // road's middle.
     float goal = 0, nearest = PickupAhead;
     for (const auto& target : targets) {
         const engine::Transform* t = target.Get();
@@ -153,6 +162,15 @@ void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
         if (ahead < 0 || ahead > nearest || std::abs(p.x) > LaneHalfWidth) continue;
         nearest = ahead;
         goal = p.x;
+    }
+    // With a gun the rig steps around a zombie in its way; the car goes through them, and the
+    // knife needs them in front of it.
+    const auto* player = rig->GetComponent<game::Player>();
+    const int weaponType = player && player->CurrentWeapon() ? player->CurrentWeapon()->WeaponType : -1;
+    const bool sidestep = weaponType != game::Define::WeaponType::Car && weaponType != game::Define::WeaponType::Dagger;
+    if (const std::optional<float> biter = sidestep ? BiterInTheWay(at) : std::nullopt) {
+        const float away = *biter > at.x ? -SidestepBy : SidestepBy;
+        goal = std::clamp(*biter + away, -VergeX, VergeX);
     }
     engine::Input& input = world.GetSystem<engine::Input>();
     const float off = at.x - goal;
@@ -169,6 +187,21 @@ void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
     }
     const float drag = std::clamp(-off * DragPerMetre, -MaxDrag, MaxDrag) * screen.x;
     input.InjectPointer(PointerEvent::Kind::Move, StickFinger, stickAt + glm::vec2(drag, 0));
+}
+
+std::optional<float> Autopilot::BiterInTheWay(const glm::vec3& at) const {
+    std::optional<float> x;
+    float nearest = BiterAhead;
+    for (const auto& ref : game::ZombieSystem::Zombies) {
+        const game::BaseZombie* zombie = ref.Get();
+        if (!zombie || zombie->GetCurrentHp() <= 0) continue;
+        const glm::vec3 p = zombie->GetTransform().Position();
+        const float ahead = p.z - at.z;
+        if (ahead < 0 || ahead > nearest || std::abs(p.x - at.x) > BiterSide) continue;
+        nearest = ahead;
+        x = p.x;
+    }
+    return x;
 }
 
 void Autopilot::FireRocket(engine::World& world) {

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ private:
     // Taps the control at `path` when it is shown and the last tap has played out; true if shown.
     bool TapIfShown(engine::World& world, const std::string& path);
     void FireRocket(engine::World& world);
+    // Where the nearest live zombie standing in the rig's way ahead is across the road, if any
+    // (the car, when driven, goes through them).
+    std::optional<float> BiterInTheWay(const glm::vec3& at) const;
     // Where the pickups and cars of the battle are, looked up once a battle: they stand where
     // the level put them until taken.
     void LookAround(engine::World& world, engine::SceneObject& rig);
