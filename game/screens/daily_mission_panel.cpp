@@ -41,7 +41,7 @@ std::string DailyMissionPanel::CountDownText(const LocalDateTime& now) {
     endOfDay.minute = 59;
     endOfDay.second = 59;
     const long long left = std::max<long long>(0, endOfDay.CivilSeconds() - now.CivilSeconds());
-    char text[16];
+    char text[64];  // room for any long long the compiler can imagine; a day's is 8 characters
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", left / 3600, left / 60 % 60, left % 60);
     return text;
 }

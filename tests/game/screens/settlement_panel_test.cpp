@@ -251,7 +251,9 @@ TEST_F(SettlementPanelTest, AChallengeIsMarkedDoneWonOrLost) {
         PlayerSystem::SceneType = Define::SceneType::Special;
         SettlementPanel& panel = Show(won, 0);
         EXPECT_TRUE(PlayerSystem::GetIsCurrentChallengeLevelCompleted()) << (won ? "won" : "lost");
-        if (won) EXPECT_EQ(TextOf(panel, "MissionComplete/Level"), "CHALLENGE");
+        if (won) {
+            EXPECT_EQ(TextOf(panel, "MissionComplete/Level"), "CHALLENGE");
+        }
         UIManager::ClosePanel<SettlementPanel>();
     }
 }
