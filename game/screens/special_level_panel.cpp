@@ -49,7 +49,7 @@ void SpecialLevelPanel::OnShow(const PanelArgs&) {
 
 void SpecialLevelPanel::OnChallengeClick() {
     PlayerSystem::SceneType = Define::SceneType::Special;
-    // The battle scene starts the challenge by itself once it sees the special scene type.
+    // The battle scene starts the challenge by itself once it sees the challenge scene type.
     engine::SceneManager* scenes = engine::SceneManager::Current();
     if (!scenes) {
         MDebug::LogError("SpecialLevelPanel: no scene manager to load challenge level " +
