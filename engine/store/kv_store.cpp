@@ -202,7 +202,11 @@ KeyValueStore::Opening KeyValueStore::TryOpen(std::string& problem) {
         sqlite3_finalize(check);
         if (!healthy) return Opening::Damaged;
     }
-    if (const int rc = Run(db, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) return failed(rc);
+    // In the write-ahead journal a commit is whole once it is written; NORMAL leaves the flush to
+    // the disk to the checkpoints. A killed game still loses nothing, and the file stays whole
+    // through a power cut (which may take back the last moments). The battle saves each kill's
+    // mission progress, and a flush to the disk for every one of them stalls a frame on a phone.
+    if (const int rc = Run(db, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) return failed(rc);
     // The tables are made, and the statements checked against them, in one transaction that is
     // committed only when they fit: a database of another shape is left as it was. Taking the
     // write lock here also finds a save another program holds before the first save does.
