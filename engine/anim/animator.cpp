@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator_system.h"
 #include "engine/platform/log.h"
+#include "engine/render/render_world.h"
 #include "engine/res/assets.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
@@ -29,7 +30,10 @@ const std::vector<AnimationClipPtr> noClips;
 }  // namespace
 
 void RegisterAnimationComponents() {
-    ComponentRegistry::Global().Register<Animator>("Animator").Field("controller", &Animator::controllerPath);
+    ComponentRegistry::Global()
+        .Register<Animator>("Animator")
+        .Field("controller", &Animator::controllerPath)
+        .Field("cullingMode", &Animator::cullingMode);
 }
 
 void Animator::OnCreated() {
@@ -67,8 +71,17 @@ void Animator::SetController(AnimatorControllerPtr c) {
 const std::vector<AnimationClipPtr>& Animator::Clips() const { return controller ? controller->clips : noClips; }
 
 void Animator::Rebind() {
+    cullTransforms = cullingMode == "CullUpdateTransforms";
+    if (!cullTransforms && cullingMode != "AlwaysAnimate")
+        Log::Error("Animator on '" + Object().Path() + "': no culling mode named '" + cullingMode +
+                   "' (AlwaysAnimate or CullUpdateTransforms); it always animates");
     bindings.clear();
+    stateClips.clear();
     if (!controller) return;
+    for (const AnimatorState& s : controller->states) {
+        const auto at = std::find(controller->clips.begin(), controller->clips.end(), s.clip);
+        stateClips.push_back(static_cast<size_t>(at - controller->clips.begin()));
+    }
     for (auto& clip : controller->clips) {
         std::vector<Binding> clipBindings;
         for (auto& track : clip->tracks) {
@@ -221,23 +234,25 @@ void Animator::Step(float dt) {
 }
 
 void Animator::Pose() {
-    if (!controller || state < 0) return;
-    const AnimationClipPtr& clip = controller->states[static_cast<size_t>(state)].clip;
-    if (!clip) return;
-    const auto at = std::find(controller->clips.begin(), controller->clips.end(), clip);
-    const size_t index = static_cast<size_t>(at - controller->clips.begin());
+    if (!controller || state < 0 || static_cast<size_t>(state) >= stateClips.size()) return;
+    const size_t index = stateClips[static_cast<size_t>(state)];
     if (index >= bindings.size()) return;
+    bool transforms = true;
+    if (cullTransforms)
+        if (const RenderWorld* look = GetWorld().FindSystem<RenderWorld>()) transforms = look->pictureWanted;
     for (auto& b : bindings[index]) {
         SceneObject* target = b.target.Get();
         if (!target) continue;
         const AnimationTrack& track = *b.track;
-        Transform& t = target->GetTransform();
-        if (!track.position.empty())
-            t.SetLocalPosition(Sample(track.position, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
-        if (!track.rotation.empty())
-            t.SetLocalRotation(Sample(track.rotation, stateTime, [](auto a, auto b, float f) { return glm::slerp(a, b, f); }));
-        if (!track.scale.empty())
-            t.SetLocalScale(Sample(track.scale, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
+        if (transforms) {
+            Transform& t = target->GetTransform();
+            if (!track.position.empty())
+                t.SetLocalPosition(Sample(track.position, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
+            if (!track.rotation.empty())
+                t.SetLocalRotation(Sample(track.rotation, stateTime, [](auto a, auto b, float f) { return glm::slerp(a, b, f); }));
+            if (!track.scale.empty())
+                t.SetLocalScale(Sample(track.scale, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
+        }
         if (!track.active.empty() && target != &Object()) {
             const bool on = Sample(track.active, stateTime, [](bool a, bool, float) { return a; });
             target->SetActive(on);

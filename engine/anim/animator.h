@@ -5,7 +5,13 @@
 //
 // Turning the animator on (enabling it or activating its object) restarts it from the entry
 // state. It advances in the frame's animator phase (AnimatorSystem), after the frame hooks.
-// Template field: "controller" (a resource path such as "Animators/Handgun").
+// Culling: "AlwaysAnimate" (the default) poses every step. "CullUpdateTransforms" leaves the
+// transform tracks alone while no picture is drawn (a headless run): a pose is made afresh
+// from the state and its time, so the next drawn frame shows exactly what it would have, and
+// states, clip events and the active and UI tracks go on as ever. For models whose moving
+// parts only show (a zombie's limbs), not for parts that game code reads (a gun's muzzle).
+//
+// Template fields: "controller" (a resource path such as "Animators/Handgun"), "cullingMode".
 #pragma once
 
 #include <string>
@@ -25,6 +31,7 @@ class RectTransform;
 class Animator final : public Component {
 public:
     std::string controllerPath;
+    std::string cullingMode = "AlwaysAnimate";
 
     // Uses this controller from now on (and restarts).
     void SetController(AnimatorControllerPtr controller);
@@ -64,6 +71,9 @@ private:
     void Pose();
 
     AnimatorControllerPtr controller;
+    bool cullTransforms = false;  // from cullingMode
+    // The index of each state's clip among the controller's clips (and so in bindings).
+    std::vector<size_t> stateClips;
     struct Binding {
         const AnimationTrack* track;
         Ref<SceneObject> target;

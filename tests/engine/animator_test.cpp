@@ -95,6 +95,37 @@ TEST_F(AnimatorTest, StateSpeedAndAnimatorSpeedScaleTheClipAndActiveTracksSwitch
     EXPECT_NEAR(z->Find("Body")->GetTransform().LocalEulerAngles().y, 45.0f, 2.0f);
 }
 
+TEST_F(AnimatorTest, ACulledAnimatorPosesNothingWhileNoPictureIsDrawnAndCatchesUpOnTheNextDrawnFrame) {
+    SceneObject* z = world.CreateObject("Z");
+    world.CreateObject("Arm", world.CreateObject("Body", z));
+    auto* counter = z->AddComponent<EventCounter>();
+    auto* animator = z->AddComponent<Animator>();
+    animator->cullingMode = "CullUpdateTransforms";
+    animator->SetController(engine::AnimatorController::Load(assets, "Animators/Zombie"));
+    animator->SetSpeed(0.5f);
+    animator->SetTrigger("IsWalk");
+    SceneObject* body = z->Find("Body");
+    engine::RenderWorld& look = engine::GetRenderWorld(world);
+
+    look.pictureWanted = false;  // what the null renderer says every frame
+    Frames(30);
+    EXPECT_NEAR(body->GetTransform().LocalEulerAngles().y, 0.0f, 0.01f) << "no pose while nothing is drawn";
+    EXPECT_EQ(animator->CurrentStateName(), "Walk");
+    EXPECT_EQ(counter->steps, 1) << "clip events still fire";
+    EXPECT_FALSE(z->Find("Body/Arm")->ActiveSelf()) << "active tracks still switch children";
+
+    look.pictureWanted = true;
+    Frames(1);
+    EXPECT_NEAR(body->GetTransform().LocalEulerAngles().y, 45.0f, 2.0f) << "the pose of its time, as if never culled";
+
+    engine::LogCapture log;
+    SceneObject* other = world.CreateObject("Other");
+    auto* odd = other->AddComponent<Animator>();
+    odd->cullingMode = "Sometimes";
+    odd->SetController(engine::AnimatorController::Load(assets, "Animators/Zombie"));
+    EXPECT_TRUE(log.Contains("no culling mode named 'Sometimes'"));
+}
+
 TEST_F(AnimatorTest, EventAddedAtRunTimeFiresOncePerPassOnEveryAnimatorOfTheController) {
     SceneObject* a = MakeZombie("A");
     SceneObject* b = MakeZombie("B");

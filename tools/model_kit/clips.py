@@ -11,7 +11,8 @@ from kit_error import KitError
 from parts import mirror_rotation
 
 CLIP_FIELDS = {"name", "length", "loop", "speed", "mirrorHalf", "keys", "events", "comment"}
-ANIMATOR_FIELDS = {"controller", "entry", "parameters", "transitions", "clips", "comment"}
+ANIMATOR_FIELDS = {"controller", "entry", "parameters", "transitions", "clips", "comment", "cullingMode"}
+CULLING_MODES = ("AlwaysAnimate", "CullUpdateTransforms")
 
 
 def swap_sides(name):
@@ -149,6 +150,8 @@ def build_controller(recipe, joints, where):
         raise KitError(where + ": animator: unknown field \"" + unknown[0] + "\"")
     if not isinstance(recipe.get("controller"), str) or not recipe["controller"].startswith("Animators/"):
         raise KitError(where + ": the animator needs a \"controller\" path under Animators/")
+    if recipe.get("cullingMode", CULLING_MODES[0]) not in CULLING_MODES:
+        raise KitError(where + ": animator: \"cullingMode\" is one of " + ", ".join(CULLING_MODES))
     clips, states = [], []
     for clip_spec in recipe.get("clips", []):
         clip, state = build_clip(clip_spec, joints, where)

@@ -122,7 +122,10 @@ def build(models_dir, assets_dir):
             controller_path = desc["animator"]["controller"]
             put(_resource_file(controller_path, "Animators", where),
                 {"comment": _made_by(where, desc["animator"].get("comment", ""))} | controller, where)
-            components.append({"type": "Animator", "controller": controller_path})
+            animator = {"type": "Animator", "controller": controller_path}
+            if "cullingMode" in desc["animator"]:
+                animator["cullingMode"] = desc["animator"]["cullingMode"]
+            components.append(animator)
         extra = desc.get("components", [])
         if not isinstance(extra, list):
             raise KitError(where + ": \"components\" must be a list")

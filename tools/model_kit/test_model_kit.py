@@ -59,6 +59,8 @@ class PartsTest(unittest.TestCase):
         forearm = child(child(right, "RightForearm"), "Shape")
         self.assertEqual(forearm["position"], [0, -0.12, 0.01])
         self.assertEqual(template["components"][0], {"type": "Animator", "controller": "Animators/Test/Arm"})
+        culled = build(dict(ARM, animator=dict(ARM["animator"], cullingMode="CullUpdateTransforms")))
+        self.assertEqual(culled["Prefabs/Test/Arm.json"]["components"][0]["cullingMode"], "CullUpdateTransforms")
 
     def test_a_mesh_shape_is_sized_by_its_bounds(self):
         desc = {"template": "Prefabs/Test/Foot",
@@ -102,6 +104,7 @@ class ClipsTest(unittest.TestCase):
             (lambda d: d["animator"]["clips"][0]["keys"][1]["pose"].update(Elbow=5), "no joint named 'Elbow'"),
             (lambda d: d["animator"]["clips"][0]["keys"][1].update(time=0.5), "outside the clip"),
             (lambda d: d["parts"][0]["children"][0].update(name="LeftUpperArm"), "two parts share the name"),
+            (lambda d: d["animator"].update(cullingMode="Sometimes"), "\"cullingMode\" is one of"),
         ]
         for change, fault in cases:
             with self.subTest(fault=fault):
