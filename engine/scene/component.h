@@ -111,6 +111,9 @@ public:
     void StopRoutine(std::string_view name);
     void StopAllRoutines();
 
+    // A rectangle or canvas: what makes its object, and all below it, part of a UI tree.
+    virtual bool ShapesUi() const { return false; }
+
 protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-thread_local uint64_t SceneObject::hierarchyChanges = 0;
+thread_local uint64_t SceneObject::uiHierarchyChanges = 0;
 
 SceneObject::SceneObject(World& w, std::string objectName) : world(&w), name(std::move(objectName)) {
     transform.object = this;
@@ -54,6 +54,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     const glm::quat worldRotation = transform.Rotation();
     const glm::vec3 worldScale = transform.LossyScale();
     const bool was = ActiveInHierarchy();
+    if (InUiTree() || (newParent && newParent->InUiTree())) ++uiHierarchyChanges;
 
     std::unique_ptr<SceneObject> self = world->ReleaseFromParent(this);
     if (newParent) {
@@ -63,7 +64,6 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         world->TakeRoot(std::move(self));
     }
     transform.MarkWorldChanged();
-    ++hierarchyChanges;
 
     if (worldPositionStays) {
         transform.SetPosition(worldPosition);
@@ -103,7 +103,13 @@ void SceneObject::SetSiblingIndex(size_t index) {
     list.erase(it);
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
-    ++hierarchyChanges;
+    if (InUiTree()) ++uiHierarchyChanges;
+}
+
+bool SceneObject::InUiTree() const {
+    for (const SceneObject* o = this; o; o = o->parent)
+        if (o->shapesUi) return true;
+    return false;
 }
 
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
@@ -160,6 +166,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, std::type_i
     raw->typeId = type;
     components.push_back(std::move(component));
     cachedRect.known = cachedCanvas.known = false;
+    shapesUi = shapesUi || raw->ShapesUi();
     if (destroying) {
         raw->destroying = true;
         return raw;

@@ -66,9 +66,11 @@ public:
     // Slash path from the root of the scene down to this object.
     std::string Path() const;
 
-    // Counts the changes of parent and of sibling order on this thread, in any world: what
-    // keeps objects in hierarchy order (the UI's drawing order) makes it again when it moves.
-    static uint64_t HierarchyChanges() { return hierarchyChanges; }
+    // Counts the changes of parent and of sibling order on this thread, in any world, that
+    // touch a UI tree (an object with a rectangle or canvas, or under one, moved or moved
+    // under): what keeps UI objects in hierarchy order (the drawing order) makes it again when
+    // this moves. A 3D object taken from a pool or a sound put last does not count.
+    static uint64_t UiHierarchyChanges() { return uiHierarchyChanges; }
 
     // ---- components ----
     template <class T>
@@ -206,7 +208,11 @@ private:
     mutable CachedComponent cachedRect, cachedCanvas;
     Transform transform;
 
-    static thread_local uint64_t hierarchyChanges;
+    // Whether it, or an object above it, carries a component that shapes a UI tree.
+    bool InUiTree() const;
+
+    bool shapesUi = false;  // a component of its own does
+    static thread_local uint64_t uiHierarchyChanges;
 };
 
 template <class T>

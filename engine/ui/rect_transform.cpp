@@ -14,14 +14,17 @@ glm::vec2 RectTransform::ParentSize() const {
     return {0, 0};
 }
 
-glm::vec2 RectTransform::Size() const { return ParentSize() * (anchorMax - anchorMin) + sizeDelta; }
+glm::vec2 RectTransform::Size() const { return SizeIn(ParentSize()); }
 
 glm::vec2 RectTransform::AnchorReference() const {
     glm::vec2 parentPivot(0.5f);
     if (SceneObject* parent = Object().Parent())
         if (!parent->GetComponent<Canvas>())
             if (auto* rect = parent->GetComponent<RectTransform>()) parentPivot = rect->pivot;
-    const glm::vec2 parentSize = ParentSize();
+    return AnchorReferenceIn(ParentSize(), parentPivot);
+}
+
+glm::vec2 RectTransform::AnchorReferenceIn(glm::vec2 parentSize, glm::vec2 parentPivot) const {
     const glm::vec2 parentMin = -parentPivot * parentSize;
     return parentMin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
@@ -66,8 +69,14 @@ void RectTransform::OnEnabled() { UiTreeChanged(GetWorld()); }
 void RectTransform::OnDisabled() { UiTreeChanged(GetWorld()); }
 
 void RectTransform::FollowParent() {
-    if (!placed) return;
-    const glm::vec2 reference = AnchorReference();
+    if (placed) FollowReference(AnchorReference());
+}
+
+void RectTransform::FollowParent(glm::vec2 parentSize, glm::vec2 parentPivot) {
+    if (placed) FollowReference(AnchorReferenceIn(parentSize, parentPivot));
+}
+
+void RectTransform::FollowReference(glm::vec2 reference) {
     if (Object().Parent() != lastParent) {
         lastParent = Object().Parent();
         lastReference = reference;

@@ -45,6 +45,11 @@ public:
     glm::vec2 AnchorReference() const;
     // Keeps the anchored position when the parent's size changed (the UI system calls it).
     void FollowParent();
+    // The same, with the parent's size and pivot already known (a layout pass, parents first).
+    void FollowParent(glm::vec2 parentSize, glm::vec2 parentPivot);
+    // Its size in a parent of that size.
+    glm::vec2 SizeIn(glm::vec2 parentSize) const { return parentSize * (anchorMax - anchorMin) + sizeDelta; }
+    bool ShapesUi() const override { return true; }
 
 protected:
     void OnCreated() override;
@@ -52,6 +57,8 @@ protected:
     void OnDisabled() override;
 
 private:
+    glm::vec2 AnchorReferenceIn(glm::vec2 parentSize, glm::vec2 parentPivot) const;
+    void FollowReference(glm::vec2 reference);
     glm::vec2 pendingAnchored{0, 0};  // from a template or a copy, placed when created
     glm::vec2 lastReference{0, 0};
     const SceneObject* lastParent = nullptr;  // a new parent keeps the local position, as set

@@ -41,9 +41,9 @@ bool IsUiComponent(Component& c) {
 // ---- the plan ----
 
 void UiSystem::Plan() {
-    if (!treeChanged && plannedHierarchy == SceneObject::HierarchyChanges()) return;
+    if (!treeChanged && plannedHierarchy == SceneObject::UiHierarchyChanges()) return;
     treeChanged = false;
-    plannedHierarchy = SceneObject::HierarchyChanges();
+    plannedHierarchy = SceneObject::UiHierarchyChanges();
     nodes.clear();
     items.clear();
     layoutChildren.clear();
@@ -138,14 +138,32 @@ void UiSystem::Layout(World& world) {
     const glm::vec2 screen = world.ScreenSize();
     laidScreen = screen;
     for (Canvas* canvas : plannedCanvases) canvas->Fit(screen);
-    // Parents come before their children, so a rectangle follows a parent already in place.
-    for (const Node& n : nodes) {
+    // Parents come before their children, so a rectangle follows a parent already in place,
+    // and one right under a canvas or a planned rectangle takes its parent's size from there
+    // instead of working it out up the tree again.
+    for (Node& n : nodes) {
         if (!n.rect) continue;
-        n.rect->FollowParent();
+        const SceneObject* up = n.rect->Object().Parent();
+        const Node* above = n.parent >= 0 ? &nodes[static_cast<size_t>(n.parent)] : nullptr;
+        std::optional<glm::vec2> parentSize;
+        glm::vec2 parentPivot(0.5f);
+        if (!up) {
+        } else if (const Canvas* canvas = up->GetComponent<Canvas>()) {
+            parentSize = canvas->Size();
+        } else if (above && above->rect && &above->rect->Object() == up) {
+            parentSize = above->size;
+            parentPivot = above->rect->pivot;
+        }
+        if (parentSize) {
+            n.rect->FollowParent(*parentSize, parentPivot);
+        } else {
+            n.rect->FollowParent();
+        }
         const std::span<const LayoutChild> children(layoutChildren.data() + n.childrenBegin,
                                                     n.childrenEnd - n.childrenBegin);
         if (n.fitter) n.fitter->Fit(n.layout, children);
         if (n.layout) n.layout->ArrangeChildren(children);
+        n.size = parentSize ? n.rect->SizeIn(*parentSize) : n.rect->Size();
     }
 }
 
@@ -172,7 +190,7 @@ void UiSystem::OnInput(World& world) {
     // The layout of the last frame's drawing holds unless the tree or the screen changed since
     // (a scene loaded, a panel opened): then first-frame hooks and hits see it laid out. Hits
     // land where things are now, after whatever code moved since the last frame drew.
-    const bool stale = treeChanged || plannedHierarchy != SceneObject::HierarchyChanges() || world.ScreenSize() != laidScreen;
+    const bool stale = treeChanged || plannedHierarchy != SceneObject::UiHierarchyChanges() || world.ScreenSize() != laidScreen;
     if (!stale && input.FrameEvents().empty()) return;
     Layout(world);
     if (input.FrameEvents().empty()) return;

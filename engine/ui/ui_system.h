@@ -72,6 +72,7 @@ private:
         ContentSizeFitter* fitter = nullptr;
         int parent = -1;  // the nearest node above, -1 below the canvas
         size_t childrenBegin = 0, childrenEnd = 0;  // what its layout group places
+        glm::vec2 size{0};  // of its rectangle, as the last layout pass left it
         // Worked out each frame from the groups and masks above.
         float alpha = 1;
         bool raycasts = true;

@@ -175,6 +175,17 @@ TEST_F(UiDrawTest, GraphicsDrawInTreeOrderWhateverOrderTheyCameIn) {
     Frame();
     EXPECT_EQ(Order(), "GBR");
 
+    // Only moves that touch a UI tree make the UI plan again: not a crate put on a shelf.
+    const uint64_t moves = SceneObject::UiHierarchyChanges();
+    SceneObject* crate = world.CreateObject("Crate");
+    SceneObject* shelf = world.CreateObject("Shelf");
+    crate->SetParent(shelf);
+    crate->SetAsFirstSibling();
+    EXPECT_EQ(SceneObject::UiHierarchyChanges(), moves);
+    crate->SetParent(b);  // a plain object into the canvas, and out again
+    crate->SetParent(shelf);
+    EXPECT_EQ(SceneObject::UiHierarchyChanges(), moves + 2);
+
     a->SetEnabled(false);
     Frame();
     EXPECT_EQ(Order(), "GB");
