@@ -231,6 +231,7 @@ unsigned GlRenderer::TextureId(const Texture& texture, bool* seeThrough) {
     TextureEntry& entry = textures[texture.serial];
     if (seeThrough) *seeThrough = entry.seeThrough;
     if (entry.id && entry.version == texture.version) return entry.id;
+    texture.LoadPixels();
     if (!entry.id) glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_2D, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -28,16 +28,29 @@ TexturePtr LoadTexture(const Assets& assets, std::string_view path) {
     auto file = assets.Locate(path, {".png", ""});
     if (!file) return nullptr;
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load(file->c_str(), &w, &h, &n, 4);
-    if (!data) throw AssetError(file->string() + ": not a readable image (" + stbi_failure_reason() + ")");
+    if (!stbi_info(file->c_str(), &w, &h, &n) || w <= 0 || h <= 0)
+        throw AssetError(file->string() + ": not a readable image (" + stbi_failure_reason() + ")");
     auto texture = std::make_shared<Texture>();
     texture->width = w;
     texture->height = h;
-    texture->pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
     texture->name = std::string(path);
-    stbi_image_free(data);
+    texture->unreadFile = *file;
     cache.emplace(key, texture);
     return texture;
+}
+
+void Texture::LoadPixels() const {
+    if (unreadFile.empty()) return;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(unreadFile.c_str(), &w, &h, &n, 4);
+    if (!data) throw AssetError(unreadFile.string() + ": not a readable image (" + stbi_failure_reason() + ")");
+    if (w != width || h != height) {
+        stbi_image_free(data);
+        throw AssetError(unreadFile.string() + ": the image changed size while the game ran");
+    }
+    pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    unreadFile.clear();
 }
 
 TexturePtr WhiteTexture() {

@@ -17,7 +17,9 @@ class Assets;
 struct Texture {
     int width = 0, height = 0;
     int channels = 4;             // 4: RGBA; 1: a coverage mask (glyphs)
-    std::vector<uint8_t> pixels;  // rows from the top
+    // Rows from the top. A PNG's are read when first wanted (LoadPixels, which a renderer
+    // calls before it uploads): a headless run, which draws nothing, never decodes them.
+    mutable std::vector<uint8_t> pixels;
     bool smooth = true;
     // Drawn into by a camera; width and height are the size the camera asked for. Its rows
     // run from the bottom, as GL draws them.
@@ -27,13 +29,18 @@ struct Texture {
     uint64_t serial = NextSerial();
     uint64_t version = 1;
     void Touch() { ++version; }
+    // Reads the pixels of a PNG not read yet; throws AssetError naming the file when it does
+    // not decode. Does nothing for a texture made in code or read already.
+    void LoadPixels() const;
+    mutable std::filesystem::path unreadFile;  // the PNG whose pixels are still to be read
     static uint64_t NextSerial();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;
 
-// A PNG by resource path ("SpriteAtlases/Gun"), cached; nullptr when missing; a file that does
-// not decode throws AssetError naming it.
+// A PNG by resource path ("SpriteAtlases/Gun"), cached; nullptr when missing; a file that is
+// not a PNG throws AssetError naming it. Its size is known at once, its pixels when first
+// wanted (Texture::LoadPixels).
 TexturePtr LoadTexture(const Assets& assets, std::string_view path);
 // A 1 x 1 white texture, for solid quads.
 TexturePtr WhiteTexture();

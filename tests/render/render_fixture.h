@@ -58,6 +58,7 @@ struct Texel {
 };
 
 inline Texel TexelAt(const engine::Texture& t, glm::vec2 uv) {
+    t.LoadPixels();
     const int x = static_cast<int>(uv.x * t.width), y = static_cast<int>(uv.y * t.height);
     auto at = [&](int px, int py) {
         px = std::clamp(px, 0, t.width - 1);
