@@ -239,8 +239,8 @@ class ObjectBuilder {
 public:
     ObjectBuilder(World& w, std::string f) : world(w), file(std::move(f)) {}
 
-    SceneObject* Build(const json& node, SceneObject* parent) {
-        SceneObject* top = world.CreateObject(NodeName(node) == "(unnamed)" ? "Object" : NodeName(node), parent);
+    SceneObject* Build(const json& node, SceneObject* parent, const std::string* name = nullptr) {
+        SceneObject* top = world.CreateObject(name ? *name : ObjectName(node), parent);
         top->building = true;
         try {
             Fill(*top, node);
@@ -289,16 +289,24 @@ private:
     // Recurses down the children with a small frame; see Templates::ExpandNode.
     void Fill(SceneObject& object, const json& node) {
         FillOwnPart(object, node);
-        if (node.contains("children"))
-            for (auto& childNode : node["children"]) Fill(CreateChild(childNode, object), childNode);
+        if (auto children = node.find("children"); children != node.end())
+            for (auto& childNode : *children) Fill(CreateChild(childNode, object), childNode);
     }
 
     [[gnu::noinline]] SceneObject& CreateChild(const json& node, SceneObject& parent) {
-        return *world.CreateObject(NodeName(node) == "(unnamed)" ? "Object" : NodeName(node), &parent);
+        return *world.CreateObject(ObjectName(node), &parent);
     }
 
+    static std::string ObjectName(const json& node) {
+        if (node.is_object())
+            if (auto name = node.find("name"); name != node.end() && name->is_string()) return name->get<std::string>();
+        return "Object";
+    }
+
+    // Where an error is, for its message only: working out the path is not free.
+    static std::string Where(const SceneObject& object) { return "object '" + object.Path() + "'"; }
+
     [[gnu::noinline]] void FillOwnPart(SceneObject& object, const json& node) {
-        const std::string where = "object '" + object.Path() + "'";
         for (auto& [key, value] : node.items()) {
             try {
                 Transform& t = object.GetTransform();
@@ -308,20 +316,20 @@ private:
                 else if (key == "rotation") t.SetLocalEulerAngles(value.get<glm::vec3>());
                 else if (key == "scale") t.SetLocalScale(value.get<glm::vec3>());
             } catch (const json::exception& e) {
-                Fail(file, where, "field '" + key + "': " + JsonErrorReason(e));
+                Fail(file, Where(object), "field '" + key + "': " + JsonErrorReason(e));
             }
         }
-        if (node.contains("components")) {
-            for (auto& entry : node["components"]) AddComponent(object, entry, where);
-        }
+        if (auto components = node.find("components"); components != node.end())
+            for (auto& entry : *components) AddComponent(object, entry);
     }
 
-    void AddComponent(SceneObject& object, const json& entry, const std::string& where) {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-            Fail(file, where, "a component needs a \"type\"");
-        const std::string typeName = entry["type"].get<std::string>();
+    void AddComponent(SceneObject& object, const json& entry) {
+        const auto typeField = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || typeField == entry.end() || !typeField->is_string())
+            Fail(file, Where(object), "a component needs a \"type\"");
+        const std::string& typeName = typeField->get_ref<const std::string&>();
         const ComponentType* type = ComponentRegistry::Global().Find(typeName);
-        if (!type) Fail(file, where, "unknown component type '" + typeName + "'");
+        if (!type) Fail(file, Where(object), "unknown component type '" + typeName + "'");
         Component* component = object.Attach(type->create(), type->type);
         FieldLoadContext ctx{&object, &deferred};
         for (auto& [key, value] : entry.items()) {
@@ -332,10 +340,10 @@ private:
                     continue;
                 }
                 const FieldInfo* field = type->FindField(key);
-                if (!field) Fail(file, where, "component '" + typeName + "' has no field '" + key + "'");
+                if (!field) Fail(file, Where(object), "component '" + typeName + "' has no field '" + key + "'");
                 field->load(*component, value, ctx);
             } catch (const json::exception& e) {
-                Fail(file, where, "field '" + key + "' of " + typeName + ": " + JsonErrorReason(e));
+                Fail(file, Where(object), "field '" + key + "' of " + typeName + ": " + JsonErrorReason(e));
             }
         }
     }
@@ -387,12 +395,14 @@ SceneObject* InstantiateNode(World& world, const json& node, SceneObject* parent
 }
 
 SceneObject* Instantiate(World& world, const Template& source, SceneObject* parent) {
-    json root = source.root;
-    if (!root.contains("name")) {
+    ObjectBuilder builder(world, source.file);
+    // A template without a name is named after its file; the template itself is not copied.
+    if (source.root.is_object() && !source.root.contains("name")) {
         const size_t slash = source.path.rfind('/');
-        root["name"] = slash == std::string::npos ? source.path : source.path.substr(slash + 1);
+        const std::string name = slash == std::string::npos ? source.path : source.path.substr(slash + 1);
+        return builder.Build(source.root, parent, &name);
     }
-    return InstantiateNode(world, root, parent, source.file);
+    return builder.Build(source.root, parent);
 }
 
 SceneObject* Instantiate(World& world, const SceneObject& source, SceneObject* parent) {
