@@ -204,7 +204,24 @@ bool Overlap(const WorldShape& a, const WorldShape& b, glm::vec3* normal, float*
     return RoundVersusRound(p1, q1, a.radius, p2, q2, b.radius, normal, depth);
 }
 
+const WorldShape* Collider::KeptShape(const glm::vec4& params) const {
+    const uint32_t version = GetTransform().WorldVersion();
+    if (keptAny && version == keptVersion && center == keptCenter && params == keptParams) return &kept;
+    return nullptr;
+}
+
+WorldShape Collider::KeepShape(const WorldShape& shape, const glm::vec4& params) const {
+    kept = shape;
+    keptCenter = center;
+    keptParams = params;
+    keptVersion = GetTransform().WorldVersion();
+    keptAny = true;
+    return shape;
+}
+
 WorldShape BoxCollider::Shape() const {
+    const glm::vec4 params(size, 0);
+    if (const WorldShape* shape = KeptShape(params)) return *shape;
     const Transform& t = GetTransform();
     WorldShape s;
     s.kind = WorldShape::Kind::Box;
@@ -212,10 +229,12 @@ WorldShape BoxCollider::Shape() const {
     s.rotation = t.Rotation();
     s.halfExtents = glm::abs(size * t.LossyScale()) * 0.5f;
     Bounds(s);
-    return s;
+    return KeepShape(s, params);
 }
 
 WorldShape SphereCollider::Shape() const {
+    const glm::vec4 params(radius, 0, 0, 0);
+    if (const WorldShape* shape = KeptShape(params)) return *shape;
     const Transform& t = GetTransform();
     const glm::vec3 scale = glm::abs(t.LossyScale());
     WorldShape s;
@@ -223,10 +242,12 @@ WorldShape SphereCollider::Shape() const {
     s.center = t.TransformPoint(center);
     s.radius = radius * std::max({scale.x, scale.y, scale.z});
     Bounds(s);
-    return s;
+    return KeepShape(s, params);
 }
 
 WorldShape CapsuleCollider::Shape() const {
+    const glm::vec4 params(radius, height, static_cast<float>(direction), 0);
+    if (const WorldShape* shape = KeptShape(params)) return *shape;
     const Transform& t = GetTransform();
     const glm::vec3 scale = glm::abs(t.LossyScale());
     const int axis = std::clamp(direction, 0, 2);
@@ -245,7 +266,7 @@ WorldShape CapsuleCollider::Shape() const {
     s.a = c - worldDir * half;
     s.b = c + worldDir * half;
     Bounds(s);
-    return s;
+    return KeepShape(s, params);
 }
 
 }  // namespace engine

@@ -34,6 +34,19 @@ protected:
     // Joins the world's contact system while enabled on an active object.
     void OnEnabled() override;
     void OnDisabled() override;
+
+    // The shape made last, while its object's world pose, its centre and its sizes (`params`)
+    // are still those it was made from: most colliders on the road never move, and contacts
+    // are looked for several times a step. nullptr when it must be made again.
+    const WorldShape* KeptShape(const glm::vec4& params) const;
+    WorldShape KeepShape(const WorldShape& shape, const glm::vec4& params) const;
+
+private:
+    mutable WorldShape kept;
+    mutable glm::vec3 keptCenter{0};
+    mutable glm::vec4 keptParams{0};
+    mutable uint32_t keptVersion = 0;
+    mutable bool keptAny = false;
 };
 
 class BoxCollider final : public Collider {

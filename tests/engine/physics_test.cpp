@@ -173,6 +173,32 @@ TEST(OverlapTest, ShapePairs) {
     EXPECT_FALSE(engine::Overlap(sphere({0, 0, 0}, 1), sphere({2.1f, 0, 0}, 1)));
 }
 
+TEST(ColliderShapeTest, AShapeFollowsAParentMovedItsCentreAndItsSizes) {
+    engine::World world;
+    SceneObject* cart = world.CreateObject("Cart");
+    SceneObject* crate = world.CreateObject("Crate", cart);
+    auto* box = crate->AddComponent<BoxCollider>();
+    auto* pole = world.CreateObject("Pole", cart)->AddComponent<engine::CapsuleCollider>();
+    EXPECT_EQ(box->Shape().center, glm::vec3(0));
+    EXPECT_EQ(box->Shape().center, glm::vec3(0)) << "asked again, unchanged";
+
+    cart->GetTransform().SetLocalPosition({0, 0, 5});
+    EXPECT_EQ(box->Shape().center, glm::vec3(0, 0, 5)) << "the parent moved";
+    box->center = {1, 0, 0};
+    EXPECT_EQ(box->Shape().center, glm::vec3(1, 0, 5));
+    box->size = {2, 2, 2};
+    EXPECT_EQ(box->Shape().halfExtents, glm::vec3(1));
+    cart->GetTransform().SetLocalScale({2, 2, 2});
+    EXPECT_EQ(box->Shape().halfExtents, glm::vec3(2)) << "the parent grew";
+    EXPECT_EQ(box->Shape().center, glm::vec3(2, 0, 5));
+
+    EXPECT_FLOAT_EQ(pole->Shape().b.y - pole->Shape().a.y, 2.0f) << "height 2 at scale 2, less a radius each end";
+    pole->height = 3;
+    EXPECT_FLOAT_EQ(pole->Shape().b.y - pole->Shape().a.y, 4.0f);
+    pole->direction = 2;
+    EXPECT_FLOAT_EQ(pole->Shape().b.z - pole->Shape().a.z, 4.0f) << "it lies along z now";
+}
+
 TEST_F(PhysicsTest, ControllerReportsGroundBelowAndACeilingAbove) {
     // The rig lands after a jump and bumps a beam over the road: the player's jump logic reads
     // these flags to know when the jump is over.
