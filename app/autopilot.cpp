@@ -65,11 +65,6 @@ constexpr int CoinsSettleFrames = 45;
 constexpr const char* ShootHint = "Canvas/GamePanel/Shoot";
 constexpr const char* MoveHint = "Canvas/GamePanel/Move";
 
-bool Shown(engine::World& world, const std::string& path) {
-    engine::SceneObject* o = world.Find(path);
-    return o && o->ActiveInHierarchy();
-}
-
 // Where a UI object is on the screen: the middle of its rectangle.
 glm::vec2 CentreOf(engine::SceneObject& object) {
     auto* rect = object.GetComponent<engine::RectTransform>();
@@ -78,12 +73,25 @@ glm::vec2 CentreOf(engine::SceneObject& object) {
     return glm::vec2(corners[0] + corners[2]) / 2.0f;
 }
 
-int NumberIn(engine::World& world, const std::string& path) {
-    auto* text = world.Find<engine::Text>(path);
-    return text ? std::atoi(text->GetText().c_str()) : 0;
+}  // namespace
+
+engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view path) {
+    constexpr std::string_view under = "Canvas/";
+    if (!path.starts_with(under)) return world.Find(path);
+    if (!canvas || canvas->IsDestroying() || canvas->Parent()) canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
+    return canvas ? canvas->Find(path.substr(under.size())) : nullptr;
 }
 
-}  // namespace
+bool Autopilot::Shown(engine::World& world, std::string_view path) {
+    engine::SceneObject* o = Lookup(world, path);
+    return o && o->ActiveInHierarchy();
+}
+
+int Autopilot::NumberIn(engine::World& world, std::string_view path) {
+    engine::SceneObject* o = Lookup(world, path);
+    auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+    return text ? std::atoi(text->GetText().c_str()) : 0;
+}
 
 void Autopilot::SetCampaign(int last, std::function<void(const nlohmann::json&)> report) {
     campaign = true;
@@ -119,8 +127,8 @@ void Autopilot::LiftAll(engine::World& world) {
     LiftStick(world);
 }
 
-bool Autopilot::TapIfShown(engine::World& world, const std::string& path) {
-    engine::SceneObject* control = world.Find(path);
+bool Autopilot::TapIfShown(engine::World& world, std::string_view path) {
+    engine::SceneObject* control = Lookup(world, path);
     if (!control || !control->ActiveInHierarchy()) return false;
     if (tapDown || tapCooldown > 0) return true;
     tapAt = CentreOf(*control);

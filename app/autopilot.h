@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,7 +57,12 @@ private:
     bool MainMenu(engine::World& world);
     bool ResultScreen(engine::World& world);
     // Taps the control at `path` when it is shown and the last tap has played out; true if shown.
-    bool TapIfShown(engine::World& world, const std::string& path);
+    bool TapIfShown(engine::World& world, std::string_view path);
+    // The object at a path, as a player's eye finds it: the screens under the canvas are
+    // looked for there, without a walk over the level's many objects each time.
+    engine::SceneObject* Lookup(engine::World& world, std::string_view path);
+    bool Shown(engine::World& world, std::string_view path);
+    int NumberIn(engine::World& world, std::string_view path);
     void FireRocket(engine::World& world);
     // Where the nearest live zombie standing in the rig's way ahead is across the road, if any
     // (the car, when driven, goes through them).
@@ -81,6 +87,7 @@ private:
     int upgradeTaps = 0;
     std::vector<engine::Ref<engine::Transform>> targets;  // pickups and cars ahead
     engine::Ref<engine::SceneObject> lookedFor;  // the rig the targets were found for
+    engine::Ref<engine::SceneObject> canvas;     // the scene's root "Canvas", once found
 
     // The campaign.
     bool campaign = false;
