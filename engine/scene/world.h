@@ -205,8 +205,11 @@ public:
     }
     template <class T>
     T* FindSystem() const {
+        // Asked for many times a frame: the slot, a number, rules most out before the type's
+        // name is compared.
+        constexpr SystemSlot slot = SlotOf<T>();
         for (const InstalledSystem& s : systems)
-            if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
+            if (s.slot == slot && s.type == typeid(T)) return static_cast<T*>(s.system.get());
         return nullptr;
     }
     // The installed systems' slots in the order they take their turns (tests, tools).
