@@ -77,12 +77,16 @@ void Animator::Rebind() {
                    "' (AlwaysAnimate or CullUpdateTransforms); it always animates");
     bindings.clear();
     stateClips.clear();
+    clipDrivesMore.clear();
     if (!controller) return;
     for (const AnimatorState& s : controller->states) {
         const auto at = std::find(controller->clips.begin(), controller->clips.end(), s.clip);
         stateClips.push_back(static_cast<size_t>(at - controller->clips.begin()));
     }
     for (auto& clip : controller->clips) {
+        clipDrivesMore.push_back(std::any_of(clip->tracks.begin(), clip->tracks.end(), [](const AnimationTrack& t) {
+            return !t.active.empty() || !t.color.empty() || !t.alpha.empty() || !t.anchoredPosition.empty();
+        }));
         std::vector<Binding> clipBindings;
         for (auto& track : clip->tracks) {
             SceneObject* target = Object().Find(track.path);
@@ -240,6 +244,7 @@ void Animator::Pose() {
     bool transforms = true;
     if (cullTransforms)
         if (const RenderWorld* look = GetWorld().FindSystem<RenderWorld>()) transforms = look->pictureWanted;
+    if (!transforms && !clipDrivesMore[index]) return;
     for (auto& b : bindings[index]) {
         SceneObject* target = b.target.Get();
         if (!target) continue;

@@ -74,6 +74,9 @@ private:
     bool cullTransforms = false;  // from cullingMode
     // The index of each state's clip among the controller's clips (and so in bindings).
     std::vector<size_t> stateClips;
+    // Per clip: whether it has tracks other than transform ones (active, UI), which a culled
+    // animator still poses.
+    std::vector<bool> clipDrivesMore;
     struct Binding {
         const AnimationTrack* track;
         Ref<SceneObject> target;
