@@ -239,11 +239,17 @@ class ObjectBuilder {
 public:
     ObjectBuilder(World& w, std::string f) : world(w), file(std::move(f)) {}
 
-    SceneObject* Build(const json& node, SceneObject* parent, const std::string* name = nullptr) {
-        SceneObject* top = world.CreateObject(name ? *name : ObjectName(node), parent);
+    SceneObject* Build(const json& node, SceneObject* parent, const std::string* name = nullptr,
+                       const InstanceRoot* root = nullptr) {
+        SceneObject* top = world.CreateObject(root ? root->name : name ? *name : ObjectName(node), parent);
         top->building = true;
         try {
-            Fill(*top, node);
+            FillOwnPart(*top, node);
+            if (root) {
+                top->activeSelf = root->active;
+                top->GetTransform().SetLocalPosition(root->position);
+            }
+            FillChildren(*top, node);
             for (auto& resolve : deferred) resolve();
         } catch (const AssetError&) {
             Discard(top);
@@ -289,6 +295,10 @@ private:
     // Recurses down the children with a small frame; see Templates::ExpandNode.
     void Fill(SceneObject& object, const json& node) {
         FillOwnPart(object, node);
+        FillChildren(object, node);
+    }
+
+    void FillChildren(SceneObject& object, const json& node) {
         if (auto children = node.find("children"); children != node.end())
             for (auto& childNode : *children) Fill(CreateChild(childNode, object), childNode);
     }
@@ -403,6 +413,11 @@ SceneObject* Instantiate(World& world, const Template& source, SceneObject* pare
         return builder.Build(source.root, parent, &name);
     }
     return builder.Build(source.root, parent);
+}
+
+SceneObject* Instantiate(World& world, const Template& source, SceneObject* parent, const InstanceRoot& root) {
+    ObjectBuilder builder(world, source.file);
+    return builder.Build(source.root, parent, nullptr, &root);
 }
 
 SceneObject* Instantiate(World& world, const SceneObject& source, SceneObject* parent) {

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -104,6 +105,16 @@ SceneObject* InstantiateResource(World& world, std::string_view path, SceneObjec
 SceneObject* InstantiateNode(World& world, const nlohmann::json& node, SceneObject* parent,
                              const std::string& file);
 SceneObject* Instantiate(World& world, const Template& source, SceneObject* parent = nullptr);
+
+// What an instance's root takes instead of its template's: name, local position and whether
+// it is active, set before any component of the tree is created (a pool's copies, made
+// switched off and in place, without a copy of the template to change).
+struct InstanceRoot {
+    std::string name;
+    glm::vec3 position{0};
+    bool active = true;
+};
+SceneObject* Instantiate(World& world, const Template& source, SceneObject* parent, const InstanceRoot& root);
 
 // Copies a live object with its children and components (registered fields are copied;
 // references into the copied tree point into the copy). The copy keeps the name.

@@ -25,14 +25,11 @@ TemplateFactory::TemplateFactory(engine::World& world, std::shared_ptr<const eng
 
 TemplateFactory::PooledObject TemplateFactory::CreateObject(bool doActive) {
     if (!templateResource) return {};
-    // Name, place and active flag go into the copy's root before it is built, so its
-    // components are created (or not) once, already in place.
-    nlohmann::json root = templateResource->root;
-    root["name"] = name;
-    root["position"] = {0, 0, 0};
-    root["active"] = doActive;
+    // Name, place and active flag are the root's before it is built, so its components are
+    // created (or not) once, already in place.
     engine::Transform* under = parent.Get();
-    return PooledObject(engine::InstantiateNode(world, root, under ? &under->Object() : nullptr, templateResource->file));
+    return PooledObject(engine::Instantiate(world, *templateResource, under ? &under->Object() : nullptr,
+                                            engine::InstanceRoot{name, glm::vec3(0), doActive}));
 }
 
 void TemplateFactory::DestroyObject(PooledObject t) {

@@ -121,6 +121,23 @@ TEST_F(TemplateTest, HooksOfAnInstantiatedTreeRunOnlyForActiveObjects) {
         << "the inactive Sight waits for its activation";
 }
 
+TEST_F(TemplateTest, AnInstanceRootTakesItsNamePlaceAndActiveFlagBeforeAnythingIsCreated) {
+    testing_support::Journal journal;
+    testing_support::Recorder::journal = &journal;
+    const auto gunTemplate = templates.Load("Prefabs/Gun");
+    SceneObject* spare = engine::Instantiate(world, *gunTemplate, nullptr, {"Spare", {1, 2, 3}, false});
+    EXPECT_TRUE(journal.lines.empty()) << "a root made switched off creates nothing yet";
+    EXPECT_EQ(spare->Name(), "Spare");
+    EXPECT_EQ(spare->GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_FALSE(spare->ActiveSelf());
+    EXPECT_EQ(spare->Find("Muzzle")->GetComponent<Probe>()->count, 2) << "the rest is the template's";
+
+    spare->SetActive(true);
+    testing_support::Recorder::journal = nullptr;
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"gun.created", "muzzle.created"}));
+    EXPECT_EQ(engine::Instantiate(world, *gunTemplate)->Name(), "Gun") << "the template itself is unchanged";
+}
+
 // Templates written by the test into a folder of their own: long chains, deep nesting and bad
 // numbers are made here rather than committed.
 class GeneratedTemplateTest : public ::testing::Test {
