@@ -1,5 +1,5 @@
 // The real battle of level 20 at its busiest, a frame of its logic and a frame drawn, and how
-// fast the autopilot plays a whole level headless.
+// fast the autopilot plays the whole campaign headless.
 //
 // The busy battle: scene "20" loaded with a save in a temporary folder, the tutorial done and
 // the drop from the sky already seen, the main menu's Play pressed by a tap on its rectangle.
@@ -266,49 +266,64 @@ void BM_BattleRenderedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleRenderedFrame)->Iterations(120)->Unit(benchmark::kMillisecond);
 
-// Level 10 from the main menu to its result, played by the autopilot headless: the menu visits
-// it makes, the battle, the few seconds the result is shown. "sim_per_wall" is the seconds of
-// game time played per second of the machine's time.
+// The campaign: levels 1 to 20 from a fresh save, played by the autopilot headless from the
+// title scene as `--headless --levels 1-20` plays them (the intro, the menus, the armory, the
+// missions, every battle and result screen, every scene load). "sim_per_wall" is the seconds
+// of game time played per second of the machine's time; "won" the share of battles won.
 void BM_CampaignSpeed(benchmark::State& state) {
-    constexpr int Level = 10;
-    // Half an hour of game time: a battle still going then is stuck, and says so.
-    constexpr int FrameLimit = 60 * 60 * 30;
+    constexpr int LastLevel = 20;
+    // Half an hour of game time a level: a campaign still going then is stuck, and says so.
+    constexpr long long FrameLimit = 60LL * 60 * 30 * LastLevel;
     double simSeconds = 0, wallSeconds = 0;
     int won = 0, battles = 0;
+    app::RegisterAllComponents();
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("der-bench-campaign-" + std::to_string(::getpid()));
+    engine::Assets assets{DER_ASSETS_DIR};
+    engine::Templates templates{assets};
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<BattleRun>(Level, std::make_unique<engine::NullRenderer>());
-        if (!run->Error().empty()) {
-            state.SkipWithError(("level 10: " + run->Error()).c_str());
-            return;
-        }
-        engine::World& world = run->World();
+        std::filesystem::remove_all(dataDir);
+        PlayerSystem::ResetForTests();
+        game::ZombieSystem::ClearLists();
+        auto store = std::make_unique<engine::KeyValueStore>(dataDir / "save.db");
+        auto world = std::make_unique<engine::World>(3);
+        world->SetScreenSize({540, 960});
+        world->InstallSystem(std::make_unique<engine::NullRenderer>());
+        engine::SceneManager scenes{*world, assets, templates};
         app::Autopilot pilot;
-        const double simStart = world.Time();
+        int campaignWon = 0;
+        pilot.SetCampaign(LastLevel, [&](const nlohmann::json& battle) {
+            ++battles;
+            campaignWon += battle.value("result", "") == "won";
+        });
         state.ResumeTiming();
         const auto wallStart = std::chrono::steady_clock::now();
-        int frame = 0;
-        for (; frame < FrameLimit && !pilot.Finished(world); ++frame) {
-            pilot.BeforeFrame(world);
-            world.RunFrame(FrameSeconds);
+        scenes.LoadSceneNow("Main");
+        long long frame = 0;
+        for (; frame < FrameLimit && !pilot.Finished(*world); ++frame) {
+            pilot.BeforeFrame(*world);
+            world->RunFrame(FrameSeconds);
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         state.PauseTiming();
-        simSeconds += world.Time() - simStart;
-        const std::string result = world.WriteSummary().value("state", "");
-        ++battles;
-        won += result == "won";
+        simSeconds += world->Time();
+        won += campaignWon;
         if (frame == FrameLimit) {
-            state.SkipWithError("level 10: the autopilot's battle did not end within half an hour of game time");
+            state.SkipWithError("the autopilot's campaign did not end within half an hour of game time a level");
             return;
         }
-        run.reset();
+        scenes.LoadSceneNow("Showcase");
+        world.reset();
+        store.reset();
         state.ResumeTiming();
     }
+    PlayerSystem::ResetForTests();
+    std::filesystem::remove_all(dataDir);
     state.counters["sim_per_wall"] = wallSeconds > 0 ? simSeconds / wallSeconds : 0.0;
-    state.counters["sim_seconds"] = battles ? simSeconds / battles : 0.0;
+    state.counters["sim_seconds"] = simSeconds / static_cast<double>(state.iterations());
     state.counters["won"] = battles ? static_cast<double>(won) / battles : 0.0;
 }
-BENCHMARK(BM_CampaignSpeed)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CampaignSpeed)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace
