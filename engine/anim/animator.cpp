@@ -76,6 +76,8 @@ void Animator::Rebind() {
         Log::Error("Animator on '" + Object().Path() + "': no culling mode named '" + cullingMode +
                    "' (AlwaysAnimate or CullUpdateTransforms); it always animates");
     bindings.clear();
+    clipBindings.clear();
+    targets.clear();
     stateClips.clear();
     clipDrivesMore.clear();
     if (!controller) return;
@@ -87,13 +89,18 @@ void Animator::Rebind() {
         clipDrivesMore.push_back(std::any_of(clip->tracks.begin(), clip->tracks.end(), [](const AnimationTrack& t) {
             return !t.active.empty() || !t.color.empty() || !t.alpha.empty() || !t.anchoredPosition.empty();
         }));
-        std::vector<Binding> clipBindings;
+        const auto first = static_cast<uint32_t>(bindings.size());
         for (auto& track : clip->tracks) {
-            SceneObject* target = Object().Find(track.path);
-            if (!target) continue;  // a missing child is left alone, as a missing bone would be
-            clipBindings.push_back({&track, Ref<SceneObject>(target), {}, {}, {}});
+            auto known = std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.path == track.path; });
+            if (known == targets.end()) {
+                SceneObject* found = Object().Find(track.path);
+                known = targets.insert(targets.end(), Target{track.path, Ref<SceneObject>(found), {}, {}, {}});
+            }
+            // A missing child is left alone, as a missing bone would be.
+            if (!known->object) continue;
+            bindings.push_back({&track, static_cast<uint32_t>(known - targets.begin())});
         }
-        bindings.push_back(std::move(clipBindings));
+        clipBindings.emplace_back(first, static_cast<uint32_t>(bindings.size()));
     }
     ClearTriggers();
     Enter(controller->entry);
@@ -240,17 +247,20 @@ void Animator::Step(float dt) {
 void Animator::Pose() {
     if (!controller || state < 0 || static_cast<size_t>(state) >= stateClips.size()) return;
     const size_t index = stateClips[static_cast<size_t>(state)];
-    if (index >= bindings.size()) return;
+    if (index >= clipBindings.size()) return;
     bool transforms = true;
     if (cullTransforms)
         if (const RenderWorld* look = GetWorld().FindSystem<RenderWorld>()) transforms = look->pictureWanted;
     if (!transforms && !clipDrivesMore[index]) return;
-    for (auto& b : bindings[index]) {
-        SceneObject* target = b.target.Get();
-        if (!target) continue;
+    const auto [first, end] = clipBindings[index];
+    for (uint32_t i = first; i < end; ++i) {
+        const Binding& b = bindings[i];
+        Target& target = targets[b.target];
+        SceneObject* object = target.object.Get();
+        if (!object) continue;
         const AnimationTrack& track = *b.track;
         if (transforms) {
-            Transform& t = target->GetTransform();
+            Transform& t = object->GetTransform();
             if (!track.position.empty())
                 t.SetLocalPosition(Sample(track.position, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
             if (!track.rotation.empty())
@@ -258,16 +268,15 @@ void Animator::Pose() {
             if (!track.scale.empty())
                 t.SetLocalScale(Sample(track.scale, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
         }
-        if (!track.active.empty() && target != &Object()) {
+        if (!track.active.empty() && object != &Object()) {
             const bool on = Sample(track.active, stateTime, [](bool a, bool, float) { return a; });
-            target->SetActive(on);
+            object->SetActive(on);
         }
-        if (!track.color.empty() || !track.alpha.empty() || !track.anchoredPosition.empty()) PoseUi(b, *target);
+        if (!track.color.empty() || !track.alpha.empty() || !track.anchoredPosition.empty()) PoseUi(track, target, *object);
     }
 }
 
-void Animator::PoseUi(Binding& b, SceneObject& target) {
-    const AnimationTrack& track = *b.track;
+void Animator::PoseUi(const AnimationTrack& track, Target& b, SceneObject& target) {
     const auto mix = [](auto a, auto c, float f) { return glm::mix(a, c, f); };
     if (!track.color.empty()) {
         if (!b.graphic) b.graphic = Ref<Graphic>(target.GetComponent<Graphic>());

@@ -72,21 +72,29 @@ private:
 
     AnimatorControllerPtr controller;
     bool cullTransforms = false;  // from cullingMode
-    // The index of each state's clip among the controller's clips (and so in bindings).
+    // The index of each state's clip among the controller's clips (and in clipBindings).
     std::vector<size_t> stateClips;
     // Per clip: whether it has tracks other than transform ones (active, UI), which a culled
     // animator still poses.
     std::vector<bool> clipDrivesMore;
-    struct Binding {
-        const AnimationTrack* track;
-        Ref<SceneObject> target;
+    // A child the tracks move, found once however many clips have a track for it.
+    struct Target {
+        std::string_view path;  // the tracks' own text, in the controller this keeps
+        Ref<SceneObject> object;
         // Found when first posed, so a UI part added after binding is animated too.
         Ref<Graphic> graphic;
         Ref<CanvasGroup> group;
         Ref<RectTransform> rect;
     };
-    void PoseUi(Binding& binding, SceneObject& target);
-    std::vector<std::vector<Binding>> bindings;  // per clip of the controller
+    struct Binding {
+        const AnimationTrack* track;
+        uint32_t target;  // in targets
+    };
+    void PoseUi(const AnimationTrack& track, Target& target, SceneObject& object);
+    std::vector<Target> targets;
+    // Every clip's bindings one after another; clipBindings[i] is clip i's [first, end).
+    std::vector<Binding> bindings;
+    std::vector<std::pair<uint32_t, uint32_t>> clipBindings;
     // Triggers by name, each given its place the first time it is set, then set or not: a gun
     // sets one a shot, and a place kept allocates nothing.
     struct Trigger {
