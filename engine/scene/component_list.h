@@ -31,6 +31,7 @@ public:
         Component& c = *item;
         if (c.systemSlot == SIZE_MAX || c.systemSlot >= items.size() || items[c.systemSlot] != item) return;
         items[c.systemSlot] = nullptr;
+        if (c.systemSlot < firstHole) firstHole = c.systemSlot;
         c.systemSlot = SIZE_MAX;
         ++holes;
     }
@@ -38,17 +39,21 @@ public:
         const Component& c = *item;
         return c.systemSlot < items.size() && items[c.systemSlot] == item;
     }
-    // Closes the holes left by components that left, keeping the order.
+    // Closes the holes left by components that left, keeping the order. Only what lies past
+    // the first hole moves: a level's thousands of still meshes come first, and what comes and
+    // goes (bullets, pooled zombies) joins after them.
     void Compact() {
         if (holes == 0) return;
-        size_t kept = 0;
-        for (T* item : items) {
+        size_t kept = firstHole;
+        for (size_t i = firstHole; i < items.size(); ++i) {
+            T* item = items[i];
             if (!item) continue;
             static_cast<Component&>(*item).systemSlot = kept;
             items[kept++] = item;
         }
         items.resize(kept);
         holes = 0;
+        firstHole = SIZE_MAX;
     }
     // Entries may be null (a component that left since the last Compact).
     size_t Slots() const { return items.size(); }
@@ -65,6 +70,7 @@ public:
 private:
     std::vector<T*> items;
     size_t holes = 0;
+    size_t firstHole = SIZE_MAX;  // the lowest slot emptied since the last Compact
 };
 
 }  // namespace engine

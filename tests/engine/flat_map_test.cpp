@@ -7,7 +7,7 @@
 
 TEST(FlatMapTest, KeepsKeysSortedAndSingle) {
     engine::FlatMap<int, std::string> map;
-    for (int key : {3, -1, 7, 0, 3}) map.emplace(key, "k" + std::to_string(key));
+    for (int key : {3, -1, 7, 0, 3}) map.emplace(key, std::string("k").append(std::to_string(key)));
     ASSERT_EQ(map.size(), 4u) << "a key already there is not added again";
     std::string order;
     for (const auto& [key, value] : map) order += value + " ";
