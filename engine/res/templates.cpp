@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 
+using namespace std::string_view_literals;
+
 using nlohmann::json;
 
 const std::set<std::string, std::less<>> nodeKeys = {"name",  "active",   "layer",    "position", "rotation",
@@ -318,13 +320,15 @@ private:
 
     [[gnu::noinline]] void FillOwnPart(SceneObject& object, const json& node) {
         for (auto& [key, value] : node.items()) {
+            // Views: their lengths are compared first, and most keys here are none of these.
+            const std::string_view k = key;
             try {
                 Transform& t = object.GetTransform();
-                if (key == "active") object.activeSelf = value.get<bool>();
-                else if (key == "layer") object.layer = Layers::FromJson(value);
-                else if (key == "position") t.SetLocalPosition(value.get<glm::vec3>());
-                else if (key == "rotation") t.SetLocalEulerAngles(value.get<glm::vec3>());
-                else if (key == "scale") t.SetLocalScale(value.get<glm::vec3>());
+                if (k == "active"sv) object.activeSelf = value.get<bool>();
+                else if (k == "layer"sv) object.layer = Layers::FromJson(value);
+                else if (k == "position"sv) t.SetLocalPosition(value.get<glm::vec3>());
+                else if (k == "rotation"sv) t.SetLocalEulerAngles(value.get<glm::vec3>());
+                else if (k == "scale"sv) t.SetLocalScale(value.get<glm::vec3>());
             } catch (const json::exception& e) {
                 Fail(file, Where(object), "field '" + key + "': " + JsonErrorReason(e));
             }
@@ -343,9 +347,10 @@ private:
         Component* component = object.Attach(type->create(), type->type);
         FieldLoadContext ctx{&object, &deferred};
         for (auto& [key, value] : entry.items()) {
-            if (key == "type" || key == "comment") continue;
+            const std::string_view k = key;
+            if (k == "type"sv || k == "comment"sv) continue;
             try {
-                if (key == "enabled") {
+                if (k == "enabled"sv) {
                     component->enabled = value.get<bool>();
                     continue;
                 }
