@@ -97,6 +97,12 @@ void UiSystem::PlanObject(SceneObject& object, int parentNode, const Canvas& can
             }
             node.childrenEnd = layoutChildren.size();
         }
+        if (node.rect)
+            if (const SceneObject* up = object.Parent()) {
+                node.upCanvas = up->GetComponent<Canvas>();
+                const Node* above = parentNode >= 0 ? &nodes[static_cast<size_t>(parentNode)] : nullptr;
+                node.aboveIsParent = !node.upCanvas && above && above->rect && &above->rect->Object() == up;
+            }
         nodes.push_back(node);
         for (size_t i = firstItem; i < items.size(); ++i) items[i].node = here;
     }
@@ -143,27 +149,27 @@ void UiSystem::Layout(World& world) {
     // instead of working it out up the tree again.
     for (Node& n : nodes) {
         if (!n.rect) continue;
-        const SceneObject* up = n.rect->Object().Parent();
-        const Node* above = n.parent >= 0 ? &nodes[static_cast<size_t>(n.parent)] : nullptr;
-        std::optional<glm::vec2> parentSize;
-        glm::vec2 parentPivot(0.5f);
-        if (!up) {
-        } else if (const Canvas* canvas = up->GetComponent<Canvas>()) {
-            parentSize = canvas->Size();
-        } else if (above && above->rect && &above->rect->Object() == up) {
-            parentSize = above->size;
-            parentPivot = above->rect->pivot;
+        const bool known = n.upCanvas || n.aboveIsParent;
+        glm::vec2 parentSize(0), parentPivot(0.5f);
+        if (n.upCanvas) {
+            parentSize = n.upCanvas->Size();
+        } else if (n.aboveIsParent) {
+            const Node& above = nodes[static_cast<size_t>(n.parent)];
+            parentSize = above.size;
+            parentPivot = above.rect->pivot;
         }
-        if (parentSize) {
-            n.rect->FollowParent(*parentSize, parentPivot);
+        if (known) {
+            n.rect->FollowParent(parentSize, parentPivot);
         } else {
             n.rect->FollowParent();
         }
-        const std::span<const LayoutChild> children(layoutChildren.data() + n.childrenBegin,
-                                                    n.childrenEnd - n.childrenBegin);
-        if (n.fitter) n.fitter->Fit(n.layout, children);
-        if (n.layout) n.layout->ArrangeChildren(children);
-        n.size = parentSize ? n.rect->SizeIn(*parentSize) : n.rect->Size();
+        if (n.fitter || n.layout) {
+            const std::span<const LayoutChild> children(layoutChildren.data() + n.childrenBegin,
+                                                        n.childrenEnd - n.childrenBegin);
+            if (n.fitter) n.fitter->Fit(n.layout, children);
+            if (n.layout) n.layout->ArrangeChildren(children);
+        }
+        n.size = known ? n.rect->SizeIn(parentSize) : n.rect->Size();
     }
 }
 

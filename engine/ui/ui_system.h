@@ -73,6 +73,11 @@ private:
         int parent = -1;  // the nearest node above, -1 below the canvas
         size_t childrenBegin = 0, childrenEnd = 0;  // what its layout group places
         glm::vec2 size{0};  // of its rectangle, as the last layout pass left it
+        // Where its rectangle takes its parent's size from, worked out when planned (a move
+        // in the tree plans again): the canvas it sits right under, or else whether the node
+        // above is its parent object; neither, and it asks its parent itself.
+        const Canvas* upCanvas = nullptr;
+        bool aboveIsParent = false;
         // Worked out each frame from the groups and masks above.
         float alpha = 1;
         bool raycasts = true;

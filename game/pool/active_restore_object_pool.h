@@ -51,7 +51,7 @@ public:
     // destroyed elsewhere is dropped: no checker of it can ever answer.
     void CheckRestore() {
         for (size_t i = 0; i < checkList.size();) {
-            Wrapper wrapper = checkList[i];
+            const Wrapper& wrapper = checkList[i];  // not used once it leaves the list
             const T t = wrapper->Get();
             IAutoRestoreChecker* checker = wrapper->Restore();
             if (IsPoolObjectGone(t) || (checker && checker->Restore())) {
