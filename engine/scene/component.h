@@ -113,6 +113,9 @@ public:
 
     // A rectangle or canvas: what makes its object, and all below it, part of a UI tree.
     virtual bool ShapesUi() const { return false; }
+    // One of the UI toolkit's own parts (a graphic, rectangle, canvas, group, mask, layout
+    // or fitter), whose going changes what the UI plans: told without a cast per kind.
+    virtual bool PartOfUi() const { return false; }
 
 protected:
     virtual void OnCreated() {}

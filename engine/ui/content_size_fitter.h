@@ -17,6 +17,7 @@ namespace engine {
 
 class ContentSizeFitter final : public Component {
 public:
+    bool PartOfUi() const override { return true; }
     enum class FitMode { Unconstrained = 0, PreferredSize = 1 };
 
     FitMode horizontalFit = FitMode::Unconstrained;

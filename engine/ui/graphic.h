@@ -25,6 +25,7 @@ struct UiDrawContext {
 
 class Graphic : public Component {
 public:
+    bool PartOfUi() const override { return true; }
     glm::vec4 color{1, 1, 1, 1};
     bool raycastTarget = true;
     // A button's state colour, multiplied in when drawn (kept apart from the colour the game sets).
@@ -63,6 +64,7 @@ protected:
 // multiply together.
 class CanvasGroup final : public Component {
 public:
+    bool PartOfUi() const override { return true; }
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;
@@ -77,6 +79,9 @@ protected:
 
 // Clips what is drawn below it to its rectangle (a scroll view's viewport).
 class RectMask final : public Component {
+public:
+    bool PartOfUi() const override { return true; }
+
 protected:
     void OnEnabled() override;
     void OnDisabled() override;

@@ -22,6 +22,7 @@ struct Padding {
 
 class LayoutElement final : public Component {
 public:
+    bool PartOfUi() const override { return true; }
     float preferredWidth = -1;   // -1: not given
     float preferredHeight = -1;
     bool ignoreLayout = false;
@@ -43,6 +44,7 @@ struct LayoutChild {
 
 class LayoutGroup : public Component {
 public:
+    bool PartOfUi() const override { return true; }
     Padding padding;
     float spacing = 0;
     // Stretch children across the group (a column's width, a row's height).

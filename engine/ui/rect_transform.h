@@ -16,6 +16,7 @@ namespace engine {
 
 class RectTransform final : public Component {
 public:
+    bool PartOfUi() const override { return true; }
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

@@ -130,6 +130,8 @@ void UiSystem::UpdateNodes() {
 }
 
 void UiSystem::OnComponentDestroyed(Component& component) {
+    // A scene's unload destroys thousands of meshes and colliders: they are none of the UI's.
+    if (!component.PartOfUi()) return;
     // A component in the plan always leaves it through its disabled hook; this also catches
     // one destroyed before it was ever enabled.
     if (auto* g = dynamic_cast<Graphic*>(&component)) graphics.Remove(g);

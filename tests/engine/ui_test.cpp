@@ -440,3 +440,20 @@ TEST(UiEventTest, ListenersLeaveByHandleAndWithTheirOwner) {
     EXPECT_TRUE(heard.empty()) << "the panel's listener went with the panel";
     EXPECT_EQ(clicked.ListenerCount(), 0u);
 }
+
+TEST(UiPartsTest, EveryKindTheUiPlansSaysItIsPartOfTheUiAndOthersDoNot) {
+    engine::World world;
+    SceneObject* o = world.CreateObject("Part");
+    const std::vector<std::pair<const char*, engine::Component*>> parts = {
+        {"RectTransform", o->AddComponent<engine::RectTransform>()},
+        {"Image", o->AddComponent<engine::Image>()},
+        {"Canvas", o->AddComponent<engine::Canvas>()},
+        {"CanvasGroup", o->AddComponent<engine::CanvasGroup>()},
+        {"RectMask", o->AddComponent<engine::RectMask>()},
+        {"LayoutElement", o->AddComponent<engine::LayoutElement>()},
+        {"VerticalLayoutGroup", o->AddComponent<engine::VerticalLayoutGroup>()},
+        {"ContentSizeFitter", o->AddComponent<engine::ContentSizeFitter>()},
+    };
+    for (const auto& [kind, part] : parts) EXPECT_TRUE(part->PartOfUi()) << kind;
+    EXPECT_FALSE(o->AddComponent<engine::Button>()->PartOfUi()) << "a control works through the parts it has";
+}
