@@ -51,19 +51,21 @@ void PhysicsSystem::Deliver(Collider& a, Collider& b) {
 void PhysicsSystem::OnPhysicsStep(World&, float) {
     colliders.Compact();
     entries.clear();
+    spans.clear();
     colliders.ForEach([&](Collider& c) {
-        if (c.Participates()) entries.push_back({&c, c.Shape()});
+        if (!c.Participates()) return;
+        const Entry& e = entries.emplace_back(Entry{&c, c.Shape()});
+        spans.push_back({e.shape.boundsMin.z, e.shape.boundsMax.z, static_cast<uint32_t>(entries.size() - 1)});
     });
     // Sweep along z, the road's axis, where things spread out the most.
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.shape.boundsMin.z < b.shape.boundsMin.z; });
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.minZ < b.minZ; });
     overlapping.clear();
     begun.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        for (size_t j = i + 1; j < entries.size(); ++j) {
-            if (entries[j].shape.boundsMin.z > entries[i].shape.boundsMax.z) break;
-            Entry& a = entries[i];
-            Entry& b = entries[j];
+    for (size_t i = 0; i < spans.size(); ++i) {
+        for (size_t j = i + 1; j < spans.size(); ++j) {
+            if (spans[j].minZ > spans[i].maxZ) break;
+            Entry& a = entries[spans[i].entry];
+            Entry& b = entries[spans[j].entry];
             if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
             if (&a.collider->Object() == &b.collider->Object()) continue;
             if (!Overlap(a.shape, b.shape)) continue;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -53,6 +54,12 @@ private:
     std::vector<Pair> contacts;  // overlapping at the last check, sorted
     // Working lists of a step, kept so that a steady step allocates nothing.
     std::vector<Entry> entries;
+    // The entries' extents along z, sorted: the sweep moves these, not the shapes.
+    struct Span {
+        float minZ, maxZ;
+        uint32_t entry;
+    };
+    std::vector<Span> spans;
     std::vector<Pair> overlapping;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
 };
