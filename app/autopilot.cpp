@@ -82,6 +82,14 @@ engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view pa
     return canvas ? canvas->Find(path.substr(under.size())) : nullptr;
 }
 
+engine::SceneObject* Autopilot::Rig(engine::World& world) {
+    if (!rigFound || rigFound->IsDestroying() || !rigPlayer) {
+        rigFound = engine::Ref<engine::SceneObject>(world.Find("Player"));
+        rigPlayer = engine::Ref<game::Player>(rigFound ? rigFound->GetComponent<game::Player>() : nullptr);
+    }
+    return rigFound.Get();
+}
+
 bool Autopilot::Shown(engine::World& world, std::string_view path) {
     engine::SceneObject* o = Lookup(world, path);
     return o && o->ActiveInHierarchy();
@@ -155,7 +163,7 @@ void Autopilot::LookAround(engine::World& world, engine::SceneObject& rig) {
 }
 
 void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
-    engine::SceneObject* rig = world.Find("Player");
+    engine::SceneObject* rig = Rig(world);
     if (!rig || !rig->ActiveInHierarchy()) return;
     LookAround(world, *rig);
     const glm::vec3 at = rig->GetTransform().Position();
@@ -173,7 +181,7 @@ void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
     }
     // With a gun the rig steps around a zombie in its way; the car goes through them, and the
     // knife needs them in front of it.
-    const auto* player = rig->GetComponent<game::Player>();
+    const game::Player* player = rigPlayer.Get();
     const int weaponType = player && player->CurrentWeapon() ? player->CurrentWeapon()->WeaponType : -1;
     const bool sidestep = weaponType != game::Define::WeaponType::Car && weaponType != game::Define::WeaponType::Dagger;
     if (const std::optional<float> biter = sidestep ? BiterInTheWay(at) : std::nullopt) {
@@ -213,7 +221,7 @@ std::optional<float> Autopilot::BiterInTheWay(const glm::vec3& at) const {
 }
 
 void Autopilot::FireRocket(engine::World& world) {
-    engine::SceneObject* rig = world.Find("Player");
+    engine::SceneObject* rig = Rig(world);
     if (!rig || !Shown(world, "Canvas/GamePanel/RPGButton")) return;
     const glm::vec3 at = rig->GetTransform().Position();
     int crowd = 0;

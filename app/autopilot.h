@@ -30,6 +30,10 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
+namespace game {
+class Player;
+}
+
 namespace app {
 
 class Autopilot {
@@ -61,6 +65,8 @@ private:
     // The object at a path, as a player's eye finds it: the screens under the canvas are
     // looked for there, without a walk over the level's many objects each time.
     engine::SceneObject* Lookup(engine::World& world, std::string_view path);
+    // The battle's "Player" rig, kept while it lasts; nullptr outside a battle.
+    engine::SceneObject* Rig(engine::World& world);
     bool Shown(engine::World& world, std::string_view path);
     int NumberIn(engine::World& world, std::string_view path);
     void FireRocket(engine::World& world);
@@ -88,6 +94,8 @@ private:
     std::vector<engine::Ref<engine::Transform>> targets;  // pickups and cars ahead
     engine::Ref<engine::SceneObject> lookedFor;  // the rig the targets were found for
     engine::Ref<engine::SceneObject> canvas;     // the scene's root "Canvas", once found
+    engine::Ref<engine::SceneObject> rigFound;   // the battle's "Player", once found
+    engine::Ref<game::Player> rigPlayer;         // and its player component
 
     // The campaign.
     bool campaign = false;
