@@ -78,10 +78,7 @@ void SceneManager::BuildScene(std::string_view name) {
     if (!scene) throw AssetError(file + ": the scene file is missing");
     if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array())
         throw AssetError(file + ": expected { \"objects\": [ ...objects... ] }");
-    for (auto& node : (*scene)["objects"]) {
-        nlohmann::json expanded = templates.Expand(node, file);
-        InstantiateNode(world, expanded, nullptr, file);
-    }
+    for (auto& node : (*scene)["objects"]) templates.Build(world, node, file);
 }
 
 }  // namespace engine

@@ -41,14 +41,14 @@ void CheckKeys(const json& node, const std::set<std::string, std::less<>>& allow
         if (!allowed.contains(key)) Fail(file, where, "unknown key '" + key + "'");
 }
 
-json* FindChildNode(json& node, std::string_view path) {
-    json* current = &node;
+const json* FindChildNode(const json& node, std::string_view path) {
+    const json* current = &node;
     while (!path.empty()) {
         const size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty()) continue;
-        json* next = nullptr;
+        const json* next = nullptr;
         if (current->contains("children"))
             for (auto& child : (*current)["children"])
                 if (NodeName(child) == part) {
@@ -59,6 +59,20 @@ json* FindChildNode(json& node, std::string_view path) {
         current = next;
     }
     return current;
+}
+
+json* FindChildNode(json& node, std::string_view path) {
+    return const_cast<json*>(FindChildNode(static_cast<const json&>(node), path));
+}
+
+// The first component entry of a type in a node's list; nullptr when it has none.
+const json* FindComponentEntry(const json& node, std::string_view type) {
+    if (auto list = node.find("components"); list != node.end() && list->is_array())
+        for (auto& c : *list)
+            if (c.is_object())
+                if (auto t = c.find("type"); t != c.end() && t->is_string() && t->get_ref<const std::string&>() == type)
+                    return &c;
+    return nullptr;
 }
 
 void ApplyOverride(json& root, const json& entry, const std::string& file, const std::string& where) {
@@ -92,6 +106,20 @@ void ApplyOverride(json& root, const json& entry, const std::string& file, const
 }
 
 }  // namespace
+
+// A node of a scene file as it will be built: `base` is what its own part, components and
+// (when `baseChildren`) children are built from, a loaded template's root or the node itself;
+// the node naming a template (`user`) puts its root keys and components on top, and its
+// children (`extra`) come after the template's. `overrides` are the node's, each with the
+// object of the template it changes.
+struct BuildPlan {
+    const json* base = nullptr;
+    bool baseChildren = true;
+    const json* user = nullptr;
+    std::vector<BuildPlan> extra;
+    std::vector<std::pair<const json*, const json*>> overrides;  // target in base's tree, entry
+    std::shared_ptr<const Template> keep;  // the template base lies in
+};
 
 std::shared_ptr<const Template> Templates::Load(std::string_view path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
@@ -200,8 +228,67 @@ json Templates::ExpandNode(const json& node, const std::string& file, int depth)
     return result;
 }
 
+std::unique_ptr<BuildPlan> Templates::Plan(const json& node, const std::string& file, int depth) {
+    // The checks and their order are those of ExpandNode: own part, children, overrides.
+    const std::string where = "object '" + NodeName(node) + "'";
+    auto plan = std::make_unique<BuildPlan>();
+    plan->keep = CheckOwnPart(node, file, depth, where);
+    if (plan->keep) {
+        plan->base = &plan->keep->root;
+        plan->user = &node;
+    } else {
+        plan->base = &node;
+        plan->baseChildren = false;  // its children are planned below
+    }
+    if (auto children = node.find("children"); children != node.end())
+        for (auto& child : *children) {
+            std::unique_ptr<BuildPlan> planned = Plan(child, file, depth + 1);
+            if (!planned) return nullptr;
+            plan->extra.push_back(std::move(*planned));
+        }
+    if (auto overrides = node.find("overrides"); overrides != node.end()) {
+        for (auto& entry : *overrides) {
+            CheckKeys(entry, overrideKeys, file, where);
+            // A rename changes what later paths name; a path may reach the node's own
+            // children. Those are expanded as written.
+            if (entry.contains("name")) return nullptr;
+            const json* target = FindChildNode(*plan->base, entry.value("path", ""));
+            if (!target) return nullptr;
+            if (auto components = entry.find("components"); components != entry.end()) {
+                if (!components->is_object()) return nullptr;
+                for (auto& [type, fields] : components->items())
+                    if (!fields.is_object() || !FindComponentEntry(*target, type)) return nullptr;
+            }
+            plan->overrides.emplace_back(target, &entry);
+        }
+    }
+    return plan;
+}
+
 json Templates::ExpandOwnPart(const json& node, const std::string& file, int depth) {
     const std::string where = "object '" + NodeName(node) + "'";
+    const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where);
+    json result;
+    if (used) {
+        result = used->root;
+        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
+            if (node.contains(key)) result[key] = node[key];
+    } else {
+        result = json::object();
+        for (auto& [key, value] : node.items())
+            if (key != "children" && key != "overrides" && key != "comment") result[key] = value;
+        result.erase("components");
+    }
+    if (node.contains("components")) {
+        json& list = result["components"];
+        if (!list.is_array()) list = json::array();
+        for (auto& c : node["components"]) list.push_back(c);
+    }
+    return result;
+}
+
+std::shared_ptr<const Template> Templates::CheckOwnPart(const json& node, const std::string& file, int depth,
+                                                        const std::string& where) {
     if (depth > maxObjectDepth) {
         const std::string limit = "objects nest deeper than " + std::to_string(maxObjectDepth);
         if (loading.empty()) Fail(file, where, limit);
@@ -215,25 +302,14 @@ json Templates::ExpandOwnPart(const json& node, const std::string& file, int dep
         if (!node["overrides"].is_array()) Fail(file, where, "'overrides' must be an array");
     }
 
-    json result;
+    std::shared_ptr<const Template> used;
     if (node.contains("template")) {
         if (!node["template"].is_string()) Fail(file, where, "'template' must be a resource path");
-        result = UseTemplate(node["template"].get<std::string>(), depth, file, where)->root;
-        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
-            if (node.contains(key)) result[key] = node[key];
-    } else {
-        result = json::object();
-        for (auto& [key, value] : node.items())
-            if (key != "children" && key != "overrides" && key != "comment") result[key] = value;
-        result.erase("components");
+        used = UseTemplate(node["template"].get<std::string>(), depth, file, where);
     }
-    if (node.contains("components")) {
-        if (!node["components"].is_array()) Fail(file, where, "'components' must be an array");
-        json& list = result["components"];
-        if (!list.is_array()) list = json::array();
-        for (auto& c : node["components"]) list.push_back(c);
-    }
-    return result;
+    if (node.contains("components") && !node["components"].is_array())
+        Fail(file, where, "'components' must be an array");
+    return used;
 }
 
 // Builds object trees with their hooks held back until the tree is complete.
@@ -252,6 +328,23 @@ public:
                 top->GetTransform().SetLocalPosition(root->position);
             }
             FillChildren(*top, node);
+            for (auto& resolve : deferred) resolve();
+        } catch (const AssetError&) {
+            Discard(top);
+            throw;
+        } catch (const std::exception& e) {
+            Discard(top);
+            throw AssetError(file + ": " + e.what());
+        }
+        return Finish(top);
+    }
+
+    // A planned node: the same tree as the node's expansion would build.
+    SceneObject* Build(const BuildPlan& plan, SceneObject* parent) {
+        SceneObject* top = world.CreateObject(PlanName(plan), parent);
+        top->building = true;
+        try {
+            FillPlan(*top, plan);
             for (auto& resolve : deferred) resolve();
         } catch (const AssetError&) {
             Discard(top);
@@ -300,6 +393,27 @@ private:
         FillChildren(object, node);
     }
 
+    static std::string PlanName(const BuildPlan& plan) {
+        // The naming node's name replaces the template's, whatever it holds.
+        if (plan.user && plan.user->contains("name")) return ObjectName(*plan.user);
+        return ObjectName(*plan.base);
+    }
+
+    void FillPlan(SceneObject& object, const BuildPlan& plan) {
+        overrides = plan.overrides.empty() ? nullptr : &plan.overrides;
+        FillOwnPart(object, *plan.base, plan.user);
+        if (plan.baseChildren) FillChildren(object, *plan.base);
+        overrides = nullptr;
+        for (const BuildPlan& child : plan.extra) FillPlan(*world.CreateObject(PlanName(child), &object), child);
+    }
+
+    bool Targeted(const json& node) const {
+        if (!overrides) return false;
+        for (const auto& [target, entry] : *overrides)
+            if (target == &node) return true;
+        return false;
+    }
+
     void FillChildren(SceneObject& object, const json& node) {
         if (auto children = node.find("children"); children != node.end())
             for (auto& childNode : *children) Fill(CreateChild(childNode, object), childNode);
@@ -318,7 +432,47 @@ private:
     // Where an error is, for its message only: working out the path is not free.
     static std::string Where(const SceneObject& object) { return "object '" + object.Path() + "'"; }
 
-    [[gnu::noinline]] void FillOwnPart(SceneObject& object, const json& node) {
+    // The node's pose and components; a template's root also takes the naming node's root
+    // keys and components, and a node an override names its changes, as expanding would.
+    [[gnu::noinline]] void FillOwnPart(SceneObject& object, const json& node, const json* user = nullptr) {
+        const bool targeted = Targeted(node);
+        if (!user && !targeted) {
+            FillPose(object, node);
+            if (auto components = node.find("components"); components != node.end())
+                for (auto& entry : *components) AddComponent(object, entry);
+            return;
+        }
+        json pose = json::object();
+        const auto take = [&pose](const json& from) {
+            for (const char* key : {"active", "layer", "position", "rotation", "scale"})
+                if (auto it = from.find(key); it != from.end()) pose[key] = *it;
+        };
+        take(node);
+        if (user) take(*user);
+        if (targeted)
+            for (const auto& [target, entry] : *overrides)
+                if (target == &node) take(*entry);
+        FillPose(object, pose);
+        if (auto components = node.find("components"); components != node.end())
+            for (auto& entry : *components) {
+                json merged;
+                if (targeted)
+                    for (const auto& [target, change] : *overrides) {
+                        if (target != &node || !change->contains("components")) continue;
+                        for (auto& [type, fields] : (*change)["components"].items()) {
+                            if (FindComponentEntry(node, type) != &entry) continue;
+                            if (merged.is_null()) merged = entry;
+                            for (auto& [field, value] : fields.items()) merged[field] = value;
+                        }
+                    }
+                AddComponent(object, merged.is_null() ? entry : merged);
+            }
+        if (user)
+            if (auto components = user->find("components"); components != user->end())
+                for (auto& entry : *components) AddComponent(object, entry);
+    }
+
+    void FillPose(SceneObject& object, const json& node) {
         for (auto& [key, value] : node.items()) {
             // Views: their lengths are compared first, and most keys here are none of these.
             const std::string_view k = key;
@@ -333,8 +487,6 @@ private:
                 Fail(file, Where(object), "field '" + key + "': " + JsonErrorReason(e));
             }
         }
-        if (auto components = node.find("components"); components != node.end())
-            for (auto& entry : *components) AddComponent(object, entry);
     }
 
     void AddComponent(SceneObject& object, const json& entry) {
@@ -401,8 +553,20 @@ private:
     World& world;
     std::string file;
     std::vector<std::function<void()>> deferred;
+    // The overrides of the plan being built, which name objects of its template.
+    const std::vector<std::pair<const json*, const json*>>* overrides = nullptr;
     const SceneObject* copyRoot = nullptr;  // the copy being made, when copying an object
 };
+
+SceneObject* Templates::Build(World& world, const json& node, const std::string& file) {
+    origin = file;
+    if (std::unique_ptr<BuildPlan> plan = Plan(node, file, 1)) {
+        ObjectBuilder builder(world, file);
+        return builder.Build(*plan, nullptr);
+    }
+    const json expanded = ExpandNode(node, file, 1);
+    return InstantiateNode(world, expanded, nullptr, file);
+}
 
 SceneObject* InstantiateNode(World& world, const json& node, SceneObject* parent, const std::string& file) {
     ObjectBuilder builder(world, file);

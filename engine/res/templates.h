@@ -48,6 +48,8 @@ struct Template {
     std::string deepestNested;  // the template that chain goes through next ("" when none)
 };
 
+struct BuildPlan;
+
 class Templates {
 public:
     explicit Templates(const Assets& assets) : assets(assets), previous(current) { current = this; }
@@ -68,6 +70,10 @@ public:
     // Expands nested template references of a top-level node of a scene file; the nesting
     // limits count from that node down.
     nlohmann::json Expand(const nlohmann::json& node, const std::string& file);
+    // Builds a top-level node of a scene file at the root of `world`: the same objects as
+    // InstantiateNode of its Expand, and the same errors, but a template it names is built
+    // straight from the loaded one instead of from a copy (a level names a few large ones).
+    SceneObject* Build(World& world, const nlohmann::json& node, const std::string& file);
 
 private:
     // A template being loaded, while the templates it names are.
@@ -79,6 +85,12 @@ private:
     };
 
     std::shared_ptr<const Template> Load(std::string_view path, int depth);
+    // How a node is to be built without expanding it; nullptr when it must be expanded first
+    // (an override that renames, or reaches past the template's own objects).
+    std::unique_ptr<BuildPlan> Plan(const nlohmann::json& node, const std::string& file, int depth);
+    // The checks of a node's own part that expanding it makes, and the template it names.
+    std::shared_ptr<const Template> CheckOwnPart(const nlohmann::json& node, const std::string& file, int depth,
+                                                 const std::string& where);
     nlohmann::json ExpandNode(const nlohmann::json& node, const std::string& file, int depth);
     [[gnu::noinline]] nlohmann::json ExpandOwnPart(const nlohmann::json& node, const std::string& file, int depth);
     std::shared_ptr<const Template> UseTemplate(const std::string& path, int depth, const std::string& file,

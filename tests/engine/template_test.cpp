@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "audio_support.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
@@ -136,6 +138,80 @@ TEST_F(TemplateTest, AnInstanceRootTakesItsNamePlaceAndActiveFlagBeforeAnythingI
     testing_support::Recorder::journal = nullptr;
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"gun.created", "muzzle.created"}));
     EXPECT_EQ(engine::Instantiate(world, *gunTemplate)->Name(), "Gun") << "the template itself is unchanged";
+}
+
+namespace {
+
+// A tree as text: each object's name, flags, pose and components, the probes' fields with it.
+std::string Describe(const SceneObject& o, const std::string& indent = "") {
+    const auto& t = o.GetTransform();
+    const auto v = [](glm::vec3 x) { return std::to_string(x.x) + "," + std::to_string(x.y) + "," + std::to_string(x.z); };
+    std::string text = indent + o.Name() + (o.ActiveSelf() ? " on" : " off") + " layer " + std::to_string(o.Layer()) +
+                       " at " + v(t.LocalPosition()) + " turned " + v(t.LocalEulerAngles()) + " sized " + v(t.LocalScale());
+    for (const auto& c : o.Components()) {
+        text += " [" + c->TypeName();
+        if (const auto* p = dynamic_cast<const Probe*>(c.get()))
+            text += " " + std::to_string(p->count) + " " + p->label + " " +
+                    (p->target ? p->target->Path() : "-") + " " + (p->partner ? p->partner->Object().Path() : "-") + " " +
+                    std::to_string(p->offsets.size());
+        text += "]";
+    }
+    text += "\n";
+    for (size_t i = 0; i < o.ChildCount(); ++i) text += Describe(*o.Child(i), indent + "  ");
+    return text;
+}
+
+}  // namespace
+
+TEST_F(TemplateTest, BuildingASceneNodeMakesWhatBuildingItsExpansionMakes) {
+    const std::vector<std::pair<const char*, nlohmann::json>> nodes = {
+        {"a template placed and renamed", R"({"template": "Prefabs/Gun", "name": "Spare", "position": [1, 2, 3]})"_json},
+        {"templates within templates, with the using node's components, children and overrides",
+         R"({"template": "Prefabs/Soldier", "name": "Hero", "active": false, "rotation": [0, 90, 0],
+             "components": [{"type": "Probe", "count": 7, "label": "hero"}],
+             "children": [{"template": "Prefabs/Gun", "name": "Backup"},
+                          {"name": "Pack", "layer": 3, "children": [{"template": "Prefabs/Gun", "scale": [2, 2, 2]}]}],
+             "overrides": [{"path": "Hands/Gun/Muzzle", "components": {"Probe": {"count": 9, "label": "hot"}}},
+                           {"path": "Hands", "position": [0, 1, 0]},
+                           {"path": "", "components": {"Probe": {"count": 4}}, "scale": [3, 3, 3]}]})"_json},
+        {"an override that renames", R"({"template": "Prefabs/Gun", "overrides": [{"path": "Sight", "name": "Scope"}]})"_json},
+        {"an override of the node's own child",
+         R"({"template": "Prefabs/Gun", "children": [{"name": "Strap"}], "overrides": [{"path": "Strap", "active": false}]})"_json},
+        {"a plain node", R"({"name": "Crate", "components": [{"type": "Probe", "count": 5}], "children": [{"template": "Prefabs/Gun"}]})"_json},
+    };
+    for (const auto& [what, node] : nodes) {
+        engine::World expandedWorld, builtWorld;
+        const std::string file = "scene.json";
+        SceneObject* expanded = engine::InstantiateNode(expandedWorld, templates.Expand(node, file), nullptr, file);
+        SceneObject* built = templates.Build(builtWorld, node, file);
+        ASSERT_TRUE(expanded && built) << what;
+        EXPECT_EQ(Describe(*built), Describe(*expanded)) << what;
+    }
+
+    // Errors are those of the expansion, named the same way.
+    const std::vector<nlohmann::json> broken = {
+        R"({"template": "Prefabs/Gun", "overrides": [{"path": "Stock", "active": false}]})"_json,
+        R"({"template": "Prefabs/Gun", "overrides": [{"path": "Muzzle", "components": {"Light": {"range": 2}}}]})"_json,
+        R"({"template": "Prefabs/Gun", "children": [{"nmae": "Strap"}]})"_json,
+        R"({"template": "Prefabs/Gun", "position": "here"})"_json,
+    };
+    for (const auto& node : broken) {
+        std::string expandError = "(none)", buildError = "(none)";
+        engine::World a, b;
+        try {
+            engine::InstantiateNode(a, templates.Expand(node, "scene.json"), nullptr, "scene.json");
+        } catch (const AssetError& e) {
+            expandError = e.what();
+        }
+        try {
+            templates.Build(b, node, "scene.json");
+        } catch (const AssetError& e) {
+            buildError = e.what();
+        }
+        EXPECT_NE(expandError, "(none)") << node.dump();
+        EXPECT_EQ(buildError, expandError) << node.dump();
+        EXPECT_EQ(b.ObjectCount(), 0u) << "nothing is left of a tree that failed";
+    }
 }
 
 // Templates written by the test into a folder of their own: long chains, deep nesting and bad
