@@ -32,8 +32,10 @@ void RegisterPhysicsComponents() {
         .Field("height", &CharacterController::height);
 }
 
-WorldShape CharacterController::Shape() const {
+const WorldShape& CharacterController::Shape() const {
     // Upright whatever the object's turn, as a walking body stays.
+    const glm::vec4 params(radius, height, 0, 0);
+    if (const WorldShape* shape = KeptShape(params)) return *shape;
     const Transform& t = GetTransform();
     const glm::vec3 scale = glm::abs(t.LossyScale());
     WorldShape s;
@@ -46,7 +48,7 @@ WorldShape CharacterController::Shape() const {
     s.b = c + glm::vec3(0, half, 0);
     s.boundsMin = glm::min(s.a, s.b) - glm::vec3(s.radius);
     s.boundsMax = glm::max(s.a, s.b) + glm::vec3(s.radius);
-    return s;
+    return KeepShape(s, params);
 }
 
 CharacterController::Hits CharacterController::Move(const glm::vec3& offset) {

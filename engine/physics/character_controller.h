@@ -18,7 +18,7 @@ public:
     // Largest step of one move pass, as a share of the radius, so fast moves cannot tunnel.
     static constexpr float stepShare = 0.5f;
 
-    WorldShape Shape() const override;
+    const WorldShape& Shape() const override;
 
     struct Hits {
         bool below = false, sides = false, above = false;

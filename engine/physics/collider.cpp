@@ -210,16 +210,16 @@ const WorldShape* Collider::KeptShape(const glm::vec4& params) const {
     return nullptr;
 }
 
-WorldShape Collider::KeepShape(const WorldShape& shape, const glm::vec4& params) const {
+const WorldShape& Collider::KeepShape(const WorldShape& shape, const glm::vec4& params) const {
     kept = shape;
     keptCenter = center;
     keptParams = params;
     keptVersion = GetTransform().WorldVersion();
     keptAny = true;
-    return shape;
+    return kept;
 }
 
-WorldShape BoxCollider::Shape() const {
+const WorldShape& BoxCollider::Shape() const {
     const glm::vec4 params(size, 0);
     if (const WorldShape* shape = KeptShape(params)) return *shape;
     const Transform& t = GetTransform();
@@ -232,7 +232,7 @@ WorldShape BoxCollider::Shape() const {
     return KeepShape(s, params);
 }
 
-WorldShape SphereCollider::Shape() const {
+const WorldShape& SphereCollider::Shape() const {
     const glm::vec4 params(radius, 0, 0, 0);
     if (const WorldShape* shape = KeptShape(params)) return *shape;
     const Transform& t = GetTransform();
@@ -245,7 +245,7 @@ WorldShape SphereCollider::Shape() const {
     return KeepShape(s, params);
 }
 
-WorldShape CapsuleCollider::Shape() const {
+const WorldShape& CapsuleCollider::Shape() const {
     const glm::vec4 params(radius, height, static_cast<float>(direction), 0);
     if (const WorldShape* shape = KeptShape(params)) return *shape;
     const Transform& t = GetTransform();

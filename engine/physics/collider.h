@@ -27,7 +27,8 @@ public:
     glm::vec3 center{0, 0, 0};
     bool isTrigger = false;
 
-    virtual WorldShape Shape() const = 0;
+    // Its shape now; the reference holds until the shape is asked for again after a change.
+    virtual const WorldShape& Shape() const = 0;
     bool Participates() const { return IsActiveAndEnabled(); }
 
 protected:
@@ -39,7 +40,7 @@ protected:
     // are still those it was made from: most colliders on the road never move, and contacts
     // are looked for several times a step. nullptr when it must be made again.
     const WorldShape* KeptShape(const glm::vec4& params) const;
-    WorldShape KeepShape(const WorldShape& shape, const glm::vec4& params) const;
+    const WorldShape& KeepShape(const WorldShape& shape, const glm::vec4& params) const;
 
 private:
     mutable WorldShape kept;
@@ -52,13 +53,13 @@ private:
 class BoxCollider final : public Collider {
 public:
     glm::vec3 size{1, 1, 1};
-    WorldShape Shape() const override;
+    const WorldShape& Shape() const override;
 };
 
 class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
-    WorldShape Shape() const override;
+    const WorldShape& Shape() const override;
 };
 
 class CapsuleCollider final : public Collider {
@@ -66,7 +67,7 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // the axis it stands along: 0 x, 1 y, 2 z
-    WorldShape Shape() const override;
+    const WorldShape& Shape() const override;
 };
 
 // Overlap of two world shapes; when they overlap and `normal` is given, it receives the

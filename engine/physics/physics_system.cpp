@@ -54,8 +54,8 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
     spans.clear();
     colliders.ForEach([&](Collider& c) {
         if (!c.Participates()) return;
-        const Entry& e = entries.emplace_back(Entry{&c, c.Shape()});
-        spans.push_back({e.shape.boundsMin.z, e.shape.boundsMax.z, static_cast<uint32_t>(entries.size() - 1)});
+        const Entry& e = entries.emplace_back(Entry{&c, &c.Shape()});
+        spans.push_back({e.shape->boundsMin.z, e.shape->boundsMax.z, static_cast<uint32_t>(entries.size() - 1)});
     });
     // Sweep along z, the road's axis, where things spread out the most.
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.minZ < b.minZ; });
@@ -68,7 +68,7 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
             Entry& b = entries[spans[j].entry];
             if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
             if (&a.collider->Object() == &b.collider->Object()) continue;
-            if (!Overlap(a.shape, b.shape)) continue;
+            if (!Overlap(*a.shape, *b.shape)) continue;
             const Pair key = Key(a.collider, b.collider);
             overlapping.push_back(key);
             if (!HadContact(key)) begun.emplace_back(Ref<Collider>(a.collider), Ref<Collider>(b.collider));
@@ -85,7 +85,7 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
 
 void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
     if (!collider.Participates()) return;
-    const WorldShape shape = collider.Shape();
+    const WorldShape& shape = collider.Shape();
     // Contacts found here are delivered at once, so this keeps its own short list.
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> found;
     for (size_t i = 0; i < colliders.Slots(); ++i) {

@@ -48,7 +48,7 @@ private:
 
     struct Entry {
         Collider* collider;
-        WorldShape shape;
+        const WorldShape* shape;  // the collider's own, made for this step
     };
     ComponentList<Collider> colliders;
     std::vector<Pair> contacts;  // overlapping at the last check, sorted
