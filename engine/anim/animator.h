@@ -32,6 +32,7 @@ class Animator final : public Component {
 public:
     std::string controllerPath;
     std::string cullingMode = "AlwaysAnimate";
+    unsigned SystemParts() const override { return AnimatorPart; }
 
     // Uses this controller from now on (and restarts).
     void SetController(AnimatorControllerPtr controller);

@@ -13,7 +13,7 @@ void AnimatorSystem::OnAnimators(World&, float deltaSeconds) {
 }
 
 void AnimatorSystem::OnComponentDestroyed(Component& component) {
-    if (auto* animator = dynamic_cast<Animator*>(&component)) animators.Remove(animator);
+    if (component.SystemParts() & Component::AnimatorPart) animators.Remove(static_cast<Animator*>(&component));
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@ class AudioSystem;
 
 class AudioSource final : public Component {
 public:
+    unsigned SystemParts() const override { return AudioSourcePart; }
     // Pitch is kept in this range, on the clock and in the sound alike.
     static constexpr float minimumPitch = 0.05f;
     static constexpr float maximumPitch = 4.0f;

@@ -44,7 +44,7 @@ void AudioSystem::OnRender(World&) {
 }
 
 void AudioSystem::OnComponentDestroyed(Component& component) {
-    if (auto* source = dynamic_cast<AudioSource*>(&component)) Remove(*source);
+    if (component.SystemParts() & Component::AudioSourcePart) Remove(static_cast<AudioSource&>(component));
 }
 
 void AudioSystem::Add(AudioSource& source) {

@@ -30,6 +30,7 @@ public:
     // Its shape now; the reference holds until the shape is asked for again after a change.
     virtual const WorldShape& Shape() const = 0;
     bool Participates() const { return IsActiveAndEnabled(); }
+    unsigned SystemParts() const override { return ColliderPart; }
 
 protected:
     // Joins the world's contact system while enabled on an active object.

@@ -119,9 +119,10 @@ std::vector<Collider*> PhysicsSystem::SolidsOverlapping(World&, const WorldShape
 }
 
 void PhysicsSystem::OnComponentDestroyed(Component& component) {
+    if (!(component.SystemParts() & Component::ColliderPart)) return;
     const void* gone = &component;
     std::erase_if(contacts, [gone](const Pair& p) { return p.first == gone || p.second == gone; });
-    if (auto* collider = dynamic_cast<Collider*>(&component)) colliders.Remove(collider);
+    colliders.Remove(static_cast<Collider*>(&component));
 }
 
 }  // namespace engine

@@ -113,9 +113,16 @@ public:
 
     // A rectangle or canvas: what makes its object, and all below it, part of a UI tree.
     virtual bool ShapesUi() const { return false; }
-    // One of the UI toolkit's own parts (a graphic, rectangle, canvas, group, mask, layout
-    // or fitter), whose going changes what the UI plans: told without a cast per kind.
-    virtual bool PartOfUi() const { return false; }
+    // Which engine system keeps a list of it: a destroyed component is looked for only by
+    // those, without a cast per kind (a level's unload destroys tens of thousands).
+    enum SystemPart : unsigned {
+        UiPart = 1,          // a graphic, rectangle, canvas, group, mask, layout or fitter
+        ColliderPart = 2,
+        AnimatorPart = 4,
+        AudioSourcePart = 8,
+    };
+    virtual unsigned SystemParts() const { return 0; }
+    bool PartOfUi() const { return (SystemParts() & UiPart) != 0; }
 
 protected:
     virtual void OnCreated() {}

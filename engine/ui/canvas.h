@@ -13,7 +13,7 @@ namespace engine {
 
 class Canvas final : public Component {
 public:
-    bool PartOfUi() const override { return true; }
+    unsigned SystemParts() const override { return UiPart; }
     bool ShapesUi() const override { return true; }
     glm::vec2 referenceResolution{1242, 2208};
     // 0 keeps the width's scale, 1 the height's; between, a blend of the two (in log space).

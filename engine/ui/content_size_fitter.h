@@ -17,7 +17,7 @@ namespace engine {
 
 class ContentSizeFitter final : public Component {
 public:
-    bool PartOfUi() const override { return true; }
+    unsigned SystemParts() const override { return UiPart; }
     enum class FitMode { Unconstrained = 0, PreferredSize = 1 };
 
     FitMode horizontalFit = FitMode::Unconstrained;

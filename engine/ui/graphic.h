@@ -25,7 +25,7 @@ struct UiDrawContext {
 
 class Graphic : public Component {
 public:
-    bool PartOfUi() const override { return true; }
+    unsigned SystemParts() const override { return UiPart; }
     glm::vec4 color{1, 1, 1, 1};
     bool raycastTarget = true;
     // A button's state colour, multiplied in when drawn (kept apart from the colour the game sets).
@@ -64,7 +64,7 @@ protected:
 // multiply together.
 class CanvasGroup final : public Component {
 public:
-    bool PartOfUi() const override { return true; }
+    unsigned SystemParts() const override { return UiPart; }
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;
@@ -80,7 +80,7 @@ protected:
 // Clips what is drawn below it to its rectangle (a scroll view's viewport).
 class RectMask final : public Component {
 public:
-    bool PartOfUi() const override { return true; }
+    unsigned SystemParts() const override { return UiPart; }
 
 protected:
     void OnEnabled() override;

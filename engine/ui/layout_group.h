@@ -22,7 +22,7 @@ struct Padding {
 
 class LayoutElement final : public Component {
 public:
-    bool PartOfUi() const override { return true; }
+    unsigned SystemParts() const override { return UiPart; }
     float preferredWidth = -1;   // -1: not given
     float preferredHeight = -1;
     bool ignoreLayout = false;
@@ -44,7 +44,7 @@ struct LayoutChild {
 
 class LayoutGroup : public Component {
 public:
-    bool PartOfUi() const override { return true; }
+    unsigned SystemParts() const override { return UiPart; }
     Padding padding;
     float spacing = 0;
     // Stretch children across the group (a column's width, a row's height).

@@ -16,7 +16,7 @@ namespace engine {
 
 class RectTransform final : public Component {
 public:
-    bool PartOfUi() const override { return true; }
+    unsigned SystemParts() const override { return UiPart; }
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
