@@ -66,6 +66,8 @@ constexpr int TapFinger = 2;
 constexpr int FireCycleFrames = 11;
 // Frames the battle runs before it is measured: the runners reach the rig, the reloads start.
 constexpr int SettleFrames = 300;
+// Frames of the busy battle before its logic is measured.
+constexpr int WarmFrames = 600;
 
 int ZombiesAlive() {
     int alive = 0;
@@ -214,8 +216,9 @@ void BM_BattleLogicFrame(benchmark::State& state) {
         state.SkipWithError(("level 20's battle: " + run.Error()).c_str());
         return;
     }
-    // Warmed up here rather than in MeasureFrames, so the counters start from its first timed frame.
-    for (int i = 0; i < 30; ++i) run.BusyFrame();
+    // Warmed up here rather than in MeasureFrames, so the counters start from its first timed
+    // frame: long enough for every list and pool to reach the size the battle keeps it at.
+    for (int i = 0; i < WarmFrames; ++i) run.BusyFrame();
     const int alive = ZombiesAlive(), shots = run.Shots();
     bench::MeasureFrames(state, [&] { run.BusyFrame(); }, 0);
     ReportHorde(state, run, alive, shots);

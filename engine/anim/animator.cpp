@@ -1,6 +1,8 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 
 #include "engine/anim/animator_system.h"
 #include "engine/platform/log.h"
@@ -26,6 +28,17 @@ V Sample(const std::vector<AnimationTrack::Key<V>>& keys, float t, Lerp lerp) {
 }
 
 const std::vector<AnimationClipPtr> noClips;
+
+// The copies of the events being fired, one per depth of firing (an event may make another
+// animator fire its own); a deque, so a deeper one added leaves the others where they are.
+struct EventLists {
+    std::deque<std::vector<AnimationEvent>> copies;
+    size_t depth = 0;
+};
+EventLists& FiringLists() {
+    static thread_local EventLists lists;
+    return lists;
+}
 
 }  // namespace
 
@@ -81,6 +94,8 @@ void Animator::Rebind() {
     stateClips.clear();
     clipDrivesMore.clear();
     if (!controller) return;
+    // Room for every trigger the controller has, so the first set of each allocates nothing.
+    triggers.reserve(controller->parameters.size());
     for (const AnimatorState& s : controller->states) {
         const auto at = std::find(controller->clips.begin(), controller->clips.end(), s.clip);
         stateClips.push_back(static_cast<size_t>(at - controller->clips.begin()));
@@ -184,18 +199,40 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
     const auto inWindow = [&](const AnimationEvent& e) {
         return e.time >= from && (e.time < to || (inclusiveEnd && e.time <= to));
     };
-    // Most steps pass no event: only then is the list copied (an event may add events to it).
+    // Most steps pass no event: only then is the list copied (an event may add events to it,
+    // or end this animator), into a list kept for its depth of nested firing, so a gun's shot
+    // event allocates nothing once warm.
     if (std::none_of(clip.Events().begin(), clip.Events().end(), inWindow)) return;
-    const std::vector<AnimationEvent> events = clip.Events();
+    EventLists& lists = FiringLists();
+    if (lists.copies.size() <= lists.depth) lists.copies.emplace_back();
+    std::vector<AnimationEvent>& events = lists.copies[lists.depth];
+    events.assign(clip.Events().begin(), clip.Events().end());
+    struct Depth {
+        size_t& depth;
+        ~Depth() { --depth; }
+    } depth{++lists.depth};
     Ref<Animator> self(this);
     for (auto& e : events) {
         if (!inWindow(e)) continue;
         bool received = false;
-        std::vector<Ref<Component>> receivers;
-        for (auto& c : Object().Components())
-            if (c->HasCall(e.functionName) && !c->IsDestroying()) receivers.emplace_back(c.get());
-        for (auto& r : receivers)
+        // The receivers are taken first (a receiver may add or remove components), in place.
+        constexpr size_t InlineCount = 16;
+        std::array<Ref<Component>, InlineCount> inlineReceivers;
+        std::vector<Ref<Component>> moreReceivers;
+        size_t count = 0;
+        for (auto& c : Object().Components()) {
+            if (!c->HasCall(e.functionName) || c->IsDestroying()) continue;
+            if (count < InlineCount)
+                inlineReceivers[count] = Ref<Component>(c.get());
+            else
+                moreReceivers.emplace_back(c.get());
+            ++count;
+        }
+        const auto call = [&](const Ref<Component>& r) {
             if (Component* c = r.Get()) received |= c->CallByName(e.functionName, e.argument);
+        };
+        for (size_t i = 0; i < std::min(count, InlineCount); ++i) call(inlineReceivers[i]);
+        for (const auto& r : moreReceivers) call(r);
         if (!received)
             Log::Error("animation event '" + e.functionName + "' of clip '" + clip.name + "' has no receiver on '" +
                        Object().Path() + "'");

@@ -86,8 +86,12 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
 void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
     if (!collider.Participates()) return;
     const WorldShape& shape = collider.Shape();
-    // Contacts found here are delivered at once, so this keeps its own short list.
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> found;
+    // Contacts found here are delivered at once, and a receiver may move something that looks
+    // for its own: each look keeps its own short list, in place while it is short.
+    constexpr size_t InlineCount = 8;
+    std::array<std::pair<Ref<Collider>, Ref<Collider>>, InlineCount> inlineFound;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> moreFound;
+    size_t count = 0;
     for (size_t i = 0; i < colliders.Slots(); ++i) {
         Collider* other = colliders.At(i);
         if (!other || other == &collider || !other->Participates() || &other->Object() == &collider.Object()) continue;
@@ -97,10 +101,17 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
         auto at = std::lower_bound(contacts.begin(), contacts.end(), key);
         if (at != contacts.end() && *at == key) continue;
         contacts.insert(at, key);
-        found.emplace_back(Ref<Collider>(&collider), Ref<Collider>(other));
+        if (count < InlineCount)
+            inlineFound[count] = {Ref<Collider>(&collider), Ref<Collider>(other)};
+        else
+            moreFound.emplace_back(Ref<Collider>(&collider), Ref<Collider>(other));
+        ++count;
     }
-    for (auto& [a, b] : found)
-        if (a && b) Deliver(*a, *b);
+    const auto deliver = [this](std::pair<Ref<Collider>, Ref<Collider>>& pair) {
+        if (pair.first && pair.second) Deliver(*pair.first, *pair.second);
+    };
+    for (size_t i = 0; i < std::min(count, InlineCount); ++i) deliver(inlineFound[i]);
+    for (auto& pair : moreFound) deliver(pair);
 }
 
 void PhysicsSystem::SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found) {

@@ -348,6 +348,10 @@ void KeyValueStore::WriteWaiting() {
         }
         return;
     }
+    WriteFailed(problem);
+}
+
+void KeyValueStore::WriteFailed(const std::string& problem) {
     if (writesFailing) return;  // already said; the change waits with the others
     writesFailing = true;
     sqlite3_busy_timeout(db, retryWaitMs);
@@ -397,8 +401,23 @@ long long KeyValueStore::GetInt(std::string_view key, long long fallback) const 
 }
 
 void KeyValueStore::SetInt(std::string_view key, long long value) {
+    if (auto known = knownInts.find(key); known != knownInts.end())
+        known->second = value;
+    else
+        knownInts.emplace(std::string(key), value);
+    // The usual case, nothing waiting: the one statement is its own transaction, and nothing is
+    // made on the heap for it (the battle saves a mission's progress at every kill).
+    if (!writesFailing && !waitingClear && waitingInts.empty() && waitingTexts.empty()) {
+        sqlite3_bind_text(setInt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(setInt, 2, value);
+        const int rc = Step(setInt);
+        if (rc == SQLITE_OK) return;
+        // It failed (after the busy wait, if locked): it waits in memory, as a failed write does.
+        waitingInts.insert_or_assign(std::string(key), value);
+        WriteFailed(Reason(db, rc, file));
+        return;
+    }
     waitingInts.insert_or_assign(std::string(key), value);
-    knownInts.insert_or_assign(std::string(key), value);
     WriteWaiting();
 }
 

@@ -73,6 +73,8 @@ private:
     void MoveAside(const std::string& problem);
     // Writes every waiting change in one transaction; logs the first failure and the recovery.
     void WriteWaiting();
+    // Logs the first failure of a run of them and shortens the busy wait.
+    void WriteFailed(const std::string& problem);
     bool TryWriteWaiting(std::string& problem);
     std::string WaitingKeys() const;
     // Runs a prepared lookup of the key; true when it found a row (the caller reads it and
