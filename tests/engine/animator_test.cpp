@@ -126,6 +126,42 @@ TEST_F(AnimatorTest, ACulledAnimatorPosesNothingWhileNoPictureIsDrawnAndCatchesU
     EXPECT_TRUE(log.Contains("no culling mode named 'Sometimes'"));
 }
 
+// Steps another animator from inside one of its own events, as a gun's shot may start an effect.
+class Relay : public engine::Component {
+public:
+    Animator* other = nullptr;
+    int relayed = 0;
+
+protected:
+    void OnCreated() override {
+        BindCall("OnStep", [this] {
+            ++relayed;
+            if (other) other->Step(0.3f);  // past the other's step event at 0.25 s (walk at 2x)
+        });
+    }
+};
+
+TEST_F(AnimatorTest, AnEventThatFiresAnotherAnimatorsEventsLeavesItsOwnPassWhole) {
+    // The relay hears the step event before the counter does: the other animator's events
+    // fire in between, inside this one's pass.
+    SceneObject* a = world.CreateObject("A");
+    world.CreateObject("Arm", world.CreateObject("Body", a));
+    auto* relay = a->AddComponent<Relay>();
+    auto* counterA = a->AddComponent<EventCounter>();
+    auto* animatorA = a->AddComponent<Animator>();
+    animatorA->SetController(engine::AnimatorController::Load(assets, "Animators/Zombie"));
+    SceneObject* b = MakeZombie("B");
+    relay->other = b->GetComponent<Animator>();
+    relay->other->SetTrigger("IsWalk");
+    animatorA->SetTrigger("IsWalk");
+    Frames(1);
+    const int stepsB = b->GetComponent<EventCounter>()->steps;
+    Frames(10);  // A's walk passes 0.25 s of its clip
+    EXPECT_EQ(relay->relayed, 1);
+    EXPECT_EQ(counterA->steps, 1) << "A's pass goes on to its other receiver";
+    EXPECT_GE(b->GetComponent<EventCounter>()->steps - stepsB, 1) << "B's event fired inside A's";
+}
+
 TEST_F(AnimatorTest, EventAddedAtRunTimeFiresOncePerPassOnEveryAnimatorOfTheController) {
     SceneObject* a = MakeZombie("A");
     SceneObject* b = MakeZombie("B");
