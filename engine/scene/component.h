@@ -111,6 +111,10 @@ public:
     void StopRoutine(std::string_view name);
     void StopAllRoutines();
 
+    // Which of the UI's pointer-event interfaces it implements, as the UI worked them out the
+    // first time it asked (a type never changes what it implements); 0 until then.
+    uint16_t& UiHandlerBits() const { return uiHandlerBits; }
+
     // A rectangle or canvas: what makes its object, and all below it, part of a UI tree.
     virtual bool ShapesUi() const { return false; }
     // Which engine system keeps a list of it: a destroyed component is looked for only by
@@ -191,6 +195,7 @@ private:
     bool parked = false;       // out of the world's start and hook lists while switched off
     bool destroying = false;
     bool destroyHookDone = false;
+    mutable uint16_t uiHandlerBits = 0;
 };
 
 }  // namespace engine

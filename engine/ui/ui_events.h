@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -73,12 +75,52 @@ struct IDeselectHandler {
     virtual void OnDeselect() = 0;
 };
 
+// Which handler interfaces a component implements, as bits: worked out with a cast per kind
+// the first time, kept on the component after (every touch asks it of every component up the
+// tree under the finger, several times).
+template <class H>
+constexpr uint16_t HandlerBit() {
+    if constexpr (std::is_same_v<H, IPointerDownHandler>) return 1u << 0;
+    else if constexpr (std::is_same_v<H, IPointerUpHandler>) return 1u << 1;
+    else if constexpr (std::is_same_v<H, IPointerClickHandler>) return 1u << 2;
+    else if constexpr (std::is_same_v<H, IPointerEnterHandler>) return 1u << 3;
+    else if constexpr (std::is_same_v<H, IPointerExitHandler>) return 1u << 4;
+    else if constexpr (std::is_same_v<H, IBeginDragHandler>) return 1u << 5;
+    else if constexpr (std::is_same_v<H, IDragHandler>) return 1u << 6;
+    else if constexpr (std::is_same_v<H, IEndDragHandler>) return 1u << 7;
+    else if constexpr (std::is_same_v<H, ISelectHandler>) return 1u << 8;
+    else if constexpr (std::is_same_v<H, IDeselectHandler>) return 1u << 9;
+    else return 0;
+}
+inline uint16_t HandlerBits(const Component& c) {
+    constexpr uint16_t Known = 1u << 15;
+    uint16_t& bits = c.UiHandlerBits();
+    if (!(bits & Known)) {
+        bits = Known;
+        const auto has = [&c]<class H>(H*) { return dynamic_cast<const H*>(&c) ? HandlerBit<H>() : uint16_t(0); };
+        bits |= has(static_cast<IPointerDownHandler*>(nullptr)) | has(static_cast<IPointerUpHandler*>(nullptr)) |
+                has(static_cast<IPointerClickHandler*>(nullptr)) | has(static_cast<IPointerEnterHandler*>(nullptr)) |
+                has(static_cast<IPointerExitHandler*>(nullptr)) | has(static_cast<IBeginDragHandler*>(nullptr)) |
+                has(static_cast<IDragHandler*>(nullptr)) | has(static_cast<IEndDragHandler*>(nullptr)) |
+                has(static_cast<ISelectHandler*>(nullptr)) | has(static_cast<IDeselectHandler*>(nullptr));
+    }
+    return bits;
+}
+template <class H>
+bool Handles(const Component& c) {
+    if constexpr (HandlerBit<H>() != 0) {
+        return (HandlerBits(c) & HandlerBit<H>()) != 0;
+    } else {
+        return dynamic_cast<const H*>(&c) != nullptr;
+    }
+}
+
 // The first object from `start` up its parents with an enabled component of handler type H.
 template <class H>
 SceneObject* FindHandlerObject(SceneObject* start) {
     for (SceneObject* o = start; o; o = o->Parent())
         for (auto& c : o->Components())
-            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return o;
+            if (c->IsActiveAndEnabled() && Handles<H>(*c)) return o;
     return nullptr;
 }
 
@@ -93,7 +135,7 @@ bool Execute(SceneObject* object, Call call) {
     std::vector<Ref<Component>> more;
     size_t found = 0;
     for (auto& c : object->Components())
-        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) {
+        if (c->IsActiveAndEnabled() && Handles<H>(*c)) {
             if (found < Kept) {
                 first[found] = Ref<Component>(c.get());
             } else {
