@@ -319,41 +319,19 @@ public:
 
     SceneObject* Build(const json& node, SceneObject* parent, const std::string* name = nullptr,
                        const InstanceRoot* root = nullptr) {
-        SceneObject* top = world.CreateObject(root ? root->name : name ? *name : ObjectName(node), parent);
-        top->building = true;
-        try {
-            FillOwnPart(*top, node);
+        return BuildTop(root ? root->name : name ? *name : ObjectName(node), parent, [&](SceneObject& top) {
+            FillOwnPart(top, node);
             if (root) {
-                top->activeSelf = root->active;
-                top->GetTransform().SetLocalPosition(root->position);
+                top.activeSelf = root->active;
+                top.GetTransform().SetLocalPosition(root->position);
             }
-            FillChildren(*top, node);
-            for (auto& resolve : deferred) resolve();
-        } catch (const AssetError&) {
-            Discard(top);
-            throw;
-        } catch (const std::exception& e) {
-            Discard(top);
-            throw AssetError(file + ": " + e.what());
-        }
-        return Finish(top);
+            FillChildren(top, node);
+        });
     }
 
     // A planned node: the same tree as the node's expansion would build.
     SceneObject* Build(const BuildPlan& plan, SceneObject* parent) {
-        SceneObject* top = world.CreateObject(PlanName(plan), parent);
-        top->building = true;
-        try {
-            FillPlan(*top, plan);
-            for (auto& resolve : deferred) resolve();
-        } catch (const AssetError&) {
-            Discard(top);
-            throw;
-        } catch (const std::exception& e) {
-            Discard(top);
-            throw AssetError(file + ": " + e.what());
-        }
-        return Finish(top);
+        return BuildTop(PlanName(plan), parent, [&](SceneObject& top) { FillPlan(top, plan); });
     }
 
     SceneObject* Copy(const SceneObject& source, SceneObject* parent) {
@@ -375,6 +353,25 @@ public:
     }
 
 private:
+    // Makes the top object, fills it and resolves its references, with its hooks held back; a
+    // fault leaves nothing of the tree behind.
+    template <class FillTop>
+    SceneObject* BuildTop(const std::string& name, SceneObject* parent, FillTop fill) {
+        SceneObject* top = world.CreateObject(name, parent);
+        top->building = true;
+        try {
+            fill(*top);
+            for (auto& resolve : deferred) resolve();
+        } catch (const AssetError&) {
+            Discard(top);
+            throw;
+        } catch (const std::exception& e) {
+            Discard(top);
+            throw AssetError(file + ": " + e.what());
+        }
+        return Finish(top);
+    }
+
     SceneObject* Finish(SceneObject* top) {
         top->building = false;
         if (top->ActiveInHierarchy()) ComponentLifecycle::Activate(*top);
