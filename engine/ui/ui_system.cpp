@@ -30,12 +30,6 @@ bool InsideClip(const std::optional<glm::vec4>& clip, glm::vec2 p) {
     return !clip || (p.x >= clip->x && p.y >= clip->y && p.x <= clip->x + clip->z && p.y <= clip->y + clip->w);
 }
 
-bool IsUiComponent(Component& c) {
-    return dynamic_cast<Graphic*>(&c) || dynamic_cast<RectTransform*>(&c) || dynamic_cast<Canvas*>(&c) ||
-           dynamic_cast<CanvasGroup*>(&c) || dynamic_cast<RectMask*>(&c) || dynamic_cast<LayoutGroup*>(&c) ||
-           dynamic_cast<LayoutElement*>(&c) || dynamic_cast<ContentSizeFitter*>(&c);
-}
-
 }  // namespace
 
 // ---- the plan ----
@@ -136,7 +130,7 @@ void UiSystem::OnComponentDestroyed(Component& component) {
     // one destroyed before it was ever enabled.
     if (auto* g = dynamic_cast<Graphic*>(&component)) graphics.Remove(g);
     if (auto* c = dynamic_cast<Canvas*>(&component)) canvases.Remove(c);
-    if (IsUiComponent(component)) treeChanged = true;
+    treeChanged = true;
 }
 
 // ---- layout ----
