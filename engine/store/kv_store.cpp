@@ -7,6 +7,9 @@
 #include <cstring>
 #include <set>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/platform/log.h"
@@ -53,6 +56,19 @@ int Run(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) rc = Step(statement);
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// Runs a statement of our own text that answers one integer.
+int RunForInt(sqlite3* db, const char* sql, long long& value) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+        rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
     sqlite3_finalize(statement);
     return rc;
 }
@@ -110,7 +126,12 @@ std::string Reason(sqlite3* db, int rc, const std::filesystem::path& file) {
 }  // namespace
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& path) : file(path), previous(current) {
-    Open();
+    try {
+        Open();
+    } catch (...) {
+        Unlock();
+        throw;
+    }
     current = this;
 }
 
@@ -127,7 +148,41 @@ KeyValueStore::~KeyValueStore() {
                        keys + " are lost");
     }
     Close();
+    Unlock();
     if (current == this) current = previous;
+}
+
+void KeyValueStore::Lock() {
+    lockFile = file;
+    lockFile += ".lock";
+    // The game that held the lock may remove its file just as this one opens it; then the lock
+    // taken is on a file nobody else will find, and the named one is tried again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // A folder that takes no new file: SQLite says below why the save cannot be used there.
+        if (fd < 0) return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) throw StoreError("another game is using " + file.string());
+            return;  // a file system without locks: SQLite's own locking still keeps the file whole
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(lockFile.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            lockFd = fd;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+void KeyValueStore::Unlock() {
+    if (lockFd < 0) return;
+    // Removed while still held, so that no other game can take the old file once it is let go.
+    ::unlink(lockFile.c_str());
+    ::close(lockFd);
+    lockFd = -1;
 }
 
 void KeyValueStore::Open() {
@@ -143,6 +198,7 @@ void KeyValueStore::Open() {
             throw StoreError("data folder " + folder.string() + " cannot be made for save file " + file.string() +
                              ": " + ec.message());
     }
+    Lock();
     std::error_code ec;
     const bool existed = std::filesystem::exists(file, ec);
     std::string problem;
@@ -211,6 +267,41 @@ KeyValueStore::Opening KeyValueStore::TryOpen(std::string& problem) {
     // committed only when they fit: a database of another shape is left as it was. Taking the
     // write lock here also finds a save another program holds before the first save does.
     if (const int rc = Run(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return failed(rc);
+    // Whose file it is: our mark, or (with no mark) nothing in it but a save's two tables.
+    long long applicationId = 0;
+    std::string tables;
+    bool onlyOurTables = true;
+    {
+        int rc = RunForInt(db, "PRAGMA application_id", applicationId);
+        sqlite3_stmt* list = nullptr;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &list,
+                                    nullptr);
+        while (rc == SQLITE_OK) {
+            const int step = sqlite3_step(list);
+            if (step == SQLITE_DONE) break;
+            if (step != SQLITE_ROW) {
+                rc = step;
+                break;
+            }
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+            const std::string_view table = name ? name : "";
+            if (table != "ints" && table != "texts") onlyOurTables = false;
+            tables += (tables.empty() ? "" : ", ") + std::string(table);
+        }
+        sqlite3_finalize(list);
+        if (rc != SQLITE_OK) return failed(rc);
+    }
+    if (applicationId != ApplicationId && applicationId != 0) {
+        problem = "it is another program's database (its application id is " + std::to_string(applicationId) +
+                  "), not a save of this game; it was not changed";
+        return Opening::Refused;
+    }
+    if (applicationId == 0 && !onlyOurTables) {
+        problem = "it is a database of another program (its tables: " + tables + "), not a save of this game; it "
+                  "was not changed";
+        return Opening::Refused;
+    }
     for (const char* table : schema)
         if (const int rc = Run(db, table); rc != SQLITE_OK) return failed(rc);
 
@@ -237,7 +328,16 @@ KeyValueStore::Opening KeyValueStore::TryOpen(std::string& problem) {
         problem = std::string("its tables are not a save's (SQLite: ") + sqlite3_errmsg(db) + ")";
         return Opening::Refused;
     }
+    // A new save, or one of an earlier version of the game, is marked as ours. A save from a newer
+    // version keeps its own schema version.
+    if (applicationId == 0) {
+        const std::string stamp = "PRAGMA application_id = " + std::to_string(ApplicationId) +
+                                  "; PRAGMA user_version = " + std::to_string(SchemaVersion);
+        if (const int rc = sqlite3_exec(db, stamp.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return failed(sqlite3_extended_errcode(db));
+    }
     if (const int rc = Run(db, "COMMIT"); rc != SQLITE_OK) return failed(rc);
+    Committed();
     // Only now, with the file known to be a save, may its journal change to write-ahead.
     {
         sqlite3_stmt* mode = nullptr;
@@ -335,10 +435,16 @@ bool KeyValueStore::TryWriteWaiting(std::string& problem) {
     waitingInts.clear();
     waitingTexts.clear();
     waitingClear = false;
+    Committed();
     return true;
 }
 
+void KeyValueStore::EndBatch() {
+    if (--batchDepth == 0 && HasUnsavedChanges()) WriteWaiting();
+}
+
 void KeyValueStore::WriteWaiting() {
+    if (batchDepth > 0) return;  // the outermost batch writes it all when it closes
     std::string problem;
     if (TryWriteWaiting(problem)) {
         if (writesFailing) {
@@ -407,11 +513,14 @@ void KeyValueStore::SetInt(std::string_view key, long long value) {
         knownInts.emplace(std::string(key), value);
     // The usual case, nothing waiting: the one statement is its own transaction, and nothing is
     // made on the heap for it (the battle saves a mission's progress at every kill).
-    if (!writesFailing && !waitingClear && waitingInts.empty() && waitingTexts.empty()) {
+    if (batchDepth == 0 && !writesFailing && !waitingClear && waitingInts.empty() && waitingTexts.empty()) {
         sqlite3_bind_text(setInt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int64(setInt, 2, value);
         const int rc = Step(setInt);
-        if (rc == SQLITE_OK) return;
+        if (rc == SQLITE_OK) {
+            Committed();
+            return;
+        }
         // It failed (after the busy wait, if locked): it waits in memory, as a failed write does.
         waitingInts.insert_or_assign(std::string(key), value);
         WriteFailed(Reason(db, rc, file));

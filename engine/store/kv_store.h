@@ -1,6 +1,18 @@
 // engine/store/kv_store.h — the persistent key-value store: integers and texts by key, on
 // SQLite. A missing key reads 0 or "". Every write is its own committed transaction in a
-// write-ahead journal, so a killed process loses nothing it had written.
+// write-ahead journal, so a killed process loses nothing it had written. Changes that belong
+// together (a purchase: the coins and the new level) are made inside one Batch() and commit
+// together, so no kill can leave half of them.
+//
+// One game per save: the store holds an exclusive lock on a file beside the save ("save.db.lock")
+// for as long as it is open. A second store on the same save is a StoreError ("another game is
+// using …"); the lock goes with the process that held it, so a killed game never blocks the next.
+//
+// Our file, and only ours: a save carries the game's application id and its schema version in
+// SQLite's header. A database without them that holds exactly our two tables (a save of an
+// earlier version of the game) is adopted and stamped; any other database is refused untouched.
+// A save of a newer version (a higher schema version) opens, and the keys it holds that this
+// version does not know are kept.
 //
 // Opening: only a file that SQLite finds is not a database, or is corrupt, is moved aside
 // (next to it, with ".damaged-<time>" added to its name) and a fresh store is started, with a
@@ -23,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,6 +49,11 @@ public:
 
 class KeyValueStore {
 public:
+    // "DERD" in SQLite's header: the mark of a Dead End Road save.
+    static constexpr int ApplicationId = 0x44455244;
+    // The layout of keys this version writes; a save with a higher one comes from a newer game.
+    static constexpr int SchemaVersion = 1;
+
     // Opens (or creates) the store file; throws StoreError when no store can be had there.
     explicit KeyValueStore(const std::filesystem::path& file);
     ~KeyValueStore();
@@ -44,6 +62,32 @@ public:
 
     // The store of this process, when one is open.
     static KeyValueStore* Current() { return current; }
+
+    // While a batch lives, changes are kept in memory (every read sees them at once) and are
+    // written together, in one transaction, when the outermost batch closes; a batch opened
+    // inside another joins it. A batch that closes while an exception unwinds writes what was
+    // changed all the same: the game's state in memory already holds it. A failed write is kept
+    // in memory and logged, as any failed write.
+    class [[nodiscard]] WriteBatch {
+    public:
+        explicit WriteBatch(KeyValueStore& store) : store(&store) { ++store.batchDepth; }
+        ~WriteBatch() {
+            if (store) store->EndBatch();
+        }
+        WriteBatch(WriteBatch&& other) noexcept : store(std::exchange(other.store, nullptr)) {}
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+        WriteBatch& operator=(WriteBatch&&) = delete;
+
+    private:
+        KeyValueStore* store;
+    };
+    WriteBatch Batch() { return WriteBatch(*this); }
+
+    // Called after every transaction the store commits (the opening's, each write, each batch),
+    // with the save's path. Tests use it to stop a process at a chosen commit; nothing else sets it.
+    using CommitHook = void (*)(const std::filesystem::path& file);
+    static void SetCommitHook(CommitHook hook) { commitHook = hook; }
 
     long long GetInt(std::string_view key, long long fallback = 0) const;
     void SetInt(std::string_view key, long long value);
@@ -66,7 +110,14 @@ private:
     using Waiting = std::map<std::string, std::optional<T>, std::less<>>;
 
     void Open();
+    // Takes the save's lock file, or throws StoreError when another game holds it.
+    void Lock();
+    void Unlock();
     void Close();
+    void EndBatch();
+    void Committed() const {
+        if (commitHook) commitHook(file);
+    }
     // Closes a connection that is not to be used, leaving its journal as it found it.
     void Abandon();
     Opening TryOpen(std::string& problem);
@@ -82,6 +133,7 @@ private:
     bool Found(sqlite3_stmt* statement, std::string_view key) const;
 
     std::filesystem::path file;
+    std::filesystem::path lockFile;
     std::filesystem::path movedAside;
     sqlite3* db = nullptr;
     sqlite3_stmt* getInt = nullptr;
@@ -103,10 +155,13 @@ private:
     // level every aim, and the file is this store's alone while it is open.
     mutable Waiting<long long> knownInts;
     bool waitingClear = false;  // everything in the file waits to be deleted (DeleteAll)
+    int batchDepth = 0;         // open batches; writes wait while there is one
+    int lockFd = -1;            // the lock file, held while the store is open
     bool writesFailing = false;
     mutable bool readsFailing = false;
     KeyValueStore* previous = nullptr;
     static inline KeyValueStore* current = nullptr;
+    static inline CommitHook commitHook = nullptr;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <sys/wait.h>
+#include <type_traits>
 #include <unistd.h>
 
 #include "engine/platform/log.h"
@@ -59,7 +60,27 @@ public:
         }
     }
 
+    // What the file itself holds for a key, past anything a store keeps in memory.
+    std::optional<long long> Int(const std::string& key) { return Value<long long>("ints", key); }
+    std::optional<std::string> Text(const std::string& key) { return Value<std::string>("texts", key); }
+
 private:
+    template <typename T>
+    std::optional<T> Value(const std::string& table, const std::string& key) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = "SELECT value FROM " + table + " WHERE key = ?1";
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::optional<T> value;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            if constexpr (std::is_same_v<T, long long>)
+                value = sqlite3_column_int64(statement, 0);
+            else
+                value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        return value;
+    }
     sqlite3* db = nullptr;
 };
 
@@ -276,6 +297,8 @@ TEST_F(StoreTest, EverythingWrittenBeforeAKillIsStillThere) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
+    // The killed game's lock file is still there, and does not hold the next start back.
+    EXPECT_TRUE(fs::exists(dir / "save.db.lock"));
     KeyValueStore store(file);
     EXPECT_TRUE(store.MovedAside().empty());
     for (int i = 0; i < 200; ++i) EXPECT_EQ(store.GetInt("Key" + std::to_string(i)), i * 7) << i;
@@ -486,11 +509,12 @@ TEST_F(StoreTest, AWriteThatFailsWhilePlayingIsKeptInMemoryAndWrittenLater) {
             EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
             EXPECT_TRUE(log.Contains("written again")) << log.Text();
         }
-        KeyValueStore reopened(file);  // a second connection sees only what is in the file
-        EXPECT_EQ(reopened.GetInt("Coin"), 250);
-        EXPECT_EQ(reopened.GetString("Name"), "new");
-        EXPECT_FALSE(reopened.HasKey("Gone"));
-        EXPECT_EQ(reopened.GetInt("Kills"), 3);
+        OtherProgram reader(file);  // a second connection sees only what is in the file
+        EXPECT_EQ(reader.Int("Coin"), 250);
+        EXPECT_EQ(reader.Text("Name"), "new");
+        EXPECT_FALSE(reader.Int("Gone"));
+        EXPECT_FALSE(reader.Text("Gone"));
+        EXPECT_EQ(reader.Int("Kills"), 3);
     }
 }
 
@@ -509,11 +533,11 @@ TEST_F(StoreTest, ClearingWhileWritesFailIsWhatTheGameSees) {
     EXPECT_FALSE(store.HasKey("Name"));
     disk.Set(FaultyDisk::Fault::None);
     store.SetInt("Kills", 1);
-    KeyValueStore reopened(file);
-    EXPECT_EQ(reopened.GetInt("Coin"), 5);
-    EXPECT_FALSE(reopened.HasKey("Name"));
-    EXPECT_FALSE(reopened.HasKey("Gone"));
-    EXPECT_EQ(reopened.GetInt("Kills"), 1);
+    OtherProgram reader(file);
+    EXPECT_EQ(reader.Int("Coin"), 5);
+    EXPECT_FALSE(reader.Text("Name"));
+    EXPECT_FALSE(reader.Int("Gone"));
+    EXPECT_EQ(reader.Int("Kills"), 1);
 }
 
 TEST_F(StoreTest, ChangesStillUnsavedAtCloseGetALastTry) {
@@ -540,5 +564,162 @@ TEST_F(StoreTest, ChangesStillUnsavedAtCloseGetALastTry) {
         } else {
             EXPECT_TRUE(log.Contains("written again")) << log.Text();
         }
+    }
+}
+
+TEST_F(StoreTest, ABatchCommitsItsChangesTogetherWhenTheOutermostOneCloses) {
+    static int commits = 0;
+    commits = 0;
+    KeyValueStore::SetCommitHook([](const fs::path&) { ++commits; });
+    {
+        KeyValueStore store(file);
+        OtherProgram reader(file);
+        const int opened = commits;
+        {
+            auto batch = store.Batch();
+            store.SetInt("Coin", 40);
+            {
+                auto inner = store.Batch();  // joins the outer one
+                store.SetInt("WeaponLevel203", 2);
+                store.SetString("DailyMissionIDs", "1,4,5");
+            }
+            store.DeleteKey("Gone");
+            EXPECT_EQ(store.GetInt("Coin"), 40) << "the game reads its changes at once";
+            EXPECT_EQ(store.GetString("DailyMissionIDs"), "1,4,5");
+            EXPECT_FALSE(reader.Int("Coin")) << "nothing reaches the file before the batch closes";
+            EXPECT_FALSE(reader.Int("WeaponLevel203"));
+            EXPECT_EQ(commits, opened);
+        }
+        EXPECT_EQ(commits, opened + 1) << "one commit for the whole batch";
+        EXPECT_EQ(reader.Int("Coin"), 40);
+        EXPECT_EQ(reader.Int("WeaponLevel203"), 2);
+        EXPECT_EQ(reader.Text("DailyMissionIDs"), "1,4,5");
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        store.SetInt("Coin", 41);  // outside a batch, a write is its own commit again
+        EXPECT_EQ(commits, opened + 2);
+        EXPECT_EQ(reader.Int("Coin"), 41);
+    }
+    KeyValueStore::SetCommitHook(nullptr);
+}
+
+TEST_F(StoreTest, ABatchThatCannotBeWrittenLeavesTheFileAsItWasAndWaitsInMemory) {
+    FaultyDisk disk;
+    WriteSave();
+    KeyValueStore store(file);
+    const std::string before = Bytes(file) + Bytes(dir / "save.db-wal");
+    {
+        engine::LogCapture log;
+        {
+            auto batch = store.Batch();
+            store.SetInt("Coin", 20);
+            store.SetInt("WeaponLevel203", 2);
+            disk.Set(FaultyDisk::Fault::Full);
+        }
+        EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+        EXPECT_TRUE(log.Contains("the disk is full")) << log.Text();
+    }
+    EXPECT_EQ(Bytes(file) + Bytes(dir / "save.db-wal"), before) << "neither change reached the file";
+    EXPECT_EQ(store.GetInt("Coin"), 20);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    disk.Set(FaultyDisk::Fault::None);
+    store.SetInt("Kills", 1);  // the next write takes both with it
+    OtherProgram reader(file);
+    EXPECT_EQ(reader.Int("Coin"), 20);
+    EXPECT_EQ(reader.Int("WeaponLevel203"), 2);
+}
+
+TEST_F(StoreTest, OneGamePerSave) {
+    KeyValueStore first(file);
+    first.SetInt("Coin", 300);
+    const Refusal refusal = TryOpening(file);
+    ASSERT_TRUE(refusal) << "a second store opened a save that is in use";
+    EXPECT_EQ(*refusal, "another game is using " + file.string());
+    // The first plays on undisturbed.
+    first.SetInt("Coin", 310);
+    EXPECT_EQ(OtherProgram(file).Int("Coin"), 310);
+}
+
+TEST_F(StoreTest, ASaveIsMarkedAsOursAndAnotherProgramsDatabaseIsRefusedUntouched) {
+    auto header = [](const fs::path& save) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        long long id = -1, version = -1;
+        for (auto [sql, out] : {std::pair{"PRAGMA application_id", &id}, std::pair{"PRAGMA user_version", &version}}) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+            if (sqlite3_step(statement) == SQLITE_ROW) *out = sqlite3_column_int64(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return std::pair{id, version};
+    };
+    const std::pair<long long, long long> ours{KeyValueStore::ApplicationId, KeyValueStore::SchemaVersion};
+
+    // A new save is stamped.
+    { KeyValueStore store(file); }
+    EXPECT_EQ(header(file), ours);
+
+    // A save of an earlier version of the game (our two tables, no mark) is adopted and stamped.
+    Reset();
+    {
+        OtherProgram old(file);
+        old.Run("CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                "CREATE TABLE texts (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+                "INSERT INTO ints VALUES ('Coin', 1240)");
+    }
+    {
+        KeyValueStore store(file);
+        EXPECT_EQ(store.GetInt("Coin"), 1240);
+    }
+    EXPECT_EQ(header(file), ours);
+
+    // A save of a newer version opens, and keeps what this version does not know.
+    Reset();
+    {
+        KeyValueStore store(file);
+        store.SetInt("Coin", 7);
+    }
+    {
+        OtherProgram newer(file);
+        newer.Run("PRAGMA user_version = 9; INSERT INTO ints VALUES ('SeasonPass', 3); "
+                  "INSERT INTO texts VALUES ('Outfit', 'red')");
+    }
+    {
+        KeyValueStore store(file);
+        EXPECT_EQ(store.GetInt("Coin"), 7);
+        store.SetInt("Coin", 8);
+    }
+    {
+        OtherProgram reader(file);
+        EXPECT_EQ(reader.Int("SeasonPass"), 3);
+        EXPECT_EQ(reader.Text("Outfit"), "red");
+    }
+    EXPECT_EQ(header(file).second, 9) << "the newer version's schema mark stays";
+
+    // Databases of other programs: refused, and left byte for byte as they were.
+    struct Foreign {
+        const char* name;
+        const char* make;
+        const char* says;
+    };
+    for (const Foreign& f :
+         {Foreign{"tables of its own", "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'hi')",
+                  "its tables: notes"},
+          Foreign{"our table names beside its own",
+                  "CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL); CREATE TABLE people (name TEXT)",
+                  "its tables: ints, people"},
+          Foreign{"another program's mark",
+                  "PRAGMA application_id = 1234; CREATE TABLE ints (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)",
+                  "application id is 1234"}}) {
+        SCOPED_TRACE(f.name);
+        Reset();
+        { OtherProgram(file).Run(f.make); }
+        const auto before = Snapshot(dir);
+        const Refusal refusal = TryOpening(file);
+        ASSERT_TRUE(refusal) << "opened another program's database";
+        EXPECT_NE(refusal->find("save file " + file.string() + " cannot be opened"), std::string::npos) << *refusal;
+        EXPECT_NE(refusal->find("not a save of this game"), std::string::npos) << *refusal;
+        EXPECT_NE(refusal->find(f.says), std::string::npos) << *refusal;
+        EXPECT_EQ(Snapshot(dir), before) << "nothing was changed, made or moved aside";
     }
 }
