@@ -1,11 +1,13 @@
 #include "game/core/player_system.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/platform/host.h"
+#include "engine/platform/log.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"
@@ -22,11 +24,13 @@ engine::KeyValueStore& Store() {
     return *store;
 }
 
-// Saved integers are 32-bit; a stored value outside that range is taken to its nearest end.
-int ReadInt(const std::string& key) {
+constexpr int IntMax = std::numeric_limits<int>::max();
+
+// Saved integers are 32-bit; a stored value outside [low, high] is taken to its nearest end, so
+// a damaged or edited save never feeds the game a count it cannot add to.
+int ReadInt(const std::string& key, int low = std::numeric_limits<int>::min(), int high = IntMax) {
     const long long value = Store().GetInt(key);
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<long long>(value, low, high));
 }
 void WriteInt(const std::string& key, int value) { Store().SetInt(key, value); }
 // True only for a stored 1.
@@ -37,9 +41,11 @@ std::string Key(const char* word, int id) { return word + std::to_string(id); }
 
 int AddClamped(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), IntMax));
 }
+
+// The most stars a level can earn.
+constexpr int MaxStars = 3;
 
 }  // namespace
 
@@ -49,26 +55,38 @@ int PlayerSystem::GetReallyLevel(int currentLevel) {
     return r != 0 ? r : 20;
 }
 
+engine::KeyValueStore::WriteBatch PlayerSystem::SaveTogether() { return Store().Batch(); }
+
 // ---- progress ----
 bool PlayerSystem::GetIsInitGameData() { return ReadBool("IsInitGameData"); }
 void PlayerSystem::SetIsInitGameData(bool value) {
     IsFirstInitGameData = true;
     WriteBool("IsInitGameData", value);
 }
-int PlayerSystem::GetEquippedWeaponID() { return ReadInt("EquippedWeaponID"); }
+int PlayerSystem::GetEquippedWeaponID() {
+    const int id = ReadInt("EquippedWeaponID");
+    if (GlobalConfig::GetWeaponReference(id)) return id;
+    // A weapon the tables do not have (an edited save, or one of a version with more guns):
+    // the player's first gun is taken instead; the saved value stays until a gun is chosen.
+    PlayerReferencePtr player = GlobalConfig::GetPlayerReference();
+    const int fallback = player ? player->DefaultWeaponID : id;
+    engine::Log::Warning("save file: the equipped weapon " + std::to_string(id) +
+                         " is not a weapon of Json/WeaponReference; weapon " + std::to_string(fallback) + " is used");
+    return fallback;
+}
 void PlayerSystem::SetEquippedWeaponID(int weaponID) {
     EquippedWeaponID = weaponID;
     WriteInt("EquippedWeaponID", weaponID);
 }
-int PlayerSystem::GetWeaponLevel(int levelID) { return ReadInt(Key("WeaponLevel", levelID)); }
+int PlayerSystem::GetWeaponLevel(int levelID) { return ReadInt(Key("WeaponLevel", levelID), 0, MaxWeaponLevel); }
 void PlayerSystem::SetWeaponLevel(int levelID, int level) { WriteInt(Key("WeaponLevel", levelID), level); }
-int PlayerSystem::GetCoin() { return ReadInt("Coin"); }
+int PlayerSystem::GetCoin() { return ReadInt("Coin", 0); }
 void PlayerSystem::SetCoin(int addCoin) {
     Coin = AddClamped(Coin, addCoin);
     OnRefreshCoin();
     WriteInt("Coin", Coin);
 }
-int PlayerSystem::GetCurrentMaxLevel() { return ReadInt("CurrentMaxLevel"); }
+int PlayerSystem::GetCurrentMaxLevel() { return ReadInt("CurrentMaxLevel", 1, MaxLevel); }
 void PlayerSystem::SetCurrentMaxLevel(int level) {
     CurrentMaxLevel = level;
     WriteInt("CurrentMaxLevel", level);
@@ -100,7 +118,17 @@ void PlayerSystem::SetIsCurrentChallengeLevelCompleted(bool value) {
 }
 bool PlayerSystem::GetIsBounsGun() { return ReadBool("IsBounsGun"); }
 void PlayerSystem::SetIsBounsGun(bool value) { WriteBool("IsBounsGun", value); }
-int PlayerSystem::GetWeaponFragment(int weaponID) { return ReadInt(Key("WeaponFragment", weaponID)); }
+int PlayerSystem::GetLastGunID() {
+    const int id = ReadInt("LastGunID");
+    if (GlobalConfig::GetWeaponReference(id) && GetWeaponLevel(id) > 0) return id;
+    PlayerReferencePtr player = GlobalConfig::GetPlayerReference();
+    return player ? player->DefaultWeaponID : id;
+}
+void PlayerSystem::SetLastGunID(int weaponID) {
+    LastGunID = weaponID;
+    WriteInt("LastGunID", weaponID);
+}
+int PlayerSystem::GetWeaponFragment(int weaponID) { return ReadInt(Key("WeaponFragment", weaponID), 0); }
 void PlayerSystem::SetWeaponFragment(int weaponID, int addCount) {
     WriteInt(Key("WeaponFragment", weaponID), AddClamped(GetWeaponFragment(weaponID), addCount));
 }
@@ -108,9 +136,9 @@ bool PlayerSystem::GetIsFirstPassLevel(int level) { return ReadInt(Key("IsFistPa
 void PlayerSystem::SetIsFirstPassLevel(int level, bool isFirstPassLevel) {
     WriteInt(Key("IsFistPassLevel", level), isFirstPassLevel ? 0 : 1);
 }
-int PlayerSystem::GetStars(int levelID) { return ReadInt(Key("Stars", levelID)); }
+int PlayerSystem::GetStars(int levelID) { return ReadInt(Key("Stars", levelID), 0, MaxStars); }
 void PlayerSystem::SetStars(int levelID, int stars) { WriteInt(Key("Stars", levelID), stars); }
-int PlayerSystem::GetDailyMission(int id) { return ReadInt(Key("DailyMission", id)); }
+int PlayerSystem::GetDailyMission(int id) { return ReadInt(Key("DailyMission", id), 0); }
 void PlayerSystem::SetDailyMission(int id) { WriteInt(Key("DailyMission", id), AddClamped(GetDailyMission(id), 1)); }
 void PlayerSystem::InitDailyMission(int id) { WriteInt(Key("DailyMission", id), 0); }
 bool PlayerSystem::GetIsGetDailyMissionReward(int id) { return ReadBool(Key("IsGetDailyMissionReward", id)); }
@@ -146,12 +174,12 @@ void PlayerSystem::SetOverrideFlag(TuningOverride which, bool value) {
 }
 int PlayerSystem::GetOverrideValue(TuningOverride which) {
     const TuningOverrideRow& row = TuningOverrideOf(which);
-    return row.valueKey ? ReadInt(row.valueKey) : 0;
+    return row.valueKey ? std::min(ReadInt(row.valueKey), row.maxValue) : 0;
 }
 void PlayerSystem::SetOverrideValue(TuningOverride which, int value) {
     const TuningOverrideRow& row = TuningOverrideOf(which);
     if (!row.valueKey) throw std::logic_error(std::string(row.flagKey) + " is a switch without a value");
-    state.*row.value = value;
+    state.*row.value = std::min(value, row.maxValue);
     WriteInt(row.valueKey, value);
 }
 
@@ -171,7 +199,7 @@ void PlayerSystem::InitGmData() {
     IsPlayerConfig = GetIsPlayerConfig();
     for (const TuningOverrideRow& row : TuningOverrides) {
         state.*row.flag = ReadBool(row.flagKey);
-        if (row.valueKey) state.*row.value = ReadInt(row.valueKey);
+        if (row.valueKey) state.*row.value = GetOverrideValue(row.id);
     }
 }
 
@@ -183,11 +211,16 @@ void PlayerSystem::WriteFirstRunDefaults() {
     if (!GlobalConfig::GetWeaponReference(player->DefaultWeaponID))
         throw engine::AssetError("Json/PlayerReference: DefaultWeaponID " + std::to_string(player->DefaultWeaponID) +
                                  " is not a weapon of Json/WeaponReference");
-    SetEquippedWeaponID(player->DefaultWeaponID);
-    SetWeaponLevel(player->DefaultWeaponID, 1);
-    SetCoin(player->DefaultCoin);
-    SetCurrentMaxLevel(1);
-    // The flag goes last: a start stopped half-way through runs the first run again.
+    // Only what is missing: a save whose first-run flag was lost or changed keeps its progress.
+    engine::KeyValueStore& store = Store();
+    auto together = SaveTogether();
+    if (!store.HasKey("EquippedWeaponID")) SetEquippedWeaponID(player->DefaultWeaponID);
+    if (!store.HasKey(Key("WeaponLevel", player->DefaultWeaponID))) SetWeaponLevel(player->DefaultWeaponID, 1);
+    if (!store.HasKey("Coin")) {
+        Coin = 0;
+        SetCoin(player->DefaultCoin);
+    }
+    if (!store.HasKey("CurrentMaxLevel")) SetCurrentMaxLevel(1);
     SetIsInitGameData(true);
 }
 
@@ -231,10 +264,12 @@ void PlayerSystem::InitGameData() {
 
 void PlayerSystem::RotateDailyMissions() {
     const LocalDateTime now = Now();
-    // Only once 24 hours have passed, and never when the clock went backwards.
-    if (now.WholeDaysSince(LastRandomDailyMissionsTime) <= 0) return;
+    // Only once 24 hours have passed, and never when the clock went backwards; at once when the
+    // saved draw is not one the missions screen can show.
+    if (now.WholeDaysSince(LastRandomDailyMissionsTime) <= 0 && DailyMissionIDsAreValid()) return;
 
     const auto missions = GlobalConfig::GetDailyMissionList();
+    auto together = SaveTogether();
     for (const auto& mission : missions) {
         InitDailyMission(mission->ID);
         SetIsGetDailyMissionReward(mission->ID, false);
@@ -247,6 +282,28 @@ void PlayerSystem::RotateDailyMissions() {
     SetLastRandomDailyMissionsTime(now);
     // The setter leaves the mirror alone; without this a second call would draw again.
     LastRandomDailyMissionsTime = now;
+}
+
+bool PlayerSystem::DailyMissionIDsAreValid() {
+    const std::string ids = Store().GetString("DailyMissionIDs");
+    const auto missions = GlobalConfig::GetDailyMissionList();
+    if (missions.empty()) return true;  // nothing to draw from
+    // What a draw leaves: the first mission and all but three of the others (at most all of them).
+    const size_t drawn = missions.size() - std::min<size_t>(3, missions.size() - 1);
+    std::vector<int> seen;
+    size_t start = 0;
+    while (start <= ids.size()) {
+        const size_t comma = std::min(ids.find(',', start), ids.size());
+        const std::string_view part(ids.data() + start, comma - start);
+        start = comma + 1;
+        int id = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), id);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size()) return false;
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) return false;
+        if (!GlobalConfig::GetDailyMissionReference(id)) return false;
+        seen.push_back(id);
+    }
+    return seen.size() == drawn;
 }
 
 void PlayerSystem::ResetForTests() {

@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/store/kv_store.h"
 #include "game/core/player_system_events.h"
 #include "game/core/player_system_state.h"
 #include "game/core/tuning_override.h"
@@ -157,10 +158,22 @@ public:
     static void OnCompleteGuideUpgradeGun() { EventCompleteGuideUpgradeGun.Raise(); }
     static void OnRevive() { EventRevive.Raise(); }
 
+    // The highest level a save may hold: far past any campaign, and low enough that the level
+    // arithmetic (the next level, the mission it maps to) never overflows.
+    static constexpr int MaxLevel = 1'000'000;
+    // The highest weapon level a save may hold; the tables stop long before.
+    static constexpr int MaxWeaponLevel = 1000;
+
     // Maps a level number onto the mission table, which repeats once the player passes its end.
     static int GetReallyLevel(int currentLevel);
 
     // ---- saved progress (every getter reads the store; setters write it and the mirror) ----
+    // Changes that belong together are saved inside one of these, so that a game closed at any
+    // moment keeps all of them or none:
+    //   auto together = PlayerSystem::SaveTogether();
+    //   SetCoin(-price); SetWeaponLevel(id, level + 1);
+    // They commit when the outermost one closes; one opened inside another joins it.
+    static engine::KeyValueStore::WriteBatch SaveTogether();
     static bool GetIsInitGameData();
     static void SetIsInitGameData(bool value);
     static int GetEquippedWeaponID();
@@ -184,6 +197,10 @@ public:
     static void SetIsCurrentChallengeLevelCompleted(bool value);
     static bool GetIsBounsGun();
     static void SetIsBounsGun(bool value);
+    // The gun equipped before the bonus gun's trial, given back after it; the default weapon
+    // when none was saved.
+    static int GetLastGunID();
+    static void SetLastGunID(int weaponID);
     static int GetWeaponFragment(int weaponID);
     static void SetWeaponFragment(int weaponID, int addCount);
     // True while the level has never been won.
@@ -278,8 +295,11 @@ public:
     static void ResetForTests();
 
 private:
-    // Reads and checks everything the first start needs, then writes its defaults.
+    // Reads and checks everything the first start needs, then writes the defaults it lacks.
     static void WriteFirstRunDefaults();
+    // True when the saved daily missions are as a draw leaves them: distinct known IDs, as many
+    // as a draw keeps.
+    static bool DailyMissionIDsAreValid();
 };
 
 }  // namespace game

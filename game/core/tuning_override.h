@@ -34,31 +34,34 @@ struct TuningOverrideRow {
     // The saved value, or nullptr for an override that is a flag alone.
     const char* valueKey;
     int PlayerSystemState::*value;
+    // A saved or typed value above this is taken as this: far above any useful setting, and
+    // low enough that the battle's sums of it (a magazine and its reserve) cannot overflow.
+    int maxValue = 0;
 };
 
 // In the order the overrides are loaded (flag, then value).
 inline constexpr TuningOverrideRow TuningOverrides[] = {
     {TuningOverride::HideGameUI, "IsHideGameUIConfig", &PlayerSystemState::IsHideGameUIConfig, nullptr, nullptr},
     {TuningOverride::HandgunAttack, "IsHandgunAttackConfig", &PlayerSystemState::IsHandgunAttackConfig,
-     "HandgunAttackConfig", &PlayerSystemState::HandgunAttackConfig},
+     "HandgunAttackConfig", &PlayerSystemState::HandgunAttackConfig, 1'000'000},
     {TuningOverride::MachineGunAttack, "IsMachineGunAttackConfig", &PlayerSystemState::IsMachineGunAttackConfig,
-     "MachineGunAttackConfig", &PlayerSystemState::MachineGunAttackConfig},
+     "MachineGunAttackConfig", &PlayerSystemState::MachineGunAttackConfig, 1'000'000},
     {TuningOverride::MachineGunBulletCount, "IsMachineGunBulletCountConfig",
      &PlayerSystemState::IsMachineGunBulletCountConfig, "MachineGunBulletCountConfig",
-     &PlayerSystemState::MachineGunBulletCountConfig},
+     &PlayerSystemState::MachineGunBulletCountConfig, 100'000},
     {TuningOverride::MachineGunBulletInterval, "IsMachineGunBulletIntervalConfig",
      &PlayerSystemState::IsMachineGunBulletIntervalConfig, "MachineGunBulletIntervalConfig",
-     &PlayerSystemState::MachineGunBulletIntervalConfig},
+     &PlayerSystemState::MachineGunBulletIntervalConfig, 100'000},
     {TuningOverride::CarSpeed, "IsCarSpeedConfig", &PlayerSystemState::IsCarSpeedConfig, "CarSpeedConfig",
-     &PlayerSystemState::CarSpeedConfig},
+     &PlayerSystemState::CarSpeedConfig, 1'000},
     {TuningOverride::ZombieHp, "IsZombieHpConfig", &PlayerSystemState::IsZombieHpConfig, "ZombieHpConfig",
-     &PlayerSystemState::ZombieHpConfig},
+     &PlayerSystemState::ZombieHpConfig, 1'000'000},
     {TuningOverride::ZombieSearchRange, "IsZombieSearchRangeConfig", &PlayerSystemState::IsZombieSearchRangeConfig,
-     "ZombieSearchRangeConfig", &PlayerSystemState::ZombieSearchRangeConfig},
+     "ZombieSearchRangeConfig", &PlayerSystemState::ZombieSearchRangeConfig, 10'000},
     {TuningOverride::ZombieBornRange, "IsZombieBornRangeConfig", &PlayerSystemState::IsZombieBornRangeConfig,
-     "ZombieBornRangeConfig", &PlayerSystemState::ZombieBornRangeConfig},
+     "ZombieBornRangeConfig", &PlayerSystemState::ZombieBornRangeConfig, 10'000},
     {TuningOverride::ZombieStayPercent, "IsZombieStayPercentConfig", &PlayerSystemState::IsZombieStayPercentConfig,
-     "ZombieStayPercentConfig", &PlayerSystemState::ZombieStayPercentConfig},
+     "ZombieStayPercentConfig", &PlayerSystemState::ZombieStayPercentConfig, 100},
 };
 
 constexpr const TuningOverrideRow& TuningOverrideOf(TuningOverride which) {

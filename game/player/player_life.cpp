@@ -1,6 +1,7 @@
 // The rig's life: bites, the invincibility after the car, the death sequence that ends on the
 // defeat screen, the revive, the arrival at the final house and the victory, and the clean-up
 // when the battle scene ends.
+#include <algorithm>
 #include <string>
 
 #include "engine/render/render_components.h"
@@ -139,7 +140,6 @@ void Player::StartVictory() {
         sdk.SetAnalytics("finish_level" + std::to_string(PlayerSystem::CurrentSpecialLevel));
     } else {
         sdk.SetAnalytics("finish_level" + std::to_string(PlayerSystem::CurrentLevel));
-        PlayerSystem::SetCurrentMaxLevel(PlayerSystem::CurrentMaxLevel + 1);
     }
     if (currentGun) currentGun->SetAnimator(Define::GunState::Idle);
     if (engine::Camera* camera = MainCamera()) {
@@ -151,6 +151,12 @@ void Player::StartVictory() {
 }
 
 void Player::Victory() {
+    // The win is saved as one: the next level opened, the tutorial done, and what the result
+    // screen pays as it opens (stars, coins, a first win's fragments).
+    auto together = PlayerSystem::SaveTogether();
+    // A replayed level opens nothing new: only the level after the one won.
+    if (PlayerSystem::SceneType != Define::SceneType::Special)
+        PlayerSystem::SetCurrentMaxLevel(std::max(PlayerSystem::CurrentMaxLevel, PlayerSystem::CurrentLevel + 1));
     PlayerSystem::SetIsCompleteGuide(true);
     UIManager::ShowPanel<SettlementPanel>(true);
 }

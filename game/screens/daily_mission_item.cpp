@@ -77,8 +77,11 @@ void DailyMissionItem::OnGetClick() {
     // hides: the saved flag, not the button, keeps the reward to one payment.
     if (PlayerSystem::GetIsGetDailyMissionReward(dailyMissionID)) return;
     if (PlayerSystem::GetDailyMission(dailyMissionID) < row->Count) return;
-    PlayerSystem::SetCoin(row->GoldReward);
-    PlayerSystem::SetIsGetDailyMissionReward(dailyMissionID, true);
+    {
+        auto together = PlayerSystem::SaveTogether();
+        PlayerSystem::SetCoin(row->GoldReward);
+        PlayerSystem::SetIsGetDailyMissionReward(dailyMissionID, true);
+    }
     SetContent(dailyMissionID);
 }
 

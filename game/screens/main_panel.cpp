@@ -191,8 +191,10 @@ void MainPanel::OnPlayerConfigChanged(bool isOn) { PlayerSystem::SetIsPlayerConf
 // ---- showing ----
 
 void MainPanel::OnShow(const PanelArgs&) {
-    // After a level played with the bonus gun, which is not owned: the gun before it again.
+    // After a level played with the bonus gun, which is not owned: the gun before it again (as
+    // saved when the trial began, so a game closed during the trial gets it back too).
     if (PlayerSystem::GetWeaponLevel(PlayerSystem::EquippedWeaponID) <= 0) {
+        PlayerSystem::LastGunID = PlayerSystem::GetLastGunID();
         PlayerSystem::SetEquippedWeaponID(PlayerSystem::LastGunID);
         PlayerSystem::OnRefreshSelectedGun(PlayerSystem::LastGunID, false);
     }
@@ -295,10 +297,13 @@ void MainPanel::OnMissionClick() { UIManager::ShowPanel<DailyMissionPanel>(); }
 void MainPanel::OnSettingsClick() { UIManager::ShowPanel<SettingsPanel>(); }
 
 void MainPanel::OnBounsGunClick() {
-    PlayerSystem::LastGunID = PlayerSystem::EquippedWeaponID;
     SetShown(bounsGunButton.Get(), false);
-    PlayerSystem::SetIsBounsGun(true);
-    PlayerSystem::SetEquippedWeaponID(Define::BounsGunID);
+    {
+        auto together = PlayerSystem::SaveTogether();
+        PlayerSystem::SetLastGunID(PlayerSystem::EquippedWeaponID);
+        PlayerSystem::SetIsBounsGun(true);
+        PlayerSystem::SetEquippedWeaponID(Define::BounsGunID);
+    }
     PlayerSystem::OnRefreshSelectedGun(Define::BounsGunID, false);
 }
 

@@ -92,6 +92,8 @@ void SettlementPanel::PlayerSystem_EventRefreshCoin() { SetText(haveCoinText, st
 
 void SettlementPanel::OnShow(const PanelArgs& args) {
     const bool won = args.Get<bool>(0, false, ClassName);
+    // What the screen pays is saved as one, before any of it is shown counting up.
+    auto together = PlayerSystem::SaveTogether();
     SetText(haveCoinText, std::to_string(PlayerSystem::Coin));
     // A challenge counts as done once played, won or lost.
     if (PlayerSystem::SceneType == Define::SceneType::Special) PlayerSystem::SetIsCurrentChallengeLevelCompleted(true);
@@ -177,17 +179,18 @@ void SettlementPanel::FirstWinFragments(const MissionReference& row) {
     const float need = static_cast<float>(weapon->NeedFragment);
     const int amount = row.FirstRewardAmout;
     const int weaponID = row.FirstRewardItem;
-    const float from = have / need, to = (have + amount) / need;
+    // Saved now, with the win; the bar only shows it filling.
+    PlayerSystem::SetWeaponFragment(weaponID, amount);
+    const float from = have / need, to = (static_cast<float>(have) + amount) / need;
     engine::World& world = GetWorld();
     engine::tween::FloatFrom(
         world, from, to, FragmentTime, [this](float v) { if (engine::Image* i = sliderImage.Get()) i->fillAmount = v; }, this);
     engine::tween::FloatFrom(
         world, from, to, FragmentTime, [this](float v) { SetText(fragment, Percent(v) + "TO UNLOCK NEW WEAPON"); }, this)
         .OnComplete([this, weaponID, amount, have, need] {
-            PlayerSystem::SetWeaponFragment(weaponID, amount);
             ShowNextMissionButton(true);
             if (engine::Image* image = imageOfNextMissionButton.Get()) image->SetEnabled(true);
-            if (have + amount >= need) {
+            if (static_cast<float>(have) + amount >= need) {
                 UnlockPanel::WeaponID = weaponID;
                 UIManager::ShowPanel<UnlockPanel>();
             }
@@ -200,7 +203,7 @@ void SettlementPanel::CountCoins(float from, float to, int total, int reward) {
         world, from, to, CoinCountTime,
         [this](float v) { SetText(coinText, std::to_string(static_cast<long long>(std::floor(v)))); }, this);
     engine::tween::FloatFrom(
-        world, static_cast<float>(total), static_cast<float>(total + reward), CoinCountTime,
+        world, static_cast<float>(total), static_cast<float>(static_cast<long long>(total) + reward), CoinCountTime,
         [this](float v) { SetText(haveCoinText, std::to_string(static_cast<long long>(std::floor(v)))); }, this);
 }
 

@@ -60,6 +60,7 @@ void SpecialLevelPanel::OnChallengeClick() {
 }
 
 void SpecialLevelPanel::OnDoubleRewardsClick() {
+    auto together = PlayerSystem::SaveTogether();
     PlayerSystem::SetIsCurrentChallengeLevelCompleted(true);
     PlayerSystem::SetCoin(coin);
     UIManager::ClosePanel<SpecialLevelPanel>();

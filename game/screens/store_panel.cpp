@@ -313,6 +313,8 @@ void StorePanel::PlayerSystem_EventRefreshSelectedGun(int id, bool isResetRotate
 
 void StorePanel::PlayerSystem_EventRefreshBuyGun(int id, bool isFree) {
     const int L = PlayerSystem::GetWeaponLevel(id);
+    // The price, the new level and the equipped gun are saved as one.
+    auto together = PlayerSystem::SaveTogether();
     if (!isFree) {
         WeaponLevelReferencePtr reference = GlobalConfig::GetWeaponLevelReference(id, L);
         if (!reference || reference->Price == -1 || PlayerSystem::Coin < reference->Price) {

@@ -101,9 +101,12 @@ void UnlockPanel::OnGetItClick() {
         UIManager::ClosePanel<UnlockPanel>();
         return;
     }
-    // A weapon claimed again after its fragments grew keeps the upgrades it was given.
-    PlayerSystem::SetWeaponLevel(WeaponID, std::max(PlayerSystem::GetWeaponLevel(WeaponID), 1));
-    PlayerSystem::SetEquippedWeaponID(WeaponID);
+    {
+        // A weapon claimed again after its fragments grew keeps the upgrades it was given.
+        auto together = PlayerSystem::SaveTogether();
+        PlayerSystem::SetWeaponLevel(WeaponID, std::max(PlayerSystem::GetWeaponLevel(WeaponID), 1));
+        PlayerSystem::SetEquippedWeaponID(WeaponID);
+    }
     PlayerSystem::OnRefreshSelectedGun(WeaponID, false);
     UIManager::ClosePanel<UnlockPanel>();
 }

@@ -312,12 +312,23 @@ TEST_F(PlayerTest, BitesDeathAndRevive) {
     EXPECT_GT(RigZ(), z) << "walking again";
 }
 
-TEST_F(ShortRoadTest, ReachingTheHouseWinsAndRaisesTheHighestLevel) {
-    PlayerSystem::CurrentMaxLevel = 4;
+TEST_F(ShortRoadTest, ReachingTheHouseWinsAndOpensTheLevelAfterTheOneWon) {
+    PlayerSystem::CurrentLevel = 4;
+    PlayerSystem::SetCurrentMaxLevel(4);
     Start(Handgun);
     EXPECT_TRUE(PlayerSystem::IsGameOver);
+    Frames(70);  // the result screen opens a second after the arrival, and the win is saved with it
     EXPECT_EQ(PlayerSystem::CurrentMaxLevel, 5);
     EXPECT_EQ(PlayerSystem::GetCurrentMaxLevel(), 5) << "saved";
+}
+
+TEST_F(ShortRoadTest, AReplayedLevelOpensNothingNew) {
+    PlayerSystem::CurrentLevel = 1;
+    PlayerSystem::SetCurrentMaxLevel(5);
+    Start(Handgun);
+    Frames(70);
+    EXPECT_TRUE(PlayerSystem::IsGameOver);
+    EXPECT_EQ(PlayerSystem::GetCurrentMaxLevel(), 5) << "level 6 stays closed until level 5 is won";
 }
 
 TEST_F(DeathAtTheHouseTest, DeathInTheStepOfArrivalIsNoWin) {

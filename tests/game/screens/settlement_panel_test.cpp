@@ -145,10 +145,10 @@ TEST_F(SettlementPanelTest, AFirstWinFillsTheFragmentsThenOpensTheWayOnAndTheUnl
     EXPECT_TRUE(Shown(panel, "WeaponItem"));
     EXPECT_FALSE(Shown(panel, "NextMissionButton")) << "not before the fragments are counted";
     EXPECT_FALSE(PlayerSystem::GetIsFirstPassLevel(1));
+    EXPECT_EQ(PlayerSystem::GetWeaponFragment(202), 10) << "saved with the win; the bar only shows it";
     Frames(60);
-    EXPECT_EQ(PlayerSystem::GetWeaponFragment(202), 0) << "saved when the bar is full";
+    EXPECT_NE(TextOf(panel, "WeaponItem/Fragment"), "50%TO UNLOCK NEW WEAPON") << "still filling";
     Frames(65);
-    EXPECT_EQ(PlayerSystem::GetWeaponFragment(202), 10);
     EXPECT_EQ(TextOf(panel, "WeaponItem/Fragment"), "50%TO UNLOCK NEW WEAPON");
     EXPECT_NEAR(Child(panel, "WeaponItem/Icon/SliderImage").GetComponent<engine::Image>()->fillAmount, 0.5f, 0.01f);
     EXPECT_TRUE(Shown(panel, "NextMissionButton"));
