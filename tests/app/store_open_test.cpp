@@ -84,3 +84,23 @@ TEST_F(StoreOpenTest, ADataFolderThatIsAFileStopsTheStart) {
         << run.out;
     EXPECT_EQ(Bytes(blocker), "x");
 }
+
+TEST_F(StoreOpenTest, ASecondGameOnTheSameSaveStopsAndTheFirstPlaysOnUndisturbed) {
+    const fs::path save = dataDir / "save.db";
+    // The first game plays the whole campaign; the second starts while it holds the save.
+    const std::string first = std::string(DER_EXECUTABLE) + " --headless --seed 3 --levels 1-20 --data-dir " +
+                              dataDir.string() + " > " + (dataDir / "first.out").string() + " 2>&1";
+    FILE* running = ::popen(first.c_str(), "r");
+    ASSERT_NE(running, nullptr);
+    for (int i = 0; i < 5000 && !fs::exists(dataDir / "save.db.lock"); ++i) ::usleep(1000);
+    ASSERT_TRUE(fs::exists(dataDir / "save.db.lock")) << "the first game never opened its save";
+    const Outcome second = Execute("--headless --scene Demo --frames 1 --data-dir " + dataDir.string());
+    const int status = ::pclose(running);
+
+    EXPECT_EQ(second.exitCode, 2) << second.out;
+    EXPECT_NE(second.out.find("dead-end-road: another game is using " + save.string()), std::string::npos) << second.out;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Bytes(dataDir / "first.out");
+    EXPECT_NE(Bytes(dataDir / "first.out").find("\"battles_won\":20"), std::string::npos) << Bytes(dataDir / "first.out");
+    engine::KeyValueStore store(save);
+    EXPECT_EQ(store.GetInt("CurrentMaxLevel"), 21) << "the first game's progress is whole";
+}
