@@ -94,11 +94,13 @@ void GamePanel::OnAwake() {
 void GamePanel::OnShow(const PanelArgs&) {
     SetShown(oilMass ? engine::Ref<engine::SceneObject>(&oilMass->Object()) : engine::Ref<engine::SceneObject>(), false);
     SetText(killCount.Get(), "0");
-    SetText(mission.Get(), "LEVEL " + std::to_string(PlayerSystem::CurrentLevel));
+    // A challenge is played on the side: the HUD names it, not the normal level it interrupts.
+    const bool challenge = PlayerSystem::SceneType == Define::SceneType::Special;
+    SetText(mission.Get(), challenge ? std::string("CHALLENGE") : "LEVEL " + std::to_string(PlayerSystem::CurrentLevel));
     SetShown(doubleAttack, false);
     SetShown(headShot, false);
-    SetText(currentLevel.Get(), std::to_string(PlayerSystem::CurrentLevel));
-    SetText(nextLevel.Get(), std::to_string(PlayerSystem::CurrentLevel + 1));
+    SetText(currentLevel.Get(), challenge ? std::string("C") : std::to_string(PlayerSystem::CurrentLevel));
+    SetText(nextLevel.Get(), challenge ? std::string() : std::to_string(PlayerSystem::CurrentLevel + 1));
     SetShown(move, false);
     SetShown(shoot, false);
     PlayerSystem::IsCanShoot = true;

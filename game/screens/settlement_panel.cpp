@@ -99,6 +99,8 @@ void SettlementPanel::OnShow(const PanelArgs& args) {
     if (PlayerSystem::SceneType == Define::SceneType::Special) PlayerSystem::SetIsCurrentChallengeLevelCompleted(true);
     if (ButtonEffect* b = reviveButton.Get()) b->Object().SetActive(!won);
     currentLevel = PlayerSystem::CurrentLevel;
+    paidRow = nullptr;
+    doublePaid = false;
     if (won)
         ShowVictory();
     else
@@ -109,6 +111,14 @@ void SettlementPanel::OnShow(const PanelArgs& args) {
 }
 
 MissionReferencePtr SettlementPanel::EarnedRow() const {
+    if (PlayerSystem::SceneType == Define::SceneType::Special) {
+        // A challenge pays what its dialog offered, and nothing of the normal level it interrupts.
+        MissionReferencePtr row = GlobalConfig::GetMissionReferenceByMaxStars(PlayerSystem::CurrentSpecialLevel);
+        if (!row)
+            MDebug::LogError("SettlementPanel: challenge level " + std::to_string(PlayerSystem::CurrentSpecialLevel) +
+                             " has no mission row in Json/MissionReference; no stars, no coins");
+        return row;
+    }
     const int mission = PlayerSystem::GetReallyLevel(currentLevel);
     MissionReferencePtr row = GlobalConfig::GetMissionReferenceByKillCount(mission, PlayerSystem::KillTotalCount);
     if (!row)
@@ -134,11 +144,12 @@ void SettlementPanel::ShowNextMissionButton(bool shown) {
 
 void SettlementPanel::ShowVictory() {
     PlayerSystem::SetDailyMission(Define::DailyMissionID::PassStageTimes);
+    const bool challenge = PlayerSystem::SceneType == Define::SceneType::Special;
     MissionReferencePtr row = EarnedRow();
-    SetText(level, PlayerSystem::SceneType == Define::SceneType::Special
-                       ? std::string("CHALLENGE")
-                       : "LEVEL  " + std::to_string(PlayerSystem::CurrentLevel));
-    PlayerSystem::CurrentLevel += 1;
+    paidRow = row;
+    SetText(level, challenge ? std::string("CHALLENGE") : "LEVEL  " + std::to_string(PlayerSystem::CurrentLevel));
+    // After a challenge the way on is the normal level it interrupted, still to be won.
+    if (!challenge) PlayerSystem::CurrentLevel += 1;
     ShowStars(row ? row->Stars : 0);
     SetText(nextMission, "Next Mission");
     if (ButtonEffect* b = nextMissionButton.Get()) {
@@ -146,8 +157,9 @@ void SettlementPanel::ShowVictory() {
         b->GetTransform().SetLocalPosition({0, NextMissionWonY, 0});
     }
     if (engine::Image* image = imageOfNextMissionButton.Get()) image->SetEnabled(true);
-    if (row && PlayerSystem::GetStars(row->LevelID) < row->Stars) PlayerSystem::SetStars(row->LevelID, row->Stars);
-    if (row && PlayerSystem::GetIsFirstPassLevel(row->LevelID))
+    if (!challenge && row && PlayerSystem::GetStars(row->LevelID) < row->Stars)
+        PlayerSystem::SetStars(row->LevelID, row->Stars);
+    if (!challenge && row && PlayerSystem::GetIsFirstPassLevel(row->LevelID))
         FirstWinFragments(*row);
     else
         SetShown(weaponItem, false);
@@ -225,9 +237,10 @@ void SettlementPanel::ShowDefeat() {
 }
 
 void SettlementPanel::OnDoubleRewardsClick() {
-    MissionReferencePtr row = EarnedRow();
+    MissionReferencePtr row = paidRow;
     if (ButtonEffect* b = doubleRewardsButton.Get()) b->Object().SetActive(false);
-    if (!row) return;
+    if (!row || doublePaid) return;
+    doublePaid = true;
     const int total = PlayerSystem::GetCoin();
     CountCoins(static_cast<float>(row->StarsGoldReward), 2.0f * row->StarsGoldReward, total, row->StarsGoldReward);
     SetShown(coin, true);

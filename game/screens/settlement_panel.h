@@ -49,6 +49,10 @@ public:
     engine::Ref<ButtonEffect> nextMissionButton;
     engine::Ref<ButtonEffect> reviveButton;
     int currentLevel = 0;
+    // The row this showing pays from, and whether its double reward has been paid: a second tap
+    // that lands while the button's action is pending pays nothing more.
+    MissionReferencePtr paidRow;
+    bool doublePaid = false;
 
     // A share as a whole percent, rounded: 0.374 → "37%".
     static std::string Percent(double share);
@@ -72,7 +76,8 @@ private:
     // Counts the reward label from `from` to `to` and the coin total from `total` up by `reward`.
     void CountCoins(float from, float to, int total, int reward);
     void ShowNextMissionButton(bool shown);
-    // The mission row the kill count earned on this level; empty (said once) when none.
+    // The mission row the kill count earned on this level, or for a challenge the row its dialog
+    // offered (the one with the most stars); empty (said once) when none.
     MissionReferencePtr EarnedRow() const;
 };
 

@@ -37,6 +37,7 @@ void SpecialLevelPanel::OnAwake() {
 void SpecialLevelPanel::OnShow(const PanelArgs&) {
     levelID = PlayerSystem::CurrentSpecialLevel;
     coin = 0;
+    paid = false;
     MissionReferencePtr row = GlobalConfig::GetMissionReferenceByMaxStars(levelID);
     if (row)
         coin = row->StarsGoldReward;
@@ -60,6 +61,9 @@ void SpecialLevelPanel::OnChallengeClick() {
 }
 
 void SpecialLevelPanel::OnDoubleRewardsClick() {
+    // A second tap that lands while the button's action is pending pays nothing more.
+    if (paid) return;
+    paid = true;
     auto together = PlayerSystem::SaveTogether();
     PlayerSystem::SetIsCurrentChallengeLevelCompleted(true);
     PlayerSystem::SetCoin(coin);

@@ -21,6 +21,7 @@ public:
 
     int32_t levelID = 0;
     int32_t coin = 0;
+    bool paid = false;  // the reward was taken during this showing
     engine::Ref<engine::Text> coinBouns;  // spelled as the game has always had it
     engine::Ref<ButtonEffect> challengeButton;
     engine::Ref<ButtonEffect> doubleRewardsButton;

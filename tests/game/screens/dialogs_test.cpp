@@ -120,6 +120,17 @@ TEST_F(DialogsTest, TakingTheChallengesCoinsWithoutPlayingPaysAndEndsTheOffer) {
     EXPECT_EQ(PlayerSystem::SceneType, Define::SceneType::Normal);
 }
 
+TEST_F(DialogsTest, SkipAndCollectPaysOnceWhateverTheTaps) {
+    PlayerSystem::CurrentSpecialLevel = -1;
+    SpecialLevelPanel* dialog = Open<SpecialLevelPanel>();
+    const glm::vec2 at = ScreenCentre(Child(*dialog, "DoubleRewardsButton"));
+    Tap(at);
+    Frames(13);  // the second tap 0.25 s after the first, before the first one's action
+    Tap(at);
+    Frames(40);
+    EXPECT_EQ(PlayerSystem::GetCoin(), 1500);
+}
+
 TEST_F(DialogsTest, DismissingTheChallengeChangesNothing) {
     PlayerSystem::CurrentSpecialLevel = -2;
     SpecialLevelPanel* dialog = Open<SpecialLevelPanel>();

@@ -122,6 +122,19 @@ TEST_F(MainPanelTest, TheBonusGunIsOfferedOnceOnEveryFifthLevelAndLentForOneBatt
     EXPECT_FALSE(Shown("MainPanel/BounsGunButton"));
 }
 
+TEST_F(MainPanelTest, AGameClosedDuringTheBonusGunsTrialGivesThePlayersGunBack) {
+    PlayerSystem::SetWeaponLevel(203, 2);
+    PlayerSystem::SetEquippedWeaponID(203);
+    Show(10);
+    Tap("MainPanel/BounsGunButton");
+    ASSERT_EQ(PlayerSystem::GetEquippedWeaponID(), Define::BounsGunID);
+    // Closed during the trial: everything held in memory is gone, the save is what is left.
+    PlayerSystem::LastGunID = 0;
+    PlayerSystem::EquippedWeaponID = PlayerSystem::GetEquippedWeaponID();
+    Show(15);
+    EXPECT_EQ(PlayerSystem::GetEquippedWeaponID(), 203);
+}
+
 TEST_F(MainPanelTest, TheChallengeIsOfferedOnEveryFifthLevelFromFifteen) {
     struct Case {
         int level, special;

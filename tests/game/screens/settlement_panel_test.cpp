@@ -226,8 +226,13 @@ TEST_F(SettlementPanelTest, ADefeatOffersTheReviveAndTheWinAfterItIsWhole) {
 TEST_F(SettlementPanelTest, NoThanksReplaysTheLevelAndNextMissionPlaysTheNext) {
     struct Case {
         bool won;
+        Define::SceneType type;
         const char* scene;
-    } cases[] = {{false, "3"}, {true, "4"}};
+    } cases[] = {{false, Define::SceneType::Normal, "3"},
+                 {true, Define::SceneType::Normal, "4"},
+                 // A challenge leads back to the normal level it interrupted, won or not.
+                 {true, Define::SceneType::Special, "3"},
+                 {false, Define::SceneType::Special, "3"}};
     for (const Case& c : cases) {
         world = std::make_unique<engine::World>(1);
         engine::Templates templatesForScenes{assets};
@@ -236,12 +241,64 @@ TEST_F(SettlementPanelTest, NoThanksReplaysTheLevelAndNextMissionPlaysTheNext) {
         PlayerSystem::CurrentLevel = 3;
         PlayerSystem::SetIsFirstPassLevel(3, false);
         PlayerSystem::IsBackToMainScene = true;  // the title has run: the battle stays
-        PlayerSystem::SceneType = Define::SceneType::Special;
+        PlayerSystem::SceneType = c.type;
         SettlementPanel& panel = Show(c.won, 0);
         Press(panel, "NextMissionButton");
         EXPECT_EQ(world->SceneName(), c.scene) << (c.won ? "next mission" : "no, thanks");
         EXPECT_EQ(PlayerSystem::SceneType, Define::SceneType::Normal);
         world.reset();
+    }
+}
+
+TEST_F(SettlementPanelTest, TheDoubleRewardPaysOnceWhateverTheTaps) {
+    SettlementPanel& panel = Show(true, 8);
+    Frames(40);
+    const int afterWin = PlayerSystem::GetCoin();
+    // A second tap 0.25 s after the first lands while the first one's action is still pending.
+    const glm::vec2 at = ScreenCentre(Child(panel, "DoubleRewardsButton"));
+    engine::Input& input = world->GetSystem<engine::Input>();
+    for (int tap = 0; tap < 2; ++tap) {
+        input.InjectPointer(PointerEvent::Kind::Down, 0, at);
+        Frames(1);
+        input.InjectPointer(PointerEvent::Kind::Up, 0, at);
+        Frames(14);
+    }
+    Frames(40);
+    EXPECT_EQ(PlayerSystem::GetCoin(), afterWin + 200);
+}
+
+TEST_F(SettlementPanelTest, AChallengePaysItsOwnRewardAndLeavesTheNormalLevelsAlone) {
+    // A level-15 save, with the challenge of level 15 due.
+    PlayerSystem::CurrentLevel = 15;
+    PlayerSystem::SetCurrentMaxLevel(15);
+    PlayerSystem::CurrentSpecialLevel = -1;
+    const int offered = game::GlobalConfig::GetMissionReferenceByMaxStars(-1)->StarsGoldReward;
+    auto normalKeys = [] {
+        std::vector<long long> keys;
+        for (int level = 1; level <= 20; ++level)
+            keys.insert(keys.end(), {PlayerSystem::GetStars(level), PlayerSystem::GetIsFirstPassLevel(level) ? 1LL : 0LL});
+        keys.push_back(PlayerSystem::GetCurrentMaxLevel());
+        keys.push_back(PlayerSystem::CurrentLevel);
+        return keys;
+    };
+    const auto before = normalKeys();
+    for (bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        PlayerSystem::SetIsCurrentChallengeLevelCompleted(false);
+        PlayerSystem::SceneType = Define::SceneType::Special;
+        const int coins = PlayerSystem::GetCoin();
+        SettlementPanel& panel = Show(won, 30);
+        Frames(40);
+        EXPECT_TRUE(PlayerSystem::GetIsCurrentChallengeLevelCompleted());
+        EXPECT_EQ(PlayerSystem::GetCoin(), coins + (won ? offered : 0));
+        if (won) {
+            EXPECT_EQ(TextOf(panel, "MissionComplete/Level"), "CHALLENGE");
+            EXPECT_EQ(TextOf(panel, "Coin/Text"), std::to_string(offered));
+            Press(panel, "DoubleRewardsButton");
+            EXPECT_EQ(PlayerSystem::GetCoin(), coins + 2 * offered) << "doubled when chosen";
+        }
+        EXPECT_EQ(normalKeys(), before) << "no normal level's stars, first win, highest level or place moved";
+        UIManager::ClosePanel<SettlementPanel>();
     }
 }
 
