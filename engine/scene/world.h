@@ -9,6 +9,7 @@
 // whatever order they were first asked for in.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -199,6 +200,8 @@ public:
     void RemoveSystem() {
         for (auto it = systems.begin(); it != systems.end(); ++it)
             if (it->type == typeid(T)) {
+                std::replace(systemWalk.begin(), systemWalk.end(), static_cast<WorldSystem*>(it->system.get()),
+                             static_cast<WorldSystem*>(nullptr));
                 systems.erase(it);
                 return;
             }
@@ -249,10 +252,16 @@ private:
     void CompactLive();
     void DeliverPostedMessages();
     WorldSystem& Insert(std::type_index type, SystemSlot slot, std::unique_ptr<WorldSystem> system);
+    // Gives each system installed when the phase began its turn, once. A hook may make a system
+    // (the first ask for one installs it, perhaps ahead of the one whose turn it is): the walk
+    // goes over a copy of the list, so nobody is passed twice, and the newcomer takes its turns
+    // from the next phase on. A system taken out meanwhile is skipped.
     template <class Hook>
     void ForEachSystem(Hook hook) {
-        // A hook may ask for another system, which can move the list: walk it by position.
-        for (size_t i = 0; i < systems.size(); ++i) hook(*systems[i].system);
+        systemWalk.clear();
+        for (const InstalledSystem& s : systems) systemWalk.push_back(s.system.get());
+        for (size_t i = 0; i < systemWalk.size(); ++i)
+            if (WorldSystem* s = systemWalk[i]) hook(*s);
     }
 
     std::vector<std::unique_ptr<SceneObject>> roots;
@@ -302,6 +311,7 @@ private:
         std::unique_ptr<WorldSystem> system;
     };
     std::vector<InstalledSystem> systems;  // in slot order; in a slot, in the order installed
+    std::vector<WorldSystem*> systemWalk;  // the phase's copy of `systems` (ForEachSystem); reused
     FramePhase phase = FramePhase::EndOfFrame;
     glm::vec2 screenSize{540, 960};
     nlohmann::json summary = nlohmann::json::object();

@@ -14,6 +14,10 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_state.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_system.h"
 
 using engine::FramePhase;
@@ -59,7 +63,42 @@ protected:
     void OnAfterUpdate() override { Note(GetWorld(), "after update"); }
 };
 
+// A button whose press starts the run's first tween, so the press makes the tween system, which
+// stands before the UI system that is routing the press.
+class FirstTweenButton final : public engine::Component, public engine::IPointerDownHandler {
+public:
+    int presses = 0;
+    void OnPointerDown(engine::PointerEventData&) override {
+        ++presses;
+        engine::tween::Float(GetWorld(), [] { return 0.0f; }, [](float) {}, 1.0f, 0.5f);
+    }
+};
+
 }  // namespace
+
+TEST(FramePhaseTest, ASystemMadeWhileAPhaseRunsGivesNoSystemASecondTurn) {
+    World world;
+    world.SetScreenSize({540, 960});
+    SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    SceneObject* button = world.CreateObject("Button", canvas);
+    auto* rect = button->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    button->AddComponent<engine::Image>();
+    auto* probe = button->AddComponent<FirstTweenButton>();
+    world.RunFrame(1.0 / 60);
+    ASSERT_EQ(world.FindSystem<engine::TweenSystem>(), nullptr);
+
+    world.GetSystem<engine::Input>().InjectPointer(engine::PointerEvent::Kind::Down, 0, {270, 480});
+    world.RunFrame(1.0 / 60);
+    ASSERT_NE(world.FindSystem<engine::TweenSystem>(), nullptr);
+    EXPECT_EQ(probe->presses, 1) << "the press is routed once";
+    world.GetSystem<engine::Input>().InjectPointer(engine::PointerEvent::Kind::Up, 0, {270, 480});
+    world.GetSystem<engine::Input>().InjectPointer(engine::PointerEvent::Kind::Down, 0, {270, 480});
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(probe->presses, 2);
+}
 
 TEST(FramePhaseTest, SystemsStandInTheirSlotsWhateverOrderTheyWereAskedFor) {
     World world;
