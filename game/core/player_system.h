@@ -38,7 +38,7 @@ public:
     static inline int& CurrentLevel = state.CurrentLevel;
     static inline int& CurrentSpecialLevel = state.CurrentSpecialLevel;
     static inline int& CurrentMaxLevel = state.CurrentMaxLevel;
-    static inline std::map<int, ClientWeapon>& Weapons = state.Weapons;
+    static inline CarriedWeapons& Weapons = state.Weapons;
     static inline int& CurrentWeaponType = state.CurrentWeaponType;
     static inline float& Displacement = state.Displacement;
     static inline engine::Ref<engine::Transform>& Target = state.Target;

@@ -9,6 +9,7 @@
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 #include "game/config/client_weapon.h"
+#include "game/core/carried_weapons.h"
 #include "game/core/define.h"
 #include "game/core/local_date_time.h"
 
@@ -28,7 +29,7 @@ struct PlayerSystemState {
     int CurrentLevel = 0;
     int CurrentSpecialLevel = 0;
     int CurrentMaxLevel = 1;
-    std::map<int, ClientWeapon> Weapons;
+    CarriedWeapons Weapons;  // in the order they were taken
     int CurrentWeaponType = 0;
     float Displacement = 0;
     engine::Ref<engine::Transform> Target;

@@ -206,6 +206,7 @@ bool Car::BurnOil(float deltaSeconds) {
 }
 
 std::pair<int, bool> Car::WeaponAfterCar() const {
+    // Weapons keeps the order the guns were taken in: the earliest picked up comes first.
     for (const auto& [id, entry] : PlayerSystem::Weapons)
         if (entry.IsPickUp && (entry.CurrentBulletCount > 0 || entry.RemainingBulletCount > 0)) return {id, true};
     // On the challenge the equipped weapon may never have been carried: then the dagger.
