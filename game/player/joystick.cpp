@@ -18,7 +18,7 @@ void RegisterTouchControls() {
         .Field("maxRadius", &Joystick::maxRadius)
         .Field("activatedAxis", &Joystick::activatedAxis)
         .Field("showDirection", &Joystick::showDirection);
-    r.Register<Shoot>("Shoot");
+    r.Register<Shoot>("Shoot").Field("readsKeys", &Shoot::readsKeys);
 }
 
 float Joystick::HalfScreenWidth() const { return GetWorld().ScreenSize().x / 2; }

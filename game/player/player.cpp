@@ -119,6 +119,7 @@ void Player::OnFirstFrame() {
     isCanShoot = false;
     Invoke("CanShoot", 1.0f);
     isCameraFollow = true;
+    if (engine::Camera* camera = MainCamera()) cameraStartRotation = camera->GetTransform().LocalRotation();
     playerReference = GlobalConfig::GetPlayerReference();
     if (playerReference) currentHp = playerReference->Hp;
     RefreshDistance();

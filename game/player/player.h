@@ -122,6 +122,9 @@ private:
     void TutorialStops();
     void RollCamera(float stepSeconds);
     void CheckReloadAfterCar();
+    // After a weapon change or a revive: ready to fire the gun in hand unless its magazine is
+    // empty; then it is reloaded (at once when `reloadNow`) or, with no reserve, stays put away.
+    void ReadyWeaponInHand(bool reloadNow);
     void HandleDeath();
     void StartVictory();
     void SetGuns();
@@ -130,6 +133,9 @@ private:
     bool Qualifies(const BaseZombie& zombie, double reach) const;
     double ReachAt(int level) const;
     int Damage(const WeaponLevelReference* level) const;
+    // The remembered target is given up once it is dead, whatever killed it (a rocket, the car,
+    // the shotgun), or once it is under the road: a corpse is neither shot nor counted again.
+    void ForgetLostTarget();
     void FindNearestTarget(double reach);
     void KillRecoilRecovery();
     void LaunchRocket(const glm::vec3& offset);
@@ -164,6 +170,8 @@ private:
     engine::Tween pointRotate, pointScale, pointRotateRecover;
     engine::Tween handgunRotate, handgunRise, handgunRotateRecover, handgunRiseRecover, machineGunRotate,
         machineGunRotateRecover;
+    // The main camera's local rotation when the battle began; a revive brings it back.
+    glm::quat cameraStartRotation{1, 0, 0, 0};
     float cameraTargetOffsetAngle = 0;
     float cameraCurrentOffsetAngle = 0;
     float changingGunTime = 0;

@@ -104,7 +104,9 @@ void Player::Fail() {
 void Player::PlayerSystem_EventRevive() {
     SDKManager::GetInstance()->SetAnalytics("revive_level" + std::to_string(PlayerSystem::CurrentLevel));
     if (playerReference) currentHp = playerReference->Hp;
-    if (engine::Camera* camera = MainCamera()) camera->GetTransform().SetLocalEulerAngles({0, 0, 0});
+    // The camera looks as it did when the battle began (the scene tilts it down at the road); the
+    // follow puts it back behind the rig.
+    if (engine::Camera* camera = MainCamera()) camera->GetTransform().SetLocalRotation(cameraStartRotation);
     PlayerSystem::IsStartGame = true;
     PlayerSystem::IsGameOver = false;
     isPlaySettlement = false;
@@ -127,6 +129,7 @@ void Player::PlayerSystem_EventRevive() {
         } else {
             currentGun->Object().SetActive(true);
             currentGun->SetAnimator(Define::GunState::Up);
+            ReadyWeaponInHand(true);
         }
     }
 }

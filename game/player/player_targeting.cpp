@@ -34,6 +34,7 @@ double Player::ReachAt(int level) const {
 }
 
 bool Player::Qualifies(const BaseZombie& candidate, double reach) const {
+    if (candidate.IsBelowRoad()) return false;
     const WeaponReference& w = *weaponReference;
     const glm::vec3 p = GetTransform().Position();
     const glm::vec3 z = candidate.GetTransform().Position();
@@ -119,7 +120,13 @@ int Player::Damage(const WeaponLevelReference* level) const {
     return damage;
 }
 
+void Player::ForgetLostTarget() {
+    const BaseZombie* remembered = zombie.Get();
+    if (remembered && (remembered->GetCurrentHp() <= 0 || remembered->IsBelowRoad())) zombie.Reset();
+}
+
 void Player::FindNearestTarget(double reach) {
+    ForgetLostTarget();
     double nearest = Define::MaxNum;
     const glm::vec3 p = GetTransform().Position();
     for (const auto& candidate : ZombieSystem::Zombies) {

@@ -128,10 +128,28 @@ void Player::PlayerSystem_EventChangeWeapon(int weaponID, bool isDebarkationValu
                 PlayerSystem::CurrentWeaponType = type;
             if (type == Define::WeaponType::Dagger && point) point->SetLocalEulerAngles({0, 0, 0});
             AddWeapon(isPickUp, weaponLevel);
+            // Whatever became of the gun put away, the new one is ready once the change is over. Out of
+            // the car the rig reloads only when the camera is behind it again (CheckReloadAfterCar).
+            ReadyWeaponInHand(!isDebarkation);
         }
     }
     PlayerSystem::OnShowOilMass(false);
     Invoke("CanShoot", 1.0f);
+}
+
+void Player::ReadyWeaponInHand(bool reloadNow) {
+    const ClientWeapon* entry = EntryInHand();
+    if (!entry || weaponReference->WeaponType == Define::WeaponType::Dagger || entry->CurrentBulletCount > 0) {
+        isReloadComplete = true;
+        return;
+    }
+    // An empty magazine: with a reserve it is reloaded first; without, the gun stays put away until
+    // an ammunition box.
+    isReloadComplete = false;
+    if (entry->RemainingBulletCount <= 0 || !reloadNow) return;
+    isPlayReloadAnimator = true;
+    isShoot = false;
+    if (currentGun) currentGun->SetAnimator(Define::GunState::Reload);
 }
 
 void Player::CanShoot() { isCanShoot = true; }
@@ -172,6 +190,7 @@ void Player::PlayerSystem_EventShoot(bool isShootPressed) {
 }
 
 void Player::MakeTracer() {
+    ForgetLostTarget();
     BaseZombie* target = zombie.Get();
     BulletFactory* bullets = BulletFactory::Instance.Get();
     if (!target || !bullets || !currentGun) return;
@@ -289,13 +308,9 @@ void Player::Shoot() {
             PlayerSystem::Weapons.erase(weaponReference->ID);
             PlayerSystem::OnChangeWeapon(equipped, false, false, 0);
         }
-    } else if (magazine > 0) {
-        PlayerSystem::OnChangeWeapon(equipped, false, false, 0);
     } else {
+        // Back to the equipped gun; the change reloads it when its magazine is empty.
         PlayerSystem::OnChangeWeapon(equipped, false, false, 0);
-        isReloadComplete = false;
-        isShoot = false;
-        if (currentGun) currentGun->SetAnimator(Define::GunState::Reload);
     }
 }
 

@@ -23,6 +23,7 @@ void Shoot::OnPointerUp(engine::PointerEventData& event) {
 }
 
 void Shoot::OnFrame(float) {
+    if (!readsKeys) return;
     const engine::Input& input = GetWorld().GetSystem<engine::Input>();
     if (input.KeyDown(engine::Key::Space) && !keyFiring) {
         keyFiring = true;

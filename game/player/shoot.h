@@ -1,5 +1,10 @@
 // game/player/shoot.h — the fire area on the right half of the screen: a press fires
 // (EventShoot true), a release stops (false). On desktop Space does the same.
+//
+// A press exactly on the line between the halves belongs to the stick and to the fire area
+// alike, but the UI hands a press to one object only: so the stick's object carries a fire area
+// of its own (reaching a hair past the line), which fires for the presses it gets from the line
+// on and leaves Space to the HUD's main fire area.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -10,6 +15,8 @@ namespace game {
 class Shoot final : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
     float pointDownPositionX = 0;
+    // Template field: Space fires through this fire area (one of the HUD's reads the key).
+    bool readsKeys = true;
 
     void OnPointerDown(engine::PointerEventData& event) override;
     void OnPointerUp(engine::PointerEventData& event) override;

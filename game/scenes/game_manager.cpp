@@ -85,9 +85,11 @@ void GameManager::OnFirstFrame() {
         if (engine::SceneManager* scenes = engine::SceneManager::Current()) scenes->LoadScene(Define::Scene::Main);
         return;
     }
-    SDKManager::GetInstance()->SetAnalytics("start_level" + std::to_string(PlayerSystem::CurrentLevel));
     playedLevel = PlayerSystem::SceneType == Define::SceneType::Special ? PlayerSystem::CurrentSpecialLevel
                                                                         : PlayerSystem::CurrentLevel;
+    // Under the same number as its finish: a challenge starts as start_level-1, not as the level it
+    // was offered at.
+    SDKManager::GetInstance()->SetAnalytics("start_level" + std::to_string(playedLevel));
     CreatePlayer();
     CreateObjectPools();
     PlayerSystem::Weapons.clear();

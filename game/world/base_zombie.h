@@ -25,6 +25,9 @@ public:
     bool IsStandBy() const { return isStandBy; }
     bool IsStandUp() const { return isStandUp; }
     const glm::vec3& TargetPosition() const { return targetPosition; }
+    // Still under the road: lying in wait, climbing out, or sent down by the revive. Such a
+    // zombie is neither aimed at nor bites until it has risen.
+    bool IsBelowRoad() const;
 
 protected:
     void OnCreated() override;

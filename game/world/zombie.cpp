@@ -246,15 +246,19 @@ void Zombie::SearchTarget(float deltaSeconds) {
     const float distance = glm::distance(pos, point);
     if (!(distance <= searchRange && distance > static_cast<float>(row.AttackRange) && position.z > targetAt.z)) return;
 
-    if (zombieState == State::Idle3) {
-        if (!isPlayStandUp) {
-            isPlayStandUp = true;
-            t.SetPositionY(StandUpDepth);
-            engine::tween::LocalMoveY(t, 0, StandUpTime).SetOwner(*this);
+    if (!isStandUp) {
+        // Lying in wait, or hit before it was up: it stands up before it moves, climbing out of
+        // the ground the first time.
+        if (zombieState != State::StandUp) {
+            if (!isPlayStandUp) {
+                isPlayStandUp = true;
+                t.SetPositionY(StandUpDepth);
+                engine::tween::LocalMoveY(t, 0, StandUpTime).SetOwner(*this);
+            }
+            SetAnimator(State::StandUp);
         }
-        SetAnimator(State::StandUp);
+        return;
     }
-    if (!isStandUp) return;
 
     isSearchTarget = true;
     if (row.SpeedType == Define::SpeedType::Fast) {
@@ -276,7 +280,7 @@ void Zombie::SearchTarget(float deltaSeconds) {
 void Zombie::AttackTarget() {
     engine::Transform* target = PlayerSystem::Target.Get();
     const Player* hunted = player.Get();
-    if (!target || !hunted) return;
+    if (!target || !hunted || IsBelowRoad()) return;
     const ZombieReference& row = *zombieReference;
     engine::Transform& t = GetTransform();
     const glm::vec3 position = t.Position();
