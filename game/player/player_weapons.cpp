@@ -383,7 +383,8 @@ void Player::PlayerSystem_EventRefreshSelectedGun(int, bool) {
 
 void Player::PlayerSystem_EventRefreshBuyGun(int weaponID, bool) {
     auto it = PlayerSystem::Weapons.find(weaponID);
-    if (it != PlayerSystem::Weapons.end()) it->second.WeaponLevel = PlayerSystem::GetWeaponLevel(weaponID) + 1;
+    // Raised once the purchase is saved: the carried gun takes the level it has now.
+    if (it != PlayerSystem::Weapons.end()) it->second.WeaponLevel = PlayerSystem::GetWeaponLevel(weaponID);
 }
 
 }  // namespace game

@@ -13,11 +13,6 @@
 namespace game {
 namespace {
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "DailyMissionItem");
-}
-
 engine::Ref<engine::SceneObject> FindObject(engine::SceneObject& under, std::string_view path) {
     engine::SceneObject* found = under.Find(path);
     if (!found) MDebug::LogError("DailyMissionItem: no '" + std::string(path) + "' in the mission row's template");
@@ -32,15 +27,15 @@ void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
 
 void DailyMissionItem::OnAwake() {
     engine::SceneObject& self = t->Object();
-    coin = FindRef<engine::Text>(self, "Coin/Text");
-    description = FindRef<engine::Text>(self, "Description");
+    coin = FindControl<engine::Text>(self, "Coin/Text", ClassName);
+    description = FindControl<engine::Text>(self, "Description", ClassName);
     schedule = FindObject(self, "Schedule");
     if (engine::SceneObject* s = schedule.Get()) {
-        scheduleText = FindRef<engine::Text>(*s, "Text");
-        scheduleFill = FindRef<engine::Image>(*s, "Fill");
+        scheduleText = FindControl<engine::Text>(*s, "Text", ClassName);
+        scheduleFill = FindControl<engine::Image>(*s, "Fill", ClassName);
     }
     completed = FindObject(self, "Completed");
-    getButton = FindRef<ButtonEffect>(self, "GetButton");
+    getButton = FindControl<ButtonEffect>(self, "GetButton", ClassName);
     if (ButtonEffect* button = getButton.Get()) button->AddListener([this] { OnGetClick(); }, true);
 }
 

@@ -18,6 +18,8 @@ namespace game {
 
 class DailyMissionItem final : public UIPanelBehaviour {
 public:
+    // Named in the log when its template lacks a control.
+    static constexpr const char* ClassName = "DailyMissionItem";
     engine::Ref<engine::Text> coin;
     engine::Ref<engine::Text> description;
     engine::Ref<engine::SceneObject> schedule;

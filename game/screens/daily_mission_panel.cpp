@@ -19,11 +19,6 @@ namespace {
 
 constexpr int RowCount = 3;
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "DailyMissionPanel");
-}
-
 // "12" → 12; surrounding spaces allowed. Nothing for a text that is not a whole number.
 bool ParseID(std::string_view text, int& id) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -48,15 +43,15 @@ std::string DailyMissionPanel::CountDownText(const LocalDateTime& now) {
 
 void DailyMissionPanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    coin = FindRef<engine::Text>(self, "Coin/Text");
-    countDown = FindRef<engine::Text>(self, "CountDown");
+    coin = FindControl<engine::Text>(self, "Coin/Text", ClassName);
+    countDown = FindControl<engine::Text>(self, "CountDown", ClassName);
     for (int i = 0; i < RowCount; ++i) {
         const std::string path = "Missions/" + std::to_string(i);
         engine::SceneObject* row = self.Find(path);
         if (!row) MDebug::LogError("DailyMissionPanel: no '" + path + "' in the daily missions' template");
         dailyMissionItems.emplace_back(row);
     }
-    if (ButtonEffect* back = FindRef<ButtonEffect>(self, "BackButton").Get())
+    if (ButtonEffect* back = FindControl<ButtonEffect>(self, "BackButton", ClassName).Get())
         back->AddListener([this] { OnBackClick(); }, true);
 }
 

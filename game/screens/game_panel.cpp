@@ -23,11 +23,6 @@ constexpr float HandStepSeconds = 1;
 constexpr float MoveHandFar = 140;
 constexpr float ShootHandLow = -120;
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "GamePanel");
-}
-
 engine::Ref<engine::SceneObject> FindObject(engine::SceneObject& under, std::string_view path) {
     engine::SceneObject* found = under.Find(path);
     if (!found) MDebug::LogError(std::string("GamePanel: no '") + std::string(path) + "' in the HUD's template");
@@ -44,15 +39,15 @@ engine::Ref<engine::Transform> FindTransform(engine::SceneObject& under, std::st
 
 void GamePanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    distanceSlider = FindRef<engine::Slider>(self, "DistanceSlider");
-    bullet = FindRef<engine::Text>(self, "Bullet/Text");
-    bulletImage = FindRef<engine::Image>(self, "Bullet/Image");
+    distanceSlider = FindControl<engine::Slider>(self, "DistanceSlider", ClassName);
+    bullet = FindControl<engine::Text>(self, "Bullet/Text", ClassName);
+    bulletImage = FindControl<engine::Image>(self, "Bullet/Image", ClassName);
     bulletsTrans = FindTransform(self, "Bullet/Bullets");
-    killCount = FindRef<engine::Text>(self, "KillCount/Text");
-    oilMass = FindRef<engine::Slider>(self, "OilMass");
-    mission = FindRef<engine::Text>(self, "Mission");
-    currentLevel = FindRef<engine::Text>(self, "CurrentLevel/Text");
-    nextLevel = FindRef<engine::Text>(self, "NextLevel/Text");
+    killCount = FindControl<engine::Text>(self, "KillCount/Text", ClassName);
+    oilMass = FindControl<engine::Slider>(self, "OilMass", ClassName);
+    mission = FindControl<engine::Text>(self, "Mission", ClassName);
+    currentLevel = FindControl<engine::Text>(self, "CurrentLevel/Text", ClassName);
+    nextLevel = FindControl<engine::Text>(self, "NextLevel/Text", ClassName);
     graphicRaycaster = engine::Ref<engine::CanvasGroup>(GetComponent<engine::CanvasGroup>());
     if (!graphicRaycaster) graphicRaycaster = engine::Ref<engine::CanvasGroup>(Object().AddComponent<engine::CanvasGroup>());
     doubleAttack = FindObject(self, "DoubleAttack");
@@ -61,7 +56,7 @@ void GamePanel::OnAwake() {
     shoot = FindObject(self, "Shoot");
     shootHand = FindTransform(self, "Shoot/Hand");
     moveHand = FindTransform(self, "Move/Hand");
-    rpgButton = FindRef<ButtonEffect>(self, "RPGButton");
+    rpgButton = FindControl<ButtonEffect>(self, "RPGButton", ClassName);
     if (shootHand) shootHandStart = shootHand->LocalPosition();
     if (moveHand) moveHandStart = moveHand->LocalPosition();
 
@@ -87,7 +82,7 @@ void GamePanel::OnAwake() {
         button->AddListener([this] { OnRPGClick(); });
         if (engine::SceneObject* icon = button->Object().Find("WeaponImage"))
             if (!icon->GetComponent<ShakeUIObject>()) icon->AddComponent<ShakeUIObject>();
-        circleTimer = FindRef<engine::Image>(button->Object(), "CircleTimer");
+        circleTimer = FindControl<engine::Image>(button->Object(), "CircleTimer", ClassName);
     }
 }
 

@@ -10,20 +10,13 @@
 #include "game/core/player_system.h"
 #include "game/scenes/mdebug.h"
 #include "game/scenes/sdk_manager.h"
+#include "game/screens/price_color.h"
 #include "game/screens/store_panel.h"
 #include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 namespace {
-
-const glm::vec4 PriceShortColor{1, 0.25f, 0.2f, 1};
-const glm::vec4 PriceColor{1, 1, 1, 1};
-
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "GuidePanel");
-}
 
 void SetShown(engine::SceneObject* object, bool shown) {
     if (object && object->ActiveSelf() != shown) object->SetActive(shown);
@@ -72,15 +65,15 @@ float LowestEdge(engine::RectTransform& target) {
 
 void GuidePanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    hand = FindRef<engine::Transform>(self, "Hand");
-    title = FindRef<engine::Text>(self, "Title");
-    coin = FindRef<engine::Text>(self, "UpgradeButton/Price/Text");
+    hand = FindControl<engine::Transform>(self, "Hand", ClassName);
+    title = FindControl<engine::Text>(self, "Title", ClassName);
+    coin = FindControl<engine::Text>(self, "UpgradeButton/Price/Text", ClassName);
     engine::SceneObject* maskObject = self.Find("Mask");
     if (!maskObject) MDebug::LogError("GuidePanel: no 'Mask' in the tutorial's template");
     mask = engine::Ref<engine::SceneObject>(maskObject);
     titleBack = engine::Ref<engine::RectTransform>(self.Find<engine::RectTransform>("TitleBack"));
-    storeButton = FindRef<ButtonEffect>(self, "StoreButton");
-    upgradeButton = FindRef<ButtonEffect>(self, "UpgradeButton");
+    storeButton = FindControl<ButtonEffect>(self, "StoreButton", ClassName);
+    upgradeButton = FindControl<ButtonEffect>(self, "UpgradeButton", ClassName);
     if (ButtonEffect* button = storeButton.Get()) button->AddListener([this] { OnStoreClick(); }, true);
     if (ButtonEffect* button = upgradeButton.Get()) button->AddListener([this] { OnUpgradeClick(); }, true);
 }
@@ -122,7 +115,7 @@ void GuidePanel::OnShow(const PanelArgs& args) {
             const int cost = reference ? reference->Price : (weapon ? weapon->Price : 0);
             if (engine::Text* label = coin.Get()) {
                 label->SetText(std::to_string(cost));
-                label->SetColor(PlayerSystem::Coin < cost ? PriceShortColor : PriceColor);
+                label->SetColor(PriceColorFor(cost));
             }
         } else if (!args.Empty()) {
             MDebug::LogError("GuidePanel: step 2 takes a weapon; the price stays as the template has it");

@@ -38,11 +38,6 @@ constexpr int ChallengeEvery = 5;
 constexpr int GuideLevel = 3;
 constexpr float MarkSpacing = 15, MarkSize = 30, TallMarkHeight = 50, TallMarkRise = 10, MarkerDrop = -50;
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "MainPanel");
-}
-
 void SetShown(engine::Component* c, bool shown) {
     if (c) c->Object().SetActive(shown);
 }
@@ -74,8 +69,8 @@ std::optional<int> MainPanel::ParseConfigValue(std::string_view text) {
 
 void MainPanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    stage = FindRef<engine::Text>(self, "Stage");
-    coin = FindRef<engine::Text>(self, "Coin/Text");
+    stage = FindControl<engine::Text>(self, "Stage", ClassName);
+    coin = FindControl<engine::Text>(self, "Coin/Text", ClassName);
     if (engine::SceneObject* strip = self.Find("StageProgress")) stageProgress = engine::Ref<engine::SceneObject>(strip);
     auto transformAt = [&self](std::string_view path) {
         engine::SceneObject* o = self.Find(path);
@@ -85,20 +80,20 @@ void MainPanel::OnAwake() {
     stages = transformAt("StageProgress/Stages");
     currentLevel = transformAt("StageProgress/CurrentLevel");
     lastLevel = transformAt("StageProgress/LastLevel");
-    start = FindRef<engine::Image>(self, "StageProgress/Start");
-    end = FindRef<engine::Image>(self, "StageProgress/End");
+    start = FindControl<engine::Image>(self, "StageProgress/Start", ClassName);
+    end = FindControl<engine::Image>(self, "StageProgress/End", ClassName);
     if (engine::SceneObject* gm = self.Find("GMConfigs")) {
         gmConfigs = engine::Ref<engine::SceneObject>(gm);
         // The template says whether this build shows the test screen: by leaving it active.
         isOpenGmTools = gm->ActiveSelf();
     }
-    playButton = FindRef<engine::Button>(self, "PlayButton");
-    bounsGunButton = FindRef<ButtonEffect>(self, "BounsGunButton");
-    storeButton = FindRef<ButtonEffect>(self, "StoreButton");
-    redPointImage = FindRef<engine::Image>(self, "StoreButton/RedPointImage");
-    stageButton = FindRef<ButtonEffect>(self, "StageButton");
-    missionButton = FindRef<ButtonEffect>(self, "MissionButton");
-    settingsButton = FindRef<ButtonEffect>(self, "SettingsButton");
+    playButton = FindControl<engine::Button>(self, "PlayButton", ClassName);
+    bounsGunButton = FindControl<ButtonEffect>(self, "BounsGunButton", ClassName);
+    storeButton = FindControl<ButtonEffect>(self, "StoreButton", ClassName);
+    redPointImage = FindControl<engine::Image>(self, "StoreButton/RedPointImage", ClassName);
+    stageButton = FindControl<ButtonEffect>(self, "StageButton", ClassName);
+    missionButton = FindControl<ButtonEffect>(self, "MissionButton", ClassName);
+    settingsButton = FindControl<ButtonEffect>(self, "SettingsButton", ClassName);
     FindTestScreen();
 
     if (engine::Button* play = playButton.Get()) play->onClick.AddListener(*this, [this] { OnPlayClick(); });

@@ -59,11 +59,6 @@ void ApplyVibrate(bool off) {
     sdk->StartRoutine(SetVibrateAfterStart(engine::Ref<SDKManager>(sdk), off), std::string(VibrateRoutine));
 }
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "SettingsPanel");
-}
-
 // A switch reads "ON" or "OFF" on its own face, under its "Label".
 void ShowState(engine::Toggle* toggle) {
     if (!toggle) return;
@@ -114,10 +109,10 @@ void SettingsPanel::ApplySavedSettings() {
 
 void SettingsPanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    soundToggle = FindRef<engine::Toggle>(self, "Sound/Toggle");
-    musicToggle = FindRef<engine::Toggle>(self, "Music/Toggle");
-    vibrateToggle = FindRef<engine::Toggle>(self, "Vibrate/Toggle");
-    closeButton = FindRef<ButtonEffect>(self, "CloseButton");
+    soundToggle = FindControl<engine::Toggle>(self, "Sound/Toggle", ClassName);
+    musicToggle = FindControl<engine::Toggle>(self, "Music/Toggle", ClassName);
+    vibrateToggle = FindControl<engine::Toggle>(self, "Vibrate/Toggle", ClassName);
+    closeButton = FindControl<ButtonEffect>(self, "CloseButton", ClassName);
     if (engine::Toggle* toggle = soundToggle.Get())
         toggle->onValueChanged.AddListener(*this, [this](bool isOn) { OnSoundChanged(isOn); });
     if (engine::Toggle* toggle = musicToggle.Get())

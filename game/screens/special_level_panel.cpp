@@ -15,20 +15,15 @@
 namespace game {
 namespace {
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "SpecialLevelPanel");
-}
-
 }  // namespace
 
 void SpecialLevelPanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    coinBouns = FindRef<engine::Text>(self, "CoinText");
-    challengeButton = FindRef<ButtonEffect>(self, "ChallengeButton");
-    doubleRewardsButton = FindRef<ButtonEffect>(self, "DoubleRewardsButton");
-    closeButton = FindRef<ButtonEffect>(self, "CloseButton");
-    description = FindRef<engine::Text>(self, "Description");
+    coinBouns = FindControl<engine::Text>(self, "CoinText", ClassName);
+    challengeButton = FindControl<ButtonEffect>(self, "ChallengeButton", ClassName);
+    doubleRewardsButton = FindControl<ButtonEffect>(self, "DoubleRewardsButton", ClassName);
+    closeButton = FindControl<ButtonEffect>(self, "CloseButton", ClassName);
+    description = FindControl<engine::Text>(self, "Description", ClassName);
     if (ButtonEffect* button = challengeButton.Get()) button->AddListener([this] { OnChallengeClick(); }, true);
     if (ButtonEffect* button = doubleRewardsButton.Get()) button->AddListener([this] { OnDoubleRewardsClick(); }, true);
     if (ButtonEffect* button = closeButton.Get()) button->AddListener([this] { OnCloseClick(); }, true);

@@ -11,11 +11,6 @@
 namespace game {
 namespace {
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "StageItem");
-}
-
 void SetGray(const engine::Ref<engine::Image>& image, bool gray) {
     if (engine::Image* i = image.Get()) i->material = gray ? StageItem::GrayMaterial : "";
 }
@@ -24,20 +19,20 @@ void SetGray(const engine::Ref<engine::Image>& image, bool gray) {
 
 void StageItem::OnCreateItem() {
     engine::SceneObject& self = Object();
-    frame = FindRef<engine::Image>(self, "Frame");
-    line = FindRef<engine::Image>(self, "Line");
-    title = FindRef<engine::Text>(self, "Title");
-    coin = FindRef<engine::Text>(self, "Coin/Text");
-    description = FindRef<engine::Text>(self, "Description");
+    frame = FindControl<engine::Image>(self, "Frame", ClassName);
+    line = FindControl<engine::Image>(self, "Line", ClassName);
+    title = FindControl<engine::Text>(self, "Title", ClassName);
+    coin = FindControl<engine::Text>(self, "Coin/Text", ClassName);
+    description = FindControl<engine::Text>(self, "Description", ClassName);
     for (size_t i = 0; i < stars.size(); ++i) {
         engine::SceneObject* star = self.Find("Stars/" + std::to_string(i));
         if (!star) MDebug::LogError("StageItem: no 'Stars/" + std::to_string(i) + "' in the tile's template");
         stars[i] = engine::Ref<engine::SceneObject>(star);
     }
-    badge = FindRef<engine::Image>(self, "Badge");
+    badge = FindControl<engine::Image>(self, "Badge", ClassName);
     lockIcon = engine::Ref<engine::SceneObject>(self.Find("Lock"));
     if (!lockIcon) MDebug::LogError("StageItem: no 'Lock' in the tile's template");
-    if (auto* button = FindRef<engine::Button>(self, "MissionButton").Get())
+    if (auto* button = FindControl<engine::Button>(self, "MissionButton", ClassName).Get())
         button->onClick.AddListener(*this, [this] { OnMissionClick(); });
 }
 

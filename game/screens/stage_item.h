@@ -23,6 +23,8 @@ namespace game {
 
 class StageItem final : public ItemRender {
 public:
+    // Named in the log when its template lacks a control.
+    static constexpr const char* ClassName = "StageItem";
     static constexpr const char* GrayMaterial = "Materials/Gray";
     // Half the distance between two stars of a tile.
     static constexpr float StarHalfSpacing = 30;

@@ -14,11 +14,6 @@
 namespace game {
 namespace {
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "StagePanel");
-}
-
 }  // namespace
 
 StageItemList::StageItemList(engine::Transform& trans, const std::string& itemPath) {
@@ -52,11 +47,11 @@ void StageItemList::Show(const std::vector<MissionReferencePtr>& list) {
 
 void StagePanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    coin = FindRef<engine::Text>(self, "Coin/Text");
-    scrollRectRectTransform = FindRef<engine::RectTransform>(self, "ScrollRect");
+    coin = FindControl<engine::Text>(self, "Coin/Text", ClassName);
+    scrollRectRectTransform = FindControl<engine::RectTransform>(self, "ScrollRect", ClassName);
     if (engine::RectTransform* scroll = scrollRectRectTransform.Get())
         stageItemList = std::make_unique<StageItemList>(scroll->GetTransform(), StageItemPath);
-    if (ButtonEffect* back = FindRef<ButtonEffect>(self, "BackButton").Get())
+    if (ButtonEffect* back = FindControl<ButtonEffect>(self, "BackButton", ClassName).Get())
         back->AddListener([this] { OnPlayerClickBack(); }, true);
 }
 

@@ -12,19 +12,12 @@
 #include "game/scenes/mdebug.h"
 #include "game/scenes/sdk_manager.h"
 #include "game/screens/guide_panel.h"
+#include "game/screens/price_color.h"
 #include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
 namespace {
-
-const glm::vec4 PriceShortColor{1, 0.25f, 0.2f, 1};
-const glm::vec4 PriceColor{1, 1, 1, 1};
-
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "StorePanel");
-}
 
 engine::Ref<engine::SceneObject> FindObject(engine::SceneObject& under, std::string_view path) {
     engine::SceneObject* found = under.Find(path);
@@ -69,27 +62,27 @@ void StorePanel::SetShown(engine::Component* control, bool shown) {
 
 void StorePanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    gunName = FindRef<engine::Text>(self, "Gun/Name");
+    gunName = FindControl<engine::Text>(self, "Gun/Name", ClassName);
     equipped = FindObject(self, "Equipped");
-    level = FindRef<engine::Text>(self, "Message/Level");
-    damage = FindRef<engine::Text>(self, "Message/Damage");
-    range = FindRef<engine::Text>(self, "Message/Range");
-    headShot = FindRef<engine::Text>(self, "Message/HeadShot");
-    coin = FindRef<engine::Text>(self, "Coin/Text");
-    price = FindRef<engine::Text>(self, "UpgradeButton/Price/Text");
-    upgradeButtonText = FindRef<engine::Text>(self, "UpgradeButton/Text");
+    level = FindControl<engine::Text>(self, "Message/Level", ClassName);
+    damage = FindControl<engine::Text>(self, "Message/Damage", ClassName);
+    range = FindControl<engine::Text>(self, "Message/Range", ClassName);
+    headShot = FindControl<engine::Text>(self, "Message/HeadShot", ClassName);
+    coin = FindControl<engine::Text>(self, "Coin/Text", ClassName);
+    price = FindControl<engine::Text>(self, "UpgradeButton/Price/Text", ClassName);
+    upgradeButtonText = FindControl<engine::Text>(self, "UpgradeButton/Text", ClassName);
     message = FindObject(self, "Message");
     maxLevel = FindObject(self, "MaxLevel");
-    scrollRectRectTransform = FindRef<engine::RectTransform>(self, "ScrollRect");
-    scrollRect = FindRef<engine::ScrollRect>(self, "ScrollRect");
-    upgradeButton = FindRef<ButtonEffect>(self, "UpgradeButton");
-    getItButton = FindRef<ButtonEffect>(self, "GetItButton");
-    attackCurrentLevel = FindRef<engine::Image>(self, "Message/Damage/Histogram/CurrentLevel");
-    attackNextLevel = FindRef<engine::Image>(self, "Message/Damage/Histogram/NextLevel");
-    bulletCountCurrentLevel = FindRef<engine::Image>(self, "Message/Range/Histogram/CurrentLevel");
-    bulletCountNextLevel = FindRef<engine::Image>(self, "Message/Range/Histogram/NextLevel");
-    headShotCurrentLevel = FindRef<engine::Image>(self, "Message/HeadShot/Histogram/CurrentLevel");
-    headShotNextLevel = FindRef<engine::Image>(self, "Message/HeadShot/Histogram/NextLevel");
+    scrollRectRectTransform = FindControl<engine::RectTransform>(self, "ScrollRect", ClassName);
+    scrollRect = FindControl<engine::ScrollRect>(self, "ScrollRect", ClassName);
+    upgradeButton = FindControl<ButtonEffect>(self, "UpgradeButton", ClassName);
+    getItButton = FindControl<ButtonEffect>(self, "GetItButton", ClassName);
+    attackCurrentLevel = FindControl<engine::Image>(self, "Message/Damage/Histogram/CurrentLevel", ClassName);
+    attackNextLevel = FindControl<engine::Image>(self, "Message/Damage/Histogram/NextLevel", ClassName);
+    bulletCountCurrentLevel = FindControl<engine::Image>(self, "Message/Range/Histogram/CurrentLevel", ClassName);
+    bulletCountNextLevel = FindControl<engine::Image>(self, "Message/Range/Histogram/NextLevel", ClassName);
+    headShotCurrentLevel = FindControl<engine::Image>(self, "Message/HeadShot/Histogram/CurrentLevel", ClassName);
+    headShotNextLevel = FindControl<engine::Image>(self, "Message/HeadShot/Histogram/NextLevel", ClassName);
     // What the next level adds, beside each property; optional in the template.
     damageGain = engine::Ref<engine::Text>(self.Find<engine::Text>("Message/Damage/Gain"));
     bulletCountGain = engine::Ref<engine::Text>(self.Find<engine::Text>("Message/Range/Gain"));
@@ -99,13 +92,12 @@ void StorePanel::OnAwake() {
     storeListItem = std::make_unique<StoreItemList>(view ? &view->GetTransform() : nullptr, StoreItemList::ItemPath);
     if (ButtonEffect* button = upgradeButton.Get()) button->AddListener([this] { OnUpgradeClick(); }, true);
     if (ButtonEffect* button = getItButton.Get()) button->AddListener([this] { OnGetItClick(); }, true);
-    if (auto* back = FindRef<ButtonEffect>(self, "BackButton").Get()) back->AddListener([this] { OnBackClick(); }, true);
+    if (auto* back = FindControl<ButtonEffect>(self, "BackButton", ClassName).Get()) back->AddListener([this] { OnBackClick(); }, true);
     weaponList = GlobalConfig::GetWeaponList();
 }
 
 void StorePanel::OnRegEvent() {
     PlayerSystem::EventRefreshSelectedGun.Subscribe(this, &StorePanel::PlayerSystem_EventRefreshSelectedGun);
-    PlayerSystem::EventRefreshBuyGun.Subscribe(this, &StorePanel::PlayerSystem_EventRefreshBuyGun);
     PlayerSystem::EventRefreshCoin.Subscribe(this, &StorePanel::PlayerSystem_EventRefreshCoin);
     PlayerSystem::EventGuideUpgradeGun.Subscribe(this, &StorePanel::PlayerSystem_EventGuideUpgradeGun);
     PlayerSystem::EventCompleteGuideUpgradeGun.Subscribe(this, &StorePanel::PlayerSystem_EventCompleteGuideUpgradeGun);
@@ -113,7 +105,6 @@ void StorePanel::OnRegEvent() {
 
 void StorePanel::OnUnregEvent() {
     PlayerSystem::EventRefreshSelectedGun.Unsubscribe(this, &StorePanel::PlayerSystem_EventRefreshSelectedGun);
-    PlayerSystem::EventRefreshBuyGun.Unsubscribe(this, &StorePanel::PlayerSystem_EventRefreshBuyGun);
     PlayerSystem::EventRefreshCoin.Unsubscribe(this, &StorePanel::PlayerSystem_EventRefreshCoin);
     PlayerSystem::EventGuideUpgradeGun.Unsubscribe(this, &StorePanel::PlayerSystem_EventGuideUpgradeGun);
     PlayerSystem::EventCompleteGuideUpgradeGun.Unsubscribe(this, &StorePanel::PlayerSystem_EventCompleteGuideUpgradeGun);
@@ -274,7 +265,7 @@ void StorePanel::ShowWeaponProperties(int id, const WeaponLevelReferencePtr& ref
 void StorePanel::HowMuch(const WeaponLevelReferencePtr& reference) {
     if (!reference) return;
     SetText(price, std::to_string(reference->Price));
-    if (engine::Text* text = price.Get()) text->SetColor(PlayerSystem::Coin < reference->Price ? PriceShortColor : PriceColor);
+    if (engine::Text* text = price.Get()) text->SetColor(PriceColorFor(reference->Price));
 }
 
 void StorePanel::ShowGunList(const std::vector<WeaponReferencePtr>& list) {
@@ -311,25 +302,24 @@ void StorePanel::PlayerSystem_EventRefreshSelectedGun(int id, bool isResetRotate
     if (storeListItem) storeListItem->UpdateView();
 }
 
-void StorePanel::PlayerSystem_EventRefreshBuyGun(int id, bool isFree) {
+void StorePanel::Buy(int id, bool isFree) {
     const int L = PlayerSystem::GetWeaponLevel(id);
-    // The price, the new level and the equipped gun are saved as one.
-    auto together = PlayerSystem::SaveTogether();
-    if (!isFree) {
-        WeaponLevelReferencePtr reference = GlobalConfig::GetWeaponLevelReference(id, L);
-        if (!reference || reference->Price == -1 || PlayerSystem::Coin < reference->Price) {
-            MDebug::LogError("StorePanel: weapon " + std::to_string(id) + " at level " + std::to_string(L) +
-                             " cannot be bought now; nothing is paid");
-            return;
+    {
+        // The price, the new level and the equipped gun are saved as one.
+        auto together = PlayerSystem::SaveTogether();
+        if (!isFree) {
+            WeaponLevelReferencePtr reference = GlobalConfig::GetWeaponLevelReference(id, L);
+            if (!reference) return;
+            PlayerSystem::SetCoin(-reference->Price);
+            SetText(coin, std::to_string(PlayerSystem::Coin));
         }
-        PlayerSystem::SetCoin(-reference->Price);
-        SetText(coin, std::to_string(PlayerSystem::Coin));
+        // A weapon taken for free keeps a higher level it already has (a second "GET IT" of the
+        // same click gives nothing more).
+        PlayerSystem::SetWeaponLevel(id, isFree ? std::max(L, 1) : L + 1);
+        PlayerSystem::SetEquippedWeaponID(id);
     }
-    // A weapon taken for free keeps a higher level it already has (a second "GET IT" of the
-    // same click gives nothing more).
-    PlayerSystem::SetWeaponLevel(id, isFree ? std::max(L, 1) : L + 1);
-    PlayerSystem::SetEquippedWeaponID(id);
     PlayerSystem::OnChangeWeapon(id, false, false, 0);
+    PlayerSystem::OnRefreshBuyGun(id, isFree);
     ShowGunMessage(id);
     if (storeListItem) storeListItem->UpdateView();
 }
@@ -359,16 +349,15 @@ void StorePanel::OnUpgradeClick() {
     const int P = reference->Price;
     if (PlayerSystem::Coin < P || P == -1) return;
     Analytics("armory_" + std::to_string(weaponID) + "_upgrade");
-    PlayerSystem::OnRefreshBuyGun(weaponID, false);
+    Buy(weaponID, false);
 }
 
 void StorePanel::OnGetItClick() {
     WeaponReferencePtr weapon = GlobalConfig::GetWeaponReference(weaponID);
     if (!weapon) return;
     if (PlayerSystem::GetWeaponLevel(weaponID) <= 0 && PlayerSystem::GetWeaponFragment(weaponID) < weapon->NeedFragment) return;
-    PlayerSystem::OnRefreshBuyGun(weaponID, true);
+    Buy(weaponID, true);
     PlayerSystem::SelectedWeaponID = weaponID;
-    PlayerSystem::SetEquippedWeaponID(weaponID);
     PlayerSystem::OnRefreshSelectedGun(weaponID, false);
 }
 

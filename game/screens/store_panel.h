@@ -106,6 +106,9 @@ public:
     void OnUpgradeClick();
     // Takes the shown weapon whose fragments are complete, for free, and equips it.
     void OnGetItClick();
+    // Pays for (unless free) and saves the next level of weapon `id`, equips it, then tells the
+    // rig (EventChangeWeapon, EventRefreshBuyGun). The buttons have checked that it can be had.
+    void Buy(int id, bool isFree);
     void OnBackClick();
 
     // Level, properties, model, price and buttons of an owned (or purchasable) weapon.
@@ -128,7 +131,6 @@ protected:
 
 private:
     void PlayerSystem_EventRefreshSelectedGun(int weaponID, bool isResetRotate);
-    void PlayerSystem_EventRefreshBuyGun(int weaponID, bool isFree);
     void PlayerSystem_EventRefreshCoin();
     void PlayerSystem_EventGuideUpgradeGun();
     void PlayerSystem_EventCompleteGuideUpgradeGun();

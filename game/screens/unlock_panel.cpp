@@ -15,18 +15,13 @@
 namespace game {
 namespace {
 
-template <class T>
-engine::Ref<T> FindRef(engine::SceneObject& under, std::string_view path) {
-    return FindControl<T>(under, path, "UnlockPanel");
-}
-
 }  // namespace
 
 void UnlockPanel::OnAwake() {
     engine::SceneObject& self = t->Object();
-    getItButton = FindRef<ButtonEffect>(self, "GetItButton");
-    lostIt = FindRef<ButtonEffect>(self, "LostIt");
-    weaponName = FindRef<engine::Text>(self, "WeaponName");
+    getItButton = FindControl<ButtonEffect>(self, "GetItButton", ClassName);
+    lostIt = FindControl<ButtonEffect>(self, "LostIt", ClassName);
+    weaponName = FindControl<engine::Text>(self, "WeaponName", ClassName);
     if (ButtonEffect* button = getItButton.Get()) button->AddListener([this] { OnGetItClick(); }, true);
     if (ButtonEffect* button = lostIt.Get()) button->AddListener([this] { OnCloseClick(); }, true);
     CreateGuns();

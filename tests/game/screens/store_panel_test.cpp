@@ -260,7 +260,7 @@ TEST_F(StorePanelTest, CompleteFragmentsOfferTheWeaponForFreeOnce) {
 
     // Taking it again (the unlock dialog's way) keeps a level it has been upgraded to since.
     PlayerSystem::SetWeaponLevel(Revolver, 4);
-    PlayerSystem::OnRefreshBuyGun(Revolver, true);
+    panel->Buy(Revolver, true);
     EXPECT_EQ(PlayerSystem::GetWeaponLevel(Revolver), 4);
 }
 
