@@ -1,8 +1,10 @@
 // A windowed run keeps to the world's target frame rate (RenderWorld::targetFrameRate, 60 unless
-// the game says otherwise): through the real executable, in a window of SDL's offscreen driver.
+// the game says otherwise): the pacer's waits on a clock of the test's own, and a real run of
+// the executable in a window of SDL's offscreen driver.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,10 +13,49 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_pacer.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/world.h"
 
-TEST(FrameRateTest, AWindowedRunKeepsToTheTargetFrameRate) {
+namespace {
+
+// A clock that moves only when the test moves it.
+struct TestClock {
+    using duration = std::chrono::microseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<TestClock>;
+    static constexpr bool is_steady = true;
+    static inline time_point now{};
+};
+
+// Runs `frames` frames that each take `work` of the clock, paced to `target`; the clock's total.
+std::chrono::microseconds PacedRun(int frames, std::chrono::microseconds work, int target) {
+    TestClock::now = {};
+    for (int i = 0; i < frames; ++i) {
+        const TestClock::time_point start = TestClock::now;
+        TestClock::now += work;
+        app::FramePacer<TestClock>::Wait(start, TestClock::now, target, [](TestClock::time_point due) {
+            EXPECT_GT(due, TestClock::now) << "a wait is only for a frame that ended early";
+            TestClock::now = due;
+        });
+    }
+    return TestClock::now.time_since_epoch();
+}
+
+}  // namespace
+
+TEST(FrameRateTest, QuickFramesWaitForTheTargetAndSlowOnesDoNot) {
+    using std::chrono::microseconds;
+    // 30 quick frames at 60 a second last half a second, however little each draws.
+    EXPECT_NEAR(PacedRun(30, microseconds(2'000), 60).count(), 500'000, 30);
+    // Frames slower than the target take what they take.
+    EXPECT_EQ(PacedRun(30, microseconds(25'000), 60), microseconds(750'000));
+    // No target: the display's own pace.
+    EXPECT_EQ(PacedRun(30, microseconds(2'000), 0), microseconds(60'000));
+}
+
+TEST(FrameRateTest, AWindowedRunDrawsItsFramesInAWindow) {
     ASSERT_TRUE(std::filesystem::exists(DER_EXECUTABLE)) << "build dead-end-road first: " << DER_EXECUTABLE;
     engine::World world;
     const int target = engine::GetRenderWorld(world).targetFrameRate;
@@ -38,8 +79,4 @@ TEST(FrameRateTest, AWindowedRunKeepsToTheTargetFrameRate) {
     const auto summary = nlohmann::json::parse(out.substr(out.rfind('\n') + 1));
     EXPECT_EQ(summary["frames"], 30);
     EXPECT_TRUE(summary.contains("renderer")) << "it ran in a window, not headless";
-    // Drawing the showcase takes a few milliseconds a frame; kept to 60 a second, the 29 frames
-    // after the first take at least 29/60 s of the window's clock.
-    EXPECT_GE(summary["sim_seconds"].get<double>(), 29.0 / target * 0.98);
-    EXPECT_GE(summary["wall_seconds"].get<double>(), 29.0 / target * 0.98);
 }

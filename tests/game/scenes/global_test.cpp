@@ -12,37 +12,56 @@ using game::Global;
 
 class GlobalTest : public testing_support::GameFixture {};
 
-TEST_F(GlobalTest, InitGameDataLoadsTheSixAtlasesOnceAndSetSpriteUsesThem) {
-    game::PlayerSystem::InitGameData();
+// With the six atlases loaded by the start-up, an image of the UI to put sprites on.
+class GlobalSpritesTest : public GlobalTest {
+protected:
+    void SetUp() override {
+        GlobalTest::SetUp();
+        game::PlayerSystem::InitGameData();
+        icon = world->CreateObject("Icon");
+        icon->AddComponent<engine::RectTransform>();
+        image = icon->AddComponent<engine::Image>();
+    }
+    engine::SceneObject* icon = nullptr;
+    engine::Image* image = nullptr;
+};
+
+TEST_F(GlobalSpritesTest, TheStartUpLoadsTheSixAtlasesOnce) {
     ASSERT_EQ(Global::spriteAtlases.size(), 6u);
     for (const char* name : Global::AtlasNames) EXPECT_TRUE(Global::spriteAtlases.count(name)) << name;
-    {
-        engine::LogCapture log;
-        Global::AddSpritePacker("Gun");
-        EXPECT_TRUE(log.Contains("loaded already")) << "a second load is refused, the first kept";
-    }
+    engine::LogCapture log;
+    Global::AddSpritePacker("Gun");
+    EXPECT_TRUE(log.Contains("loaded already")) << "a second load is refused, the first kept";
+}
 
-    engine::SceneObject* o = world->CreateObject("Icon");
-    o->AddComponent<engine::RectTransform>();
-    auto* image = o->AddComponent<engine::Image>();
+TEST_F(GlobalSpritesTest, ASpriteIsFoundByAtlasAndName) {
     Global::SetSprite(*image, "Store", "GrayFrame");
     ASSERT_TRUE(image->GetSprite());
     EXPECT_EQ(image->GetSprite()->name, "GrayFrame");
+}
 
+TEST_F(GlobalSpritesTest, NativeSizeIsHalfTheSpritesPixels) {
     Global::SetSprite(*image, "Gun", "Icon_SMG2", true);
     const glm::vec2 pixels = image->GetSprite()->size;
-    EXPECT_EQ(o->GetComponent<engine::RectTransform>()->sizeDelta, pixels * 0.5f) << "native size, halved";
+    EXPECT_EQ(icon->GetComponent<engine::RectTransform>()->sizeDelta, pixels * 0.5f);
+}
 
-    Global::SetSprite(*image, "Gun", "NoSuchSprite");
-    EXPECT_FALSE(image->GetSprite()) << "a missing name leaves the image without a sprite";
+TEST_F(GlobalSpritesTest, AMissingNameLeavesTheImageWithoutASprite) {
     Global::SetSprite(*image, "Gun", "Icon_SMG2");
-    {
-        engine::LogCapture log;
-        Global::SetSprite(*image, "Nowhere", "Icon_SMG2");
-        EXPECT_TRUE(log.Contains("no atlas named 'Nowhere'"));
-        EXPECT_TRUE(image->GetSprite()) << "an unknown atlas leaves the image as it was";
-    }
+    Global::SetSprite(*image, "Gun", "NoSuchSprite");
+    EXPECT_FALSE(image->GetSprite());
+}
 
+TEST_F(GlobalSpritesTest, AnUnknownAtlasIsSaidAndLeavesTheImageAsItWas) {
+    Global::SetSprite(*image, "Gun", "Icon_SMG2");
+    engine::LogCapture log;
+    Global::SetSprite(*image, "Nowhere", "Icon_SMG2");
+    EXPECT_TRUE(log.Contains("no atlas named 'Nowhere'"));
+    ASSERT_TRUE(image->GetSprite());
+    EXPECT_EQ(image->GetSprite()->name, "Icon_SMG2");
+}
+
+TEST_F(GlobalSpritesTest, AWorldSpriteTakesItsSpriteTheSameWay) {
     auto* sprite = world->CreateObject("Sign")->AddComponent<engine::SpriteRenderer>();
     Global::SetSprite(*sprite, "Main", "Level_7");
     ASSERT_TRUE(sprite->sprite);
