@@ -79,7 +79,10 @@ void SDKManager::SetVibrateAvailable(bool value) {
 bool SDKManager::HasVibrator() {
     auto* host = engine::PlatformHost::Current();
     if (host && host->HasVibrator()) return true;
-    MDebug::LogWarning("VibrateSystem: Can't fint Vibrator on this platform.");
+    // Asked at every start and by every settings screen; a desktop has no vibrator, which is no
+    // fault, so it is said once, as information.
+    if (!toldNoVibrator) MDebug::Log("VibrateSystem: Can't fint Vibrator on this platform.");
+    toldNoVibrator = true;
     return false;
 }
 

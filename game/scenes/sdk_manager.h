@@ -56,6 +56,9 @@ public:
 protected:
     void OnCreated() override;
     void OnFirstFrame() override;
+
+private:
+    bool toldNoVibrator = false;  // the missing vibrator is mentioned once a run
 };
 
 }  // namespace game

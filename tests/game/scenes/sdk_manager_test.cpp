@@ -127,7 +127,12 @@ TEST_F(SDKManagerTest, ADeviceWithoutVibratorSwitchesVibrationOff) {
     SDKManager* bridge = SDKManager::GetInstance();
     Frames(1);
     EXPECT_FALSE(bridge->GetVibrateAvailable());
-    EXPECT_TRUE(log.Contains("VibrateSystem: Can't fint Vibrator on this platform."));
+    // Every settings screen asks again; the log says it once, as information.
+    EXPECT_FALSE(bridge->HasVibrator());
+    EXPECT_FALSE(bridge->HasVibrator());
+    const std::string said = "info: VibrateSystem: Can't fint Vibrator on this platform.\n";
+    EXPECT_NE(log.Text().find(said), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find("VibrateSystem: Can't"), log.Text().rfind("VibrateSystem: Can't")) << log.Text();
 }
 
 TEST_F(SDKManagerTest, MDebugWritesOnlyWhileDebugIsOn) {
