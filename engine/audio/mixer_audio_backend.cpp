@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,6 +20,31 @@
 
 namespace engine {
 namespace {
+
+// Where there is no sound card (a desktop without one, a container) ALSA writes a dozen lines of
+// its own to stderr while SDL looks for a device. The game says so in one line of its own, so
+// stderr is sent to /dev/null while the device is opened, and given back after.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved < 0) return;
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
 
 // Only one owner of the device at a time: mixer channels are global to the process.
 bool deviceTaken = false;
@@ -202,15 +232,21 @@ bool MixerAudioBackend::Open() {
         Log::Warning("Audio: the sound device is already held by another audio system");
         return false;
     }
+    std::optional<QuietStderr> quiet(std::in_place);
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warning(std::string("Audio: no sound driver could start: ") + SDL_GetError());
+            quiet.reset();
+            Log::Warning(std::string("Audio: no sound driver could start (") + SDL_GetError() +
+                         "); the game plays without sound");
             return false;
         }
         state->startedAudio = true;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("Audio: no sound device could be opened: ") + Mix_GetError());
+    const bool opened = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    quiet.reset();
+    if (!opened) {
+        Log::Warning(std::string("Audio: no sound device could be opened (") + Mix_GetError() +
+                     "); the game plays without sound");
         if (state->startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         state->startedAudio = false;
         return false;

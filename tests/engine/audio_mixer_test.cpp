@@ -4,8 +4,15 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
@@ -129,4 +136,32 @@ TEST(AudioMixerDeviceTest, OneHolderOfTheDeviceAndAllHandedBackOnShutdown) {
     EXPECT_STREQ(audio.Backend().Name(), "null");
     EXPECT_TRUE(log.Contains("Audio:")) << log.Text();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(AudioMixerDeviceTest, WithoutASoundCardOnlyTheGamesOwnLineIsWritten) {
+    // ALSA, the driver of a desktop, on this machine: where it finds no card it has much to say.
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const std::filesystem::path written =
+        std::filesystem::temp_directory_path() / ("der-stderr-" + std::to_string(::getpid()));
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    bool opened = false;
+    engine::LogCapture log;
+    {
+        MixerAudioBackend mixer;
+        opened = mixer.Open();
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::stringstream text;
+    text << std::ifstream(written).rdbuf();
+    std::filesystem::remove(written);
+    EXPECT_EQ(text.str(), "") << "the sound library's own lines";
+    if (!opened) EXPECT_TRUE(log.Contains("plays without sound")) << log.Text();
 }
