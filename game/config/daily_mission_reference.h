@@ -12,7 +12,7 @@ struct DailyMissionReference {
     std::string Description{};
     int DailyMissionType = 0;
     int Count = 0;  // how many times the counted action must happen
-    int StageLimt = 0;
+    int StageLimt = 0;  // "StageLimit", spelled as the table has it
     int GoldReward = 0;
     int DiamondReward = 0;
 

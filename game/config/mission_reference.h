@@ -18,7 +18,7 @@ struct MissionReference {
     std::string Description{};
     std::string MissionDescription{};  // shown for the level on the stage map
     int FirstRewardItem = 0;         // weapon whose fragments the first win pays
-    int FirstRewardAmout = 0;
+    int FirstRewardAmout = 0;        // fragments the first win pays; "Amount", spelled as the table has it
     int StarsGoldReward = 0;
     int StarsDiamondReward = 0;
     std::string CurrentLevelIcon{};  // sprites of the "Main" atlas

@@ -42,7 +42,7 @@ struct Define final {
     static constexpr float MaxPlayerCameraDeflexionAngle = 15.0f;
     static constexpr float MaxCarCameraDeflexionAngle = 15.0f;
     static constexpr float MaxCarDeflexionAngle = 15.0f;
-    // Blast radius of an exploding car.
+    // Blast radius of an exploding car ("Distance", spelled as the game has always had it).
     static constexpr float BombMaxDisance = 30.0f;
     // Blast radius of a rocket.
     static constexpr float RPGBombMaxDisance = 20.0f;
@@ -200,7 +200,7 @@ struct Define final {
 
     // BuffReference.BuffType, and the buff IDs carried by EventRefreshBuff.
     struct BuffType {
-        static constexpr int BounsAttack = 1;
+        static constexpr int BounsAttack = 1;  // the double-damage buff; "Bonus", spelled as the tables have it
         static constexpr int HeadshotProbability = 2;
     };
 

@@ -203,7 +203,8 @@ public:
     static void SetLastGunID(int weaponID);
     static int GetWeaponFragment(int weaponID);
     static void SetWeaponFragment(int weaponID, int addCount);
-    // True while the level has never been won.
+    // True while the level has never been won. Saved as "IsFistPassLevel<N>" ("First", spelled as
+    // the saves have it), 1 once won.
     static bool GetIsFirstPassLevel(int level);
     static void SetIsFirstPassLevel(int level, bool isFirstPassLevel);
     static int GetStars(int levelID);

@@ -37,10 +37,11 @@ public:
 
     engine::Ref<engine::RectTransform> background, handle, direction;
     glm::vec2 joystickValue{0, 0};
-    glm::vec3 backgroundPressedPostion{0};
+    glm::vec3 backgroundPressedPostion{0};  // "Position", spelled as the game has always had it
     int fingerId = NoFinger;
     float pointDownPositionX = 0;
 
+    // True while a finger holds the stick ("Dragging", spelled as the game has always had it).
     bool IsDraging() const { return fingerId != NoFinger; }
 
     void OnPointerDown(engine::PointerEventData& event) override;

@@ -68,6 +68,8 @@ public:
     void CanShoot();
     float GetAttackInterval() const;
     void PlayShootAnimator();
+    // The rig fires the gun in hand once (the shot itself; not the fire area Shoot, the muzzle
+    // effect ShootEffect::Shoot nor the press event EventShoot).
     void Shoot();
     void ChangeToDagger();
 

@@ -12,6 +12,8 @@
 
 namespace game {
 
+// The fire area on the screen (not the rig's Player::Shoot, which fires the gun, nor
+// ShootEffect::Shoot, the muzzle flash): it only raises EventShoot.
 class Shoot final : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
     float pointDownPositionX = 0;

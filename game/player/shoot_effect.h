@@ -13,6 +13,7 @@ namespace game {
 
 class ShootEffect final : public engine::Component {
 public:
+    // Plays the muzzle flash and the gun model's shot (not the rig's Player::Shoot, which fires).
     void Shoot();
     // Spelled as the gun models have always called it.
     engine::Transform* GetMuzzlleFlashHoder() const { return muzzleFlashHolder.Get(); }

@@ -7,6 +7,7 @@
 
 namespace game::Com::ObjectPool::Pool {
 
+// "Exception", spelled as the pool library has always named it.
 class ObjectPoolExeception : public std::runtime_error {
 public:
     explicit ObjectPoolExeception(const std::string& message) : std::runtime_error(message) {}
