@@ -37,15 +37,34 @@ TEST(ShippedTableFilesTest, AreWhatTheDesignToolWrites) {
         << "assets/Json differs from " << tool << " (its message above names the files); run the tool";
 }
 
-TEST_F(ShippedTablesTest, LoadAllSevenTables) {
-    EXPECT_EQ(Conf::PlayerReference.Size(), 1u);
-    EXPECT_EQ(Conf::BuffReference.Size(), 2u);
-    EXPECT_EQ(Conf::DailyMissionReference.Size(), 6u);
-    EXPECT_EQ(Conf::WeaponReference.Size(), 11u);  // ten gun models and the car
-    EXPECT_EQ(Conf::WeaponLevelReference.Size(), 10u * 11u);  // levels 0-10 of every gun
-    EXPECT_EQ(Conf::MissionReference.Size(), (20u + 3u) * 3u);
-    EXPECT_EQ(GlobalConfig::GetMissionList().size(), 20u);
-    EXPECT_EQ(GlobalConfig::GetWeaponList().size(), 8u);
+// What the game looks up in the tables is there, however many rows they grow to.
+TEST_F(ShippedTablesTest, HoldEveryRowTheGameLooksUp) {
+    EXPECT_EQ(Conf::PlayerReference.Size(), 1u) << "one player";
+    for (int buff : {Define::BuffType::BounsAttack, Define::BuffType::HeadshotProbability})
+        EXPECT_TRUE(GlobalConfig::GetBuffReference(buff)) << "buff " << buff;
+    for (int id = Define::DailyMissionID::PickUpBulletsTimes; id <= Define::DailyMissionID::PickUpDropBoxTimes; ++id)
+        EXPECT_TRUE(GlobalConfig::GetDailyMissionReference(id)) << "daily mission " << id;
+    // Every gun has its upgrade rows from level 0 to its top, and the top cannot be bought.
+    for (const auto& weapon : Conf::WeaponReference) {
+        if (weapon->WeaponType == Define::WeaponType::Car) continue;
+        int top = 0;
+        while (GlobalConfig::GetWeaponLevelReference(weapon->ID, top + 1)) ++top;
+        ASSERT_TRUE(GlobalConfig::GetWeaponLevelReference(weapon->ID, 0)) << "weapon " << weapon->ID;
+        EXPECT_GE(top, 1) << "weapon " << weapon->ID;
+        EXPECT_EQ(GlobalConfig::GetWeaponLevelReference(weapon->ID, top)->Price, -1) << "weapon " << weapon->ID;
+    }
+    // Every level of the campaign, and each challenge, pays one, two and three stars.
+    std::vector<int> levels;
+    for (const auto& row : GlobalConfig::GetMissionList()) levels.push_back(row->LevelID);
+    ASSERT_FALSE(levels.empty());
+    for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i], static_cast<int>(i) + 1) << "levels from 1, in order";
+    for (int level : {-1, -2, -3}) levels.push_back(level);
+    for (int level : levels)
+        EXPECT_EQ(GlobalConfig::GetMissionReferenceByMaxStars(level) ? GlobalConfig::GetMissionReferenceByMaxStars(level)->Stars
+                                                                      : 0,
+                  3)
+            << "level " << level;
+    EXPECT_FALSE(GlobalConfig::GetWeaponList().empty()) << "the armory has guns to show";
     ASSERT_TRUE(GlobalConfig::GetGuideZombieReference());
     EXPECT_FALSE(ClientData::GetZombies(-1).empty());
 }
