@@ -1,22 +1,28 @@
 #include "app/data_check_command.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/res/assets.h"
 #include "game/config/conf.h"
-#include "game/config/data_check.h"
+#include "game/config/config_data_error.h"
 
 namespace app {
 
 int RunDataCheck(const std::filesystem::path& assetsDir, std::ostream& out, std::ostream& err) {
     engine::Assets assets(assetsDir);
+    // The same load as the game's start, which refuses tables that break any rule and shows
+    // the first few problems; here every one of them is listed.
+    std::vector<std::string> problems;
     try {
         game::Conf::InitConfSettings();
+    } catch (const game::ConfigDataError& e) {
+        problems = e.Problems();
     } catch (const std::exception& e) {
         err << "data check: " << e.what() << "\n";
         return 1;
     }
-    const std::vector<std::string> problems = game::CheckConfigData();
     for (const std::string& problem : problems) err << problem << "\n";
     if (!problems.empty()) {
         err << "data check: " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "

@@ -1,6 +1,11 @@
 #include "game/config/conf.h"
 
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "game/config/config_data_error.h"
+#include "game/config/data_check.h"
 
 namespace game::ServerBase::Config {
 
@@ -22,13 +27,29 @@ bool Conf::InitConfSettings() {
     ReadConfig("WeaponReference", weapons);
     ReadConfig("ZombieReference", zombies);
 
-    BuffReference = std::move(buffs);
-    DailyMissionReference = std::move(dailyMissions);
-    MissionReference = std::move(missions);
-    PlayerReference = std::move(players);
-    WeaponLevelReference = std::move(weaponLevels);
-    WeaponReference = std::move(weapons);
-    ZombieReference = std::move(zombies);
+    // The rules read the tables where the game reads them: swapped in to be checked, and
+    // swapped back out when they fail.
+    auto swapAll = [&] {
+        std::swap(BuffReference, buffs);
+        std::swap(DailyMissionReference, dailyMissions);
+        std::swap(MissionReference, missions);
+        std::swap(PlayerReference, players);
+        std::swap(WeaponLevelReference, weaponLevels);
+        std::swap(WeaponReference, weapons);
+        std::swap(ZombieReference, zombies);
+    };
+    swapAll();
+    std::vector<std::string> problems;
+    try {
+        problems = CheckConfigData();
+    } catch (...) {
+        swapAll();
+        throw;
+    }
+    if (!problems.empty()) {
+        swapAll();
+        throw ConfigDataError(std::move(problems));
+    }
     return true;
 }
 

@@ -29,10 +29,12 @@ public:
     static inline ConfigTable<Config::WeaponReference> WeaponReference;
     static inline ConfigTable<Config::ZombieReference> ZombieReference;
 
-    // Loads the seven tables from engine::Assets::Current(), in the order above. The tables
-    // change only when all seven have been read: a missing or broken file throws
-    // engine::AssetError (naming the file and the fault) and leaves every table as it was.
-    // Returns true once all seven are in place.
+    // Loads the seven tables from engine::Assets::Current(), in the order above, and holds
+    // them to the game's rules (CheckConfigData, the rules `--check-data` reports). The tables
+    // change only when all seven have been read and pass: a missing or broken file throws
+    // engine::AssetError (naming the file and the fault), tables that break a rule throw
+    // ConfigDataError (naming the file, the row and the rule), and either leaves every table
+    // as it was. Returns true once all seven are in place.
     static bool InitConfSettings();
 
     // Loads one table from the resource "Json/" + name, replacing the table's rows; throws

@@ -1,12 +1,19 @@
 #include "game/config/config_reader.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <system_error>
 
 #include "engine/scene/json_number.h"
 
 namespace game::ServerBase::Config {
 namespace {
+
+// The shipped tables take a few hundred kilobytes; a file past this is no table of this game,
+// and reading it would take the memory of a phone many times over.
+constexpr std::uintmax_t kMaxTableBytes = 8 << 20;
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n' || c == '\t'; }
 
@@ -31,6 +38,11 @@ ConfigReader::TableText ConfigReader::LoadTableText(const std::string& name) {
     auto file = assets->Locate(path, {".json"});
     if (!file) throw engine::AssetError(path + ": table not found (no " + path + ".json under " +
                                         assets->Root().string() + ")");
+    std::error_code ec;
+    const std::uintmax_t bytes = std::filesystem::file_size(*file, ec);
+    if (!ec && bytes > kMaxTableBytes)
+        throw engine::AssetError(file->string() + ": " + std::to_string(bytes) + " bytes, more than the " +
+                                 std::to_string(kMaxTableBytes >> 20) + " MB a table may take");
     auto text = assets->LoadText(path);
     if (!text) throw engine::AssetError(file->string() + ": cannot be read");
     return {std::move(*text), file->string()};

@@ -27,6 +27,10 @@ constexpr int kHudBulletPictures = 60;           // the HUD draws no more bullet
 constexpr int kTopWeaponLevel = 10;              // the armory's property bars read this level
 constexpr int kFallbackGunID = 201;              // the main menu's LastGunID at process start
 constexpr int kDailyMissionCount = 6;
+// One battle makes a zombie of every row of its level as the player comes near: ten times the
+// busiest level still plays, while thousands would take the memory of a phone. The rows of a
+// level are also compared pairwise here.
+constexpr std::size_t kZombiesPerBattle = 500;
 constexpr int kGuideLevel = 3;                   // the level whose menu runs the upgrade tutorial
 constexpr std::array kGunModels{Define::Model::Handgun5,  Define::Model::SMG2,   Define::Model::Revolver1,
                                 Define::Model::SawnOffShotgun, Define::Model::AssaultRifle,
@@ -333,6 +337,9 @@ std::string RowList(std::vector<RowRef> rows) {
 class Checker {
 public:
     std::vector<std::string> Run() {
+        // The rules below compare rows with rows; a table far past what the game could use is
+        // refused before they run, so a start on a hostile file ends at once.
+        if (!CheckRowCounts()) return Report();
         CheckPlayer();
         CheckWeapons();
         CheckWeaponLevels();
@@ -374,6 +381,31 @@ private:
             lines.push_back(std::string(p.file) + ": " + (p.ofRows ? RowList(p.rows) + ": " : "") + p.what);
         }
         return lines;
+    }
+
+    // How many rows each table may hold: more than the rules leave room for (a level has
+    // three star rows, a gun model one weapon, a weapon eleven levels, ...), well short of a
+    // count that would slow the start.
+    bool CheckRowCounts() {
+        constexpr std::size_t kWeaponRows = 100;
+        const std::size_t zombieRows = kZombiesPerBattle * (kLevelCount + 1) + 1;  // the battles, the tutorial zombie
+        const std::tuple<std::string_view, std::size_t, std::size_t> tables[] = {
+            {kPlayer, Conf::PlayerReference.Size(), 100},
+            {kWeapons, Conf::WeaponReference.Size(), kWeaponRows},
+            {kLevels, Conf::WeaponLevelReference.Size(), kWeaponRows * (kTopWeaponLevel + 1)},
+            {kZombies, Conf::ZombieReference.Size(), zombieRows},
+            {kMissions, Conf::MissionReference.Size(), 1'000},
+            {kDaily, Conf::DailyMissionReference.Size(), 100},
+            {kBuffs, Conf::BuffReference.Size(), 100},
+        };
+        bool withinLimits = true;
+        for (const auto& [file, rows, most] : tables) {
+            if (rows <= most) continue;
+            Add(file, std::to_string(rows) + " rows, more than the " + std::to_string(most) +
+                          " this table may hold (no other rule was checked)");
+            withinLimits = false;
+        }
+        return withinLimits;
     }
 
     template <class T>
@@ -560,6 +592,13 @@ private:
         if (!byLevel.contains(kChallengeZombieLevel)) Add(kZombies, "the challenges (level -1) have no zombies");
         // Two zombies on one spot would stand inside each other.
         for (const auto& [level, indices] : byLevel) {
+            if (indices.size() > kZombiesPerBattle) {
+                const std::string battle =
+                    level == kChallengeZombieLevel ? "the challenges (level -1) place " : LevelName(level) + " places ";
+                Add(kZombies, battle + std::to_string(indices.size()) + " zombies, more than the " +
+                                  std::to_string(kZombiesPerBattle) + " one battle may hold");
+                continue;
+            }
             for (std::size_t a = 0; a < indices.size(); ++a) {
                 for (std::size_t b = a + 1; b < indices.size(); ++b) {
                     const auto& za = *rows[indices[a]];

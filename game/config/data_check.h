@@ -2,7 +2,8 @@
 // of the game relies on (every number within a sane bound, three star rows per level, buffs 1
 // and 2, daily missions 1-6, magazines within the HUD's 60 bullet pictures, a level row wherever
 // a weapon's level is looked up, known gun and zombie models, the upgrade tutorial's price, ...).
-// Run by `dead-end-road --check-data`.
+// Run at every start by Conf::InitConfSettings, which refuses tables that break a rule, and by
+// `dead-end-road --check-data`, which lists every problem.
 #pragma once
 
 #include <string>

@@ -1,15 +1,19 @@
 // Reading configuration tables: what a good file gives, and how a broken one is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "conf_test_support.h"
 #include "engine/res/assets.h"
 #include "game/config/conf.h"
+#include "game/config/config_data_error.h"
 
 namespace game {
 namespace {
@@ -107,9 +111,10 @@ class ConfFolderTest : public test::ConfTest {
 protected:
     void SetUp() override {
         test::ConfTest::SetUp();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // a case of a table of cases
         root = std::filesystem::temp_directory_path() /
-               ("der-conf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("der-conf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + name);
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Json");
         for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(DER_ASSETS_DIR) / "Json"))
@@ -120,6 +125,20 @@ protected:
         test::ConfTest::TearDown();
     }
     std::filesystem::path root;
+
+    // Changes the row with this ID of a shipped table by a JSON merge patch, in the file.
+    void PatchFile(const std::string& table, int id, const std::string& patch) {
+        const std::filesystem::path file = root / "Json" / (table + ".json");
+        nlohmann::json rows = nlohmann::json::parse(std::ifstream(file));
+        bool found = false;
+        for (auto& row : rows) {
+            if (row["ID"] != id) continue;
+            row.merge_patch(nlohmann::json::parse(patch));
+            found = true;
+        }
+        ASSERT_TRUE(found) << table << " has no row " << id;
+        std::ofstream(file, std::ios::trunc) << rows.dump(1);
+    }
 };
 
 TEST_F(ConfFolderTest, ABrokenLaterTableChangesNoTable) {
@@ -156,6 +175,22 @@ TEST_F(ConfFolderTest, DeeplyNestedRowsAreAnErrorNotACrash) {
     }
 }
 
+TEST_F(ConfFolderTest, AFileTooLargeForATableIsNotRead) {
+    {
+        std::ofstream file(root / "Json" / "BuffReference.json", std::ios::trunc);
+        file << "[" << std::string(9 << 20, ' ') << "]";
+    }
+    engine::Assets assets(root);
+    try {
+        Conf::InitConfSettings();
+        FAIL() << "a 9 MB table loaded";
+    } catch (const engine::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("Json/BuffReference.json: 9437186 bytes, more than the 8 MB a table may take"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(ConfFolderTest, AMissingTableIsNamed) {
     std::filesystem::remove(root / "Json" / "PlayerReference.json");
     engine::Assets assets(root);
@@ -167,6 +202,83 @@ TEST_F(ConfFolderTest, AMissingTableIsNamed) {
             << e.what();
     }
     EXPECT_TRUE(Conf::BuffReference.Empty());
+}
+
+// Tables that read well but break a rule of the game: the load refuses them with the rule's
+// line (file, row, rule), as `--check-data` reports it, and changes no table.
+struct RuleBreak {
+    const char* name;
+    const char* table;
+    int id;
+    const char* patch;
+    std::string line;
+};
+
+void PrintTo(const RuleBreak& c, std::ostream* os) { *os << c.name; }
+
+class RuleBreakTest : public ConfFolderTest, public ::testing::WithParamInterface<RuleBreak> {};
+
+TEST_P(RuleBreakTest, IsRefusedWithTheRuleAndChangesNoTable) {
+    const RuleBreak& c = GetParam();
+    PatchFile(c.table, c.id, c.patch);
+    Conf::BuffReference.Add(BuffReference{.ID = 77});
+    engine::Assets assets(root);
+    try {
+        Conf::InitConfSettings();
+        FAIL() << c.name << " loaded";
+    } catch (const ConfigDataError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
+        EXPECT_EQ(std::count(e.Problems().begin(), e.Problems().end(), c.line), 1) << e.what();
+    }
+    EXPECT_EQ(Conf::BuffReference.Size(), 1u) << "the tables were changed";
+    EXPECT_TRUE(Conf::ZombieReference.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, RuleBreakTest,
+    ::testing::Values(
+        // Beyond what a float holds: the player's move would be undefined.
+        RuleBreak{"PlayerSpeedBeyondAFloat", "PlayerReference", 1, R"({"MoveSpeed": 1e16})",
+                  "Json/PlayerReference.json: row 1 (ID 1): MoveSpeed must be from 0 to 10 (a distance per physics "
+                  "step), not 1e+16"},
+        RuleBreak{"GunThatNeverWaits", "WeaponReference", 203, R"({"AttackInterval": 0})",
+                  "Json/WeaponReference.json: row 3 (ID 203): AttackInterval must be above 0"},
+        RuleBreak{"MagazineBeyondTheHud", "WeaponLevelReference", 20305, R"({"BulletCount": 61})",
+                  "Json/WeaponLevelReference.json: row 28 (ID 20305): magazine (BulletCount 61) must be from 1 to "
+                  "60, the HUD's bullet pictures"},
+        RuleBreak{"ZombieHpAtTheTopOfInt", "ZombieReference", 101, R"({"Hp": 2147483647})",
+                  "Json/ZombieReference.json: row 2 (ID 101): Hp must be from 0 to 100000 (hit points), not "
+                  "2147483647"},
+        RuleBreak{"StarsNoWinCanEarn", "MissionReference", 13, R"({"Count": 999})",
+                  "Json/MissionReference.json: row 3 (ID 13): 3 stars need 999 kills but level 1 has only 10 "
+                  "zombies"},
+        RuleBreak{"DailyMissionDoneBeforeItStarts", "DailyMissionReference", 1, R"({"Count": 0})",
+                  "Json/DailyMissionReference.json: row 3 (ID 1): Count must be from 1 to 10000 (times), not 0"},
+        RuleBreak{"BuffThatEndsAtOnce", "BuffReference", 1, R"({"DurationTime": 0})",
+                  "Json/BuffReference.json: row 1 (ID 1): DurationTime must be from 1 to 3600 (seconds), not 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfFolderTest, ManyBrokenRulesShowTheFirstAndCountTheRest) {
+    // Every gun's model unknown: one line for the rows, one for each model no gun has.
+    nlohmann::json rows = nlohmann::json::parse(std::ifstream(root / "Json" / "WeaponReference.json"));
+    for (auto& row : rows)
+        if (row["WeaponType"] != 3) row["Model"] = "Pistol";
+    std::ofstream(root / "Json" / "WeaponReference.json", std::ios::trunc) << rows.dump();
+    engine::Assets assets(root);
+    try {
+        Conf::InitConfSettings();
+        FAIL() << "guns of no model loaded";
+    } catch (const ConfigDataError& e) {
+        const std::string message = e.what();
+        ASSERT_GT(e.Problems().size(), 8u) << message;
+        EXPECT_EQ(message.rfind(e.Problems().front(), 0), 0u) << "the first problem comes first:\n" << message;
+        EXPECT_NE(message.find(e.Problems()[7]), std::string::npos) << message;
+        EXPECT_EQ(message.find(e.Problems()[8]), std::string::npos) << message;
+        EXPECT_NE(message.find("… and " + std::to_string(e.Problems().size() - 8) +
+                               " more problems (dead-end-road --check-data lists every one)"),
+                  std::string::npos)
+            << message;
+    }
 }
 
 }  // namespace

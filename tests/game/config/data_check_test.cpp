@@ -12,6 +12,7 @@
 #include "conf_test_support.h"
 #include "game/config/conf.h"
 #include "game/config/data_check.h"
+#include "game/config/global_config.h"
 
 namespace game {
 namespace {
@@ -33,6 +34,17 @@ protected:
         test::LoadShippedTables();
     }
 };
+
+// More zombies for a battle, in rows of five across the road behind the shipped ones.
+void AddZombies(int level, std::size_t count) {
+    ZombieReference row = *GlobalConfig::GetZombieReference(level).front();
+    for (std::size_t i = 0; i < count; ++i) {
+        row.ID = 800'000 + static_cast<int>(i);
+        row.X = -3.0 + 1.5 * static_cast<double>(i % 5);
+        row.Z = 1'000 + static_cast<double>(i / 5);
+        Conf::ZombieReference.Add(row);
+    }
+}
 
 struct SeededFault {
     const char* name;
@@ -130,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "(DefaultCoin and the least the wins of levels 1 and 2 pay), too few for the tutorial's upgrade "
                     "of weapon 202 (claimed from the first-win fragments of level 2), which costs 1000"},
         SeededFault{"SecondPlayerRow", [] { Conf::PlayerReference.Add(PlayerReference{.ID = 2, .Hp = 100}); },
-                    "Json/PlayerReference.json: row 2 (ID 2): only the first row is the player"}),
+                    "Json/PlayerReference.json: row 2 (ID 2): only the first row is the player"},
+        // Each on a spot of its own, so only their number is wrong.
+        SeededFault{"BattleOfTooManyZombies", [] { AddZombies(1, 501 - GlobalConfig::GetZombieReference(1).size()); },
+                    "Json/ZombieReference.json: level 1 places 501 zombies, more than the 500 one battle may hold"},
+        SeededFault{"ChallengesOfTooManyZombies", [] { AddZombies(-1, 600); },
+                    "Json/ZombieReference.json: the challenges (level -1) place 635 zombies, more than the 500 one "
+                    "battle may hold"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Values no balance would use, written as a file could carry them. Each is reported once, on
@@ -303,6 +321,22 @@ INSTANTIATE_TEST_SUITE_P(
                          "weapon 202 (claimed from the first-win fragments of level 2) for 300, the Price of its "
                          "level-1 row (Json/WeaponLevelReference.json, ID 20201)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A table far longer than the game could use is refused by its length alone, before the
+// rules that compare its rows with each other run.
+TEST_F(ShippedDataCheckTest, ATableOfTooManyRowsIsRefusedAlone) {
+    for (int i = 0; i < 2'000; ++i)
+        Conf::MissionReference.Add(MissionReference{.ID = 500'000 + i, .LevelID = 1, .Stars = 3, .Count = i});
+    AddZombies(1, 11'000);
+    const auto problems = CheckConfigData();
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"Json/ZombieReference.json: " +
+                                            std::to_string(Conf::ZombieReference.Size()) +
+                                            " rows, more than the 10501 this table may hold (no other rule was checked)",
+                                        "Json/MissionReference.json: " + std::to_string(Conf::MissionReference.Size()) +
+                                            " rows, more than the 1000 this table may hold (no other rule was checked)"}))
+        << Lines(problems);
+}
 
 // A row whose every number is the largest its type holds and every text 10,000 characters
 // long: each field must be refused by name, so no field of any table goes unbounded.
