@@ -9,9 +9,10 @@
 #include "engine/scene/ref.h"
 #include "game/config/zombie_reference.h"
 #include "game/core/define.h"
-#include "game/player/player.h"
 
 namespace game {
+
+class Player;  // the rig is only held here; what uses it includes game/player/player.h
 
 class BaseZombie : public engine::Component {
 public:

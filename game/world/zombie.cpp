@@ -14,6 +14,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/core/player_system.h"
 #include "game/player/bleed_factory.h"
+#include "game/player/player.h"
 #include "game/scenes/mdebug.h"
 #include "game/world/zombie_system.h"
 
