@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -47,8 +48,10 @@ constexpr float VergeX = 3;
 // The rocket goes when this many zombies stand within RocketReach ahead.
 constexpr int RocketCrowd = 2;
 constexpr float RocketReach = 25;
-// Seconds the result is left on screen before a one-battle run ends.
+// Frames the result is left on screen before a one-battle run ends.
 constexpr int AfterFrames = 180;
+// Game time after which an autoplayed battle that never ends is given up.
+constexpr double BattleSecondsLimit = 30 * 60;
 constexpr int SummaryCheckFrames = 15;
 // A hint is followed once it has been on screen this long (it takes no gesture at first).
 constexpr int HintReadFrames = 50;
@@ -105,6 +108,18 @@ void Autopilot::SetCampaign(int last, std::function<void(const nlohmann::json&)>
     campaign = true;
     lastLevel = last;
     onBattle = std::move(report);
+}
+
+void Autopilot::SetUp(const Options& options) {
+    if (options.levels)
+        SetCampaign(options.levels->second, [](const nlohmann::json& battle) { std::cout << battle.dump() << std::endl; });
+}
+
+long long Autopilot::FrameLimit(const Options& options) {
+    if (options.framesGiven) return options.frames;
+    const long long battles = options.levels ? options.levels->second - options.levels->first + 1 : 1;
+    // The frame time is at least 1e-4 s, so this stays far inside 64 bits.
+    return static_cast<long long>(std::ceil(BattleSecondsLimit / options.frameSeconds)) * battles;
 }
 
 // ---- fingers ----

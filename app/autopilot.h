@@ -26,6 +26,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/options.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -42,6 +43,12 @@ public:
     // (level, result, kills, stars, coins earned, coin_total, hp_left, revives, frames,
     // sim_seconds, wall_seconds).
     void SetCampaign(int lastLevel, std::function<void(const nlohmann::json&)> onBattle);
+    // Plays what the command line asks for: the campaign of --levels, each battle won printed
+    // on standard output as a JSON line, or else one battle.
+    void SetUp(const Options& options);
+    // The frames an autoplayed run may take before it stops unfinished: --frames when given,
+    // else half an hour of game time for each battle it is to play.
+    static long long FrameLimit(const Options& options);
     // Injects this frame's pointer events; call before the frame runs.
     void BeforeFrame(engine::World& world);
     // One battle: it is over and has been shown a few seconds. A campaign: its last level won.

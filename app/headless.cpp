@@ -1,7 +1,6 @@
 #include "app/headless.h"
 
 #include <chrono>
-#include <iostream>
 
 #include "app/autopilot.h"
 #include "app/run_summary.h"
@@ -9,12 +8,6 @@
 #include "engine/time/clock.h"
 
 namespace app {
-namespace {
-
-// An autoplayed run that never ends its battle stops after half an hour of game time.
-constexpr long long AutoplayFrameLimit = 60LL * 60 * 30;
-
-}  // namespace
 
 nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
     engine::World& world = runtime.GetWorld();
@@ -29,11 +22,8 @@ nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
     }
     // The autopilot plays until the battle (or the campaign) is over; --frames, when given, is a limit.
     Autopilot pilot;
-    long long limit = options.framesGiven ? options.frames : AutoplayFrameLimit;
-    if (options.levels) {
-        pilot.SetCampaign(options.levels->second, [](const nlohmann::json& battle) { std::cout << battle.dump() << std::endl; });
-        if (!options.framesGiven) limit = AutoplayFrameLimit * (options.levels->second - options.levels->first + 1);
-    }
+    pilot.SetUp(options);
+    const long long limit = Autopilot::FrameLimit(options);
     for (long long frame = 0; frame < limit; ++frame) {
         pilot.BeforeFrame(world);
         world.RunFrame(clock.NextFrame());

@@ -1,11 +1,13 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 
 namespace app {
 namespace {
+
+constexpr double MinFrameSeconds = 1e-4;
+constexpr double MaxFrameSeconds = 1;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -24,14 +26,17 @@ std::string UsageText() {
            "  --frames N           frames to run (headless default 600; a window runs until closed)\n"
            "  --seed S             seed of the random generator (default: a new one every run,\n"
            "                       printed in the summary, so any run can be repeated)\n"
-           "  --frame-time SECONDS headless: length of a simulated frame (default 1/60)\n"
+           "  --frame-time SECONDS length of a simulated frame, headless or for --screenshot:\n"
+           "                       0.0001 to 1 (default 1/60)\n"
            "  --data-dir DIR       folder of the save and the analytics log\n"
            "                       (default $XDG_DATA_HOME/dead-end-road or ~/.local/share/dead-end-road)\n"
            "  --assets DIR         folder of the game's resources\n"
-           "  --screenshot FILE    render N frames (with or without a display) and save the last as PNG\n"
+           "  --screenshot FILE    render N frames (with or without a display) and save the last as PNG;\n"
+           "                       with --autoplay, once the battle is over (--frames is then a limit)\n"
            "  --size WxH           the window's size in pixels (default 540x960; 1080x2400 is a tall phone)\n"
            "  --autoplay           the autopilot plays: it holds the fire area and steers, by pointer\n"
-           "                       events only; headless, the run ends once the battle is won or lost\n"
+           "                       events only; headless or with --screenshot, the run ends once the\n"
+           "                       battle is won or lost\n"
            "  --level N            the level to play once the game has started up (as the stage map\n"
            "                       chooses one); -1, -2 or -3: that challenge, as its dialog starts it\n"
            "  --levels A-B         a campaign: the autopilot plays levels A to B in order from the save,\n"
@@ -88,8 +93,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             const double seconds = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1) {
-                error = "--frame-time: '" + v + "' is not a frame length in seconds above 0 and at most 1";
+            // Shorter frames would make a battle take billions of them; a longer one is no frame.
+            if (v.empty() || *end != '\0' || !(seconds >= MinFrameSeconds && seconds <= MaxFrameSeconds)) {
+                error = "--frame-time: '" + v + "' is not a frame length in seconds from 0.0001 to 1";
                 return std::nullopt;
             }
             options.frameSeconds = seconds;

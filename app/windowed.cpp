@@ -43,12 +43,19 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     runtime.GetScenes().LoadSceneNow(options.scene);
     const engine::SimulatedClock simulated(options.frameSeconds);
-    const bool limited = shooting || options.framesGiven;
     const auto sink = runtime.EventSink();
     std::optional<Autopilot> pilot;
-    if (options.autoplay) pilot.emplace();
+    if (options.autoplay) {
+        pilot.emplace();
+        pilot->SetUp(options);
+    }
+    // An autoplayed screenshot is taken once the battle (or the campaign) is over, as a headless
+    // run ends then; --frames, when given, is a limit. A window stays open for its watcher.
+    const bool untilOver = shooting && pilot;
+    const bool limited = shooting || options.framesGiven;
+    const long long limit = untilOver ? Autopilot::FrameLimit(options) : options.frames;
     auto last = std::chrono::steady_clock::now();
-    for (long long frame = 0; !limited || frame < options.frames; ++frame) {
+    for (long long frame = 0; !limited || frame < limit; ++frame) {
         if (!window.PumpEvents(world, sink)) break;
         window.DrawableSize(w, h);
         world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -61,6 +68,7 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
         if (pilot) pilot->BeforeFrame(world);
         world.RunFrame(dt);
         if (world.QuitRequested()) break;
+        if (untilOver && pilot->Finished(world)) break;
         if (shooting) continue;
         window.Swap();
         // Without vsync (or on a fast display) keep to the target frame rate.

@@ -95,6 +95,13 @@ TEST_F(RunnerTest, BadValuesAndUnknownScenesAreClearErrors) {
                           Case{"--headless --seed abc", "--seed: 'abc'"},
                           Case{"--headless --frames", "--frames: a value is missing"},
                           Case{"--headless --frame-time 0", "--frame-time: '0'"},
+                          // A battle of billions of frames, or frames longer than a second.
+                          Case{"--headless --frame-time 0.00009", "--frame-time: '0.00009' is not a frame length "
+                                                                   "in seconds from 0.0001 to 1"},
+                          Case{"--headless --frame-time 1.5", "--frame-time: '1.5'"},
+                          Case{"--headless --frame-time -1", "--frame-time: '-1'"},
+                          Case{"--headless --frame-time nan", "--frame-time: 'nan'"},
+                          Case{"--headless --frame-time inf", "--frame-time: 'inf'"},
                           Case{"--headless --size 1080", "--size: '1080'"},
                           Case{"--headless --size 10x20", "--size: '10x20'"},
                           Case{"--headless --level 0", "--level: '0'"},
@@ -130,6 +137,11 @@ TEST(OptionsTest, ParsesEveryOption) {
     EXPECT_TRUE(options->autoplay);
     EXPECT_EQ(options->level, 7);
     EXPECT_EQ(app::ParseOptions({"--level", "-2"}, error)->level, -2) << "the second challenge";
+    for (const char* edge : {"0.0001", "1"}) {
+        auto frameTime = app::ParseOptions({"--frame-time", edge}, error);
+        ASSERT_TRUE(frameTime) << edge << ": " << error;
+        EXPECT_DOUBLE_EQ(frameTime->frameSeconds, std::stod(edge));
+    }
 }
 
 TEST_F(RunnerTest, ABrokenTableEndsTheTitleSceneWithItsMessageAndStatusTwo) {
@@ -144,6 +156,66 @@ TEST_F(RunnerTest, ABrokenTableEndsTheTitleSceneWithItsMessageAndStatusTwo) {
     RunResult run = Execute("--headless --scene Main --frames 10 --assets " + assets.string() + DataDir());
     EXPECT_EQ(run.exitCode, 2) << run.out;
     EXPECT_NE(run.out.find("Json/BuffReference.json: line 1"), std::string::npos) << run.out;
+}
+
+TEST_F(RunnerTest, TablesThatBreakARuleAreRefusedAtTheStartAndTheSaveKeepsItsProgress) {
+    struct Case {
+        const char* table;
+        int id;
+        const char* patch;
+        std::string line;  // as the data check reports it
+    };
+    const std::filesystem::path assets = dataDir / "assets";
+    const std::filesystem::path saveDir = dataDir / "save";
+    std::filesystem::create_directories(saveDir);
+    {
+        engine::KeyValueStore save(saveDir / "save.db");
+        for (auto [key, value] : {std::pair<const char*, int>{"IsInitGameData", 1}, {"IsPlayedCGAnimation", 1},
+                                  {"CurrentMaxLevel", 5}, {"Coin", 1240}})
+            save.SetInt(key, value);
+    }
+    for (const Case& c :
+         {Case{"PlayerReference", 1, R"({"MoveSpeed": 1e16})",
+               "Json/PlayerReference.json: row 1 (ID 1): MoveSpeed must be from 0 to 10 (a distance per physics "
+               "step), not 1e+16"},
+          Case{"ZombieReference", 101, R"({"Speed": 100000})",
+               "Json/ZombieReference.json: row 2 (ID 101): Speed must be from 0 to 1000 (a speed), not 100000"}}) {
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(DER_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        const std::filesystem::path file = assets / "Json" / (std::string(c.table) + ".json");
+        nlohmann::json rows = nlohmann::json::parse(std::ifstream(file));
+        for (auto& row : rows)
+            if (row["ID"] == c.id) row.merge_patch(nlohmann::json::parse(c.patch));
+        std::ofstream(file, std::ios::trunc) << rows.dump(1);
+
+        RunResult run = Execute("--headless --frames 10 --assets " + assets.string() + " --data-dir " + saveDir.string());
+        EXPECT_EQ(run.exitCode, 2) << run.out;
+        EXPECT_NE(run.out.find("dead-end-road: " + c.line), std::string::npos) << run.out;
+        RunResult check = Execute("--check-data --assets " + assets.string());
+        EXPECT_EQ(check.exitCode, 1) << check.out;
+        EXPECT_NE(check.out.find(c.line), std::string::npos) << "the check and the start differ:\n" << check.out;
+    }
+    {
+        engine::KeyValueStore save(saveDir / "save.db");
+        EXPECT_EQ(save.GetInt("CurrentMaxLevel"), 5);
+        EXPECT_EQ(save.GetInt("Coin"), 1240);
+    }
+    RunResult shipped = Execute("--headless --frames 10 --data-dir " + saveDir.string());
+    EXPECT_EQ(shipped.exitCode, 0) << "the shipped tables start:\n" << shipped.out;
+}
+
+TEST_F(RunnerTest, AnAutoplayedScreenshotIsTakenOnceTheBattleIsOver) {
+    // Long frames keep it quick: the first battle is over in well under a thousand of them,
+    // and --frames is only a limit.
+    const std::filesystem::path shot = dataDir / "shot.png";
+    RunResult run =
+        Execute("--scene Main --autoplay --seed 5 --frame-time 0.1 --frames 3000 --screenshot " + shot.string() + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    auto summary = nlohmann::json::parse(LastLine(run.out));
+    const std::string state = summary.value("state", "");
+    EXPECT_TRUE(state == "won" || state == "lost") << summary.dump();
+    EXPECT_LT(summary["frames"].get<long long>(), 3000) << "rendered on after the result screen";
+    EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
 TEST_F(RunnerTest, AFreshInstallPlaysTheIntroTheHintsAndLevelOneToItsEnd) {
