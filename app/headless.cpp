@@ -1,8 +1,10 @@
 #include "app/headless.h"
 
 #include <chrono>
+#include <iostream>
 
 #include "app/autopilot.h"
+#include "app/run_sentence.h"
 #include "app/run_summary.h"
 #include "engine/render/renderer.h"
 #include "engine/time/clock.h"
@@ -18,7 +20,9 @@ nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
     const engine::SimulatedClock clock(options.frameSeconds);
     if (!options.autoplay) {
         for (long long frame = 0; frame < options.frames && !world.QuitRequested(); ++frame) world.RunFrame(clock.NextFrame());
-        return BuildRunSummary(runtime, wallStart);
+        nlohmann::json summary = BuildRunSummary(runtime, wallStart);
+        std::cout << RunSentence(summary, options) << std::endl;
+        return summary;
     }
     // The autopilot plays until the battle (or the campaign) is over; --frames, when given, is a limit.
     Autopilot pilot;
@@ -35,6 +39,8 @@ nlohmann::json RunHeadless(Runtime& runtime, const Options& options) {
         summary["battles_won"] = pilot.BattlesWon();
         summary["revives"] = pilot.Revives();
     }
+    // A sentence for whoever reads the terminal; the JSON summary after it stays the last line.
+    std::cout << RunSentence(summary, options) << std::endl;
     return summary;
 }
 
