@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/log.h"
 #include "engine/scene/lifecycle.h"
 
 namespace engine {
 
-World::World(uint32_t seed) : random(seed), previous(current) { current = this; }
+World::World(uint32_t seed)
+    : random(seed), summary(std::make_unique<nlohmann::json>(nlohmann::json::object())), previous(current) {
+    current = this;
+}
 
 World::~World() {
     DestroyEverything();
@@ -487,6 +492,8 @@ void World::AddSummaryWriter(const Component& owner, std::function<void(nlohmann
     summaryWriters.push_back({owner.Life(), std::move(writer)});
 }
 
+nlohmann::json& World::Summary() { return *summary; }
+
 nlohmann::json& World::WriteSummary() {
     std::erase_if(summaryWriters, [](const SummaryWriter& w) {
         auto life = w.owner.lock();
@@ -494,8 +501,8 @@ nlohmann::json& World::WriteSummary() {
     });
     // A writer may add another: the walk is over the list as it was.
     const std::vector<SummaryWriter> writers = summaryWriters;
-    for (const SummaryWriter& w : writers) w.write(summary);
-    return summary;
+    for (const SummaryWriter& w : writers) w.write(*summary);
+    return *summary;
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // the summary is made in world.cpp: the JSON library stays out of every user
 
 #include "engine/scene/component.h"
 #include "engine/scene/random.h"
@@ -221,7 +221,7 @@ public:
     FramePhase CurrentPhase() const { return phase; }
 
     // What the headless runner prints at the end of a run; components may add keys.
-    nlohmann::json& Summary() { return summary; }
+    nlohmann::json& Summary();
     // A writer fills in its keys when the summary is asked for (WriteSummary), so what changes
     // every frame (a distance, hit points) costs nothing until then. It ends with `owner`.
     void AddSummaryWriter(const Component& owner, std::function<void(nlohmann::json&)> writer);
@@ -314,7 +314,7 @@ private:
     std::vector<WorldSystem*> systemWalk;  // the phase's copy of `systems` (ForEachSystem); reused
     FramePhase phase = FramePhase::EndOfFrame;
     glm::vec2 screenSize{540, 960};
-    nlohmann::json summary = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> summary;
     struct SummaryWriter {
         std::weak_ptr<LifeToken> owner;
         std::function<void(nlohmann::json&)> write;

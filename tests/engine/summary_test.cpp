@@ -2,6 +2,8 @@
 // writer whose component is gone writes nothing.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
