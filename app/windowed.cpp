@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/autopilot.h"
+#include "app/frame_pacer.h"
 #include "app/run_summary.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -72,11 +73,8 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
         if (shooting) continue;
         window.Swap();
         // Without vsync (or on a fast display) keep to the target frame rate.
-        const int target = engine::GetRenderWorld(world).targetFrameRate;
-        if (target > 0) {
-            const auto due = last + std::chrono::duration<double>(1.0 / target);
-            if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
-        }
+        FramePacer<>::Wait(last, std::chrono::steady_clock::now(), engine::GetRenderWorld(world).targetFrameRate,
+                           [](auto due) { std::this_thread::sleep_until(due); });
     }
 
     nlohmann::json summary = BuildRunSummary(runtime, wallStart);
