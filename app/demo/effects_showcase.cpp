@@ -7,9 +7,9 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
 #include "game/core/define.h"
-#include "game/player/bleed_factory.h"
 #include "game/player/bullet_factory.h"
 #include "game/player/rpg_projectile.h"
+#include "game/world/bleed_factory.h"
 
 namespace app {
 namespace {

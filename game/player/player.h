@@ -59,7 +59,6 @@ public:
     void AttackZombies();
     void DaggerAttackZombie();
     void RPGAttackZombie();
-    void StatisticsKillNumber();
 
     // Weapons.
     void InitGun();

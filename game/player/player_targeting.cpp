@@ -162,10 +162,7 @@ void Player::AttackZombie() {
                                   : r < h;
         ZombieSystem::OnRefreshAttacked(target, damage, false,
                                         headShot ? Define::HeadShotType::HeadShot : Define::HeadShotType::Normal);
-        if (target->GetCurrentHp() <= 0) {
-            StatisticsKillNumber();
-            zombie.Reset();
-        }
+        if (target->GetCurrentHp() <= 0) zombie.Reset();  // the kill is counted by its death
     }
     PlayShootAnimator();
     Shoot();
@@ -188,7 +185,6 @@ void Player::AttackZombies() {
             BaseZombie* target = hit.Get();
             if (!target) continue;
             ZombieSystem::OnRefreshAttacked(target, damage, false, Define::HeadShotType::Normal);
-            if (target->GetCurrentHp() <= 0) StatisticsKillNumber();
         }
     }
     PlayShootAnimator();
@@ -201,10 +197,7 @@ void Player::DaggerAttackZombie() {
     FindNearestTarget(weaponReference->Range);
     if (BaseZombie* target = zombie.Get()) {
         ZombieSystem::OnRefreshAttacked(target, weaponReference->Attack, false, Define::HeadShotType::Dagger);
-        if (target->GetCurrentHp() <= 0) {
-            StatisticsKillNumber();
-            zombie.Reset();
-        }
+        if (target->GetCurrentHp() <= 0) zombie.Reset();
     }
     Shoot();
     shootTime = 0;
@@ -228,13 +221,7 @@ void Player::PlayerSystem_EventRPGAttackZombies(glm::vec3 position) {
         BaseZombie* target = hit.Get();
         if (!target) continue;
         ZombieSystem::OnRefreshAttacked(target, 0, false, Define::HeadShotType::Bomb);
-        if (target->GetCurrentHp() <= 0) StatisticsKillNumber();
     }
-}
-
-void Player::StatisticsKillNumber() {
-    PlayerSystem::KillTotalCount += 1;
-    PlayerSystem::OnRefreshKillTotalCount(PlayerSystem::KillTotalCount);
 }
 
 void Player::PlayerSystem_EventRefreshBuff(int id, bool isShow) {

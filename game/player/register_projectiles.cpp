@@ -1,8 +1,6 @@
 #include "game/player/register_projectiles.h"
 
 #include "engine/scene/component_registry.h"
-#include "game/player/bleed.h"
-#include "game/player/bleed_factory.h"
 #include "game/player/bullet.h"
 #include "game/player/bullet_factory.h"
 #include "game/player/rotating_model.h"
@@ -13,11 +11,9 @@ namespace game {
 void RegisterProjectiles() {
     auto& registry = engine::ComponentRegistry::Global();
     registry.Register<Bullet>("Bullet").Field("speed", &Bullet::speed);
-    registry.Register<Bleed>("Bleed");
     registry.Register<RPGProjectile>("RPGProjectile").Field("speed", &RPGProjectile::speed);
     registry.Register<RotatingModel>("RotatingModel").Field("speed", &RotatingModel::speed);
     registry.Register<BulletFactory>("BulletFactory");
-    registry.Register<BleedFactory>("BleedFactory");
 }
 
 }  // namespace game

@@ -30,6 +30,15 @@ public:
     // zombie is neither aimed at nor bites until it has risen.
     bool IsBelowRoad() const;
 
+    // Whether the death a hit brings counts as a kill of the battle.
+    enum class KillCredit {
+        OnDeath,        // the rig's weapons: a zombie that dies of the hit is a kill
+        IfDamageKills,  // the car's bumper: it always kills, but counts only when its damage would
+        None,           // the car's explosion: its dead are not counted
+    };
+    // Takes a hit of the rig's weapons or the car (through ZombieSystem::OnRefreshAttacked).
+    virtual void BeAttacked(int attack, bool isFly, int headShotType, KillCredit credit) = 0;
+
 protected:
     void OnCreated() override;
 

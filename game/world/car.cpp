@@ -265,7 +265,7 @@ void Car::Explode() {
         if (!zombie) continue;
         const glm::vec3 p = zombie->GetTransform().Position();
         if (glm::length(glm::vec2(p.x - at.x, p.z - at.z)) > Define::BombMaxDisance) continue;
-        ZombieSystem::OnRefreshAttacked(zombie, attack, true, Define::HeadShotType::Bomb);
+        ZombieSystem::OnRefreshAttacked(zombie, attack, true, Define::HeadShotType::Bomb, BaseZombie::KillCredit::None);
         audio->SoundPlay(Define::Audio::Bomb);
     }
 }
@@ -280,13 +280,9 @@ void Car::OnAfterUpdate() {
 
 void Car::PlayerSystem_EventBeHitZombies(BaseZombie* zombie, bool isFly) {
     if (!PlayerSystem::IsCanHitZombies || !zombie) return;
-    const int attack = weaponReference ? weaponReference->Attack : 0;
-    const int hp = zombie->GetCurrentHp();
-    ZombieSystem::OnRefreshAttacked(zombie, attack, isFly, Define::HeadShotType::Car);
-    if (hp - attack <= 0) {
-        PlayerSystem::KillTotalCount += 1;
-        PlayerSystem::OnRefreshKillTotalCount(PlayerSystem::KillTotalCount);
-    }
+    // The zombie counts its own death as a kill (ZombieSystem::CountKill).
+    ZombieSystem::OnRefreshAttacked(zombie, weaponReference ? weaponReference->Attack : 0, isFly,
+                                    Define::HeadShotType::Car, BaseZombie::KillCredit::IfDamageKills);
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/world/background.h"
+#include "game/world/bleed.h"
+#include "game/world/bleed_factory.h"
 #include "game/world/buff.h"
 #include "game/world/bullet_supply.h"
 #include "game/world/car.h"
@@ -28,6 +30,8 @@ void RegisterWorld() {
     registry.Register<PickUpGun>("PickUpGun").Field("weapons", &PickUpGun::weapons);
     registry.Register<Obstacle>("Obstacle").Field("speedNote", &Obstacle::speedNote).Field("gravity", &Obstacle::gravity);
     registry.Register<Background>("Background");
+    registry.Register<Bleed>("Bleed");
+    registry.Register<BleedFactory>("BleedFactory");
 }
 
 }  // namespace game

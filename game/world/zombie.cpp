@@ -13,9 +13,9 @@
 #include "engine/tween/tween.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/player_system.h"
-#include "game/player/bleed_factory.h"
 #include "game/player/player.h"
 #include "game/scenes/mdebug.h"
+#include "game/world/bleed_factory.h"
 #include "game/world/zombie_system.h"
 
 namespace game {
@@ -73,12 +73,10 @@ void Zombie::OnCreated() {
     BindCall("OnStandUpComplete", &Zombie::OnStandUpComplete);
     BindCall("OnBeHitComplete", &Zombie::OnBeHitComplete);
     BindCall("CheckRestore", &Zombie::CheckRestore);
-    ZombieSystem::EventRefreshAttacked.Subscribe(this, &Zombie::ZombieSystem_EventRefreshAttacked);
     PlayerSystem::EventRevive.Subscribe(this, &Zombie::PlayerSystem_EventRevive);
 }
 
 void Zombie::OnDestroyed() {
-    ZombieSystem::EventRefreshAttacked.Unsubscribe(this, &Zombie::ZombieSystem_EventRefreshAttacked);
     PlayerSystem::EventRevive.Unsubscribe(this, &Zombie::PlayerSystem_EventRevive);
     ZombieSystem::RemoveFromZombies(*this);
 }
@@ -309,8 +307,8 @@ void Zombie::AttackTarget() {
     });
 }
 
-void Zombie::ZombieSystem_EventRefreshAttacked(BaseZombie* zombie, int attack, bool isFly, int headShotType) {
-    if (zombie != this) return;
+void Zombie::BeAttacked(int attack, bool isFly, int headShotType, KillCredit credit) {
+    const int before = currentHp;
     if (headShotType >= Define::HeadShotType::HeadShot && headShotType <= Define::HeadShotType::Dagger)
         currentHp = 0;
     else
@@ -322,6 +320,10 @@ void Zombie::ZombieSystem_EventRefreshAttacked(BaseZombie* zombie, int attack, b
         return;
     }
     currentHp = 0;
+    // A kill counts once, when the zombie dies (a corpse hit again is no kill).
+    const bool counted = before > 0 && (credit == KillCredit::OnDeath ||
+                                        (credit == KillCredit::IfDamageKills && before - attack <= 0));
+    if (counted) ZombieSystem::CountKill();
     PlayerSystem::SetDailyMission(Define::DailyMissionID::AttackZombiesTimes);
     if (isFly) {
         Throw();

@@ -51,8 +51,10 @@ protected:
     void OnDestroyed() override;
     void OnTriggerEntered(engine::Collider& other) override;
 
+public:
+    void BeAttacked(int attack, bool isFly, int headShotType, KillCredit credit) override;
+
 private:
-    void ZombieSystem_EventRefreshAttacked(BaseZombie* zombie, int attack, bool isFly, int headShotType);
     void PlayerSystem_EventRevive();
 
     void AddAnimationEvents();

@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "game/core/player_system.h"
+
 namespace game {
+
+void ZombieSystem::OnRefreshAttacked(BaseZombie* zombie, int attack, bool isFly, int headShotType,
+                                     BaseZombie::KillCredit credit) {
+    if (zombie) zombie->BeAttacked(attack, isFly, headShotType, credit);
+    if (EventRefreshAttacked.Count() > 0) EventRefreshAttacked.Raise(zombie, attack, isFly, headShotType);
+}
+
+void ZombieSystem::CountKill() {
+    PlayerSystem::KillTotalCount += 1;
+    PlayerSystem::OnRefreshKillTotalCount(PlayerSystem::KillTotalCount);
+}
 
 void ZombieSystem::Add(BaseZombie& zombie) {
     Zombies.emplace_back(&zombie);

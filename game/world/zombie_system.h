@@ -1,7 +1,7 @@
 // game/world/zombie_system.h — the hub of a battle's zombies: every zombie created, the ones
-// that can still be aimed at, the clips of each zombie model, and the one event through
-// which weapons and the car hurt a zombie. Every zombie hears every hit and acts only on its
-// own (the zombie it names). Main thread only.
+// that can still be aimed at, the clips of each zombie model, and the one way weapons and the
+// car hurt a zombie: OnRefreshAttacked hands the hit to the zombie it names, and that zombie's
+// death counts the kill (CountKill), whoever dealt it. Main thread only.
 #pragma once
 
 #include <string_view>
@@ -29,11 +29,16 @@ public:
     static inline std::vector<engine::AnimationClipPtr> Zombie2AnimationClips;
     static inline std::vector<engine::AnimationClipPtr> Zombie3AnimationClips;
 
-    // (zombie, attack, isFly, headShotType): a zombie has been hit.
+    // (zombie, attack, isFly, headShotType) — raised after the zombie named has taken the hit,
+    // for whoever else wants to know of hits (the zombie itself is handed the hit directly).
     static inline Event<BaseZombie*, int, bool, int> EventRefreshAttacked;
-    static void OnRefreshAttacked(BaseZombie* zombie, int attack, bool isFly, int headShotType) {
-        if (EventRefreshAttacked.Count() > 0) EventRefreshAttacked.Raise(zombie, attack, isFly, headShotType);
-    }
+    // The rig's weapons and the car hit `zombie`: it takes the hit (BaseZombie::BeAttacked), then
+    // the event is raised.
+    static void OnRefreshAttacked(BaseZombie* zombie, int attack, bool isFly, int headShotType,
+                                  BaseZombie::KillCredit credit = BaseZombie::KillCredit::OnDeath);
+    // One more zombie killed in this battle: KillTotalCount and the HUD's count. Called by a
+    // zombie's death, for the rig's kills and the car's alike.
+    static void CountKill();
 
     // A new zombie of the battle: appended to Zombies, then to AllZombies.
     static void Add(BaseZombie& zombie);

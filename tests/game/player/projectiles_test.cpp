@@ -21,13 +21,13 @@
 #include "engine/tween/tween.h"
 #include "game/core/define.h"
 #include "game/core/player_system.h"
-#include "game/player/bleed.h"
-#include "game/player/bleed_factory.h"
 #include "game/player/bullet.h"
 #include "game/player/bullet_factory.h"
 #include "game/player/rotating_model.h"
 #include "game/player/rpg_projectile.h"
 #include "game/pool/scene_auto_restore_object_pool.h"
+#include "game/world/bleed.h"
+#include "game/world/bleed_factory.h"
 #include "support/game_fixture.h"
 
 using engine::Ref;

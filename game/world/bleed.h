@@ -1,4 +1,4 @@
-// game/player/bleed.h — the burst of blood on a zombie that was hit: a dark splash for an
+// game/world/bleed.h — the burst of blood on a zombie that was hit: a dark splash for an
 // ordinary hit, a bigger spray for a head shot. It rides along with its zombie for two
 // seconds, then goes back to the bleed pool; if the zombie is gone first it stays where it
 // was and still runs out its time. BleedFactory takes it from the pool and calls Init.

@@ -1,4 +1,4 @@
-#include "game/player/bleed_factory.h"
+#include "game/world/bleed_factory.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// game/player/bleed_factory.h — hands out the battle's blood bursts from the pool on its own
+// game/world/bleed_factory.h — hands out the battle's blood bursts from the pool on its own
 // object ("BleedObjectPool"). The battle director adds it to the pool object; a zombie that
 // is hit asks `BleedFactory::Instance` for a burst. When it goes with the battle scene it
 // destroys its pool's copies.
@@ -7,8 +7,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
-#include "game/player/bleed.h"
 #include "game/pool/scene_auto_restore_object_pool.h"
+#include "game/world/bleed.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/player/bleed.h"
+#include "game/world/bleed.h"
 
 #include "engine/anim/animator.h"
 #include "engine/scene/scene_object.h"
