@@ -1,6 +1,6 @@
 // game/core/player_system.h — the one global state of the game: run-time flags and counters,
-// the weapons carried, the object zombies chase, the thirty-one named events through which
-// gameplay objects and screens talk, and the accessors of the saved progress.
+// the weapons carried, the object zombies chase, the named events through which gameplay
+// objects and screens talk, and the accessors of the saved progress.
 //
 // Every member belongs to the class and lives for the whole process, across scene loads.
 // Main thread only.
@@ -121,6 +121,7 @@ public:
     static inline Event<>& EventGuideUpgradeGun = events.EventGuideUpgradeGun;
     static inline Event<>& EventCompleteGuideUpgradeGun = events.EventCompleteGuideUpgradeGun;
     static inline Event<>& EventRevive = events.EventRevive;
+    static inline Event<bool>& EventBattleOver = events.EventBattleOver;
 
     static void OnRefreshDistance(float distance) { EventRefreshDistance.Raise(distance); }
     static void OnRefreshAttacked(int attack) { EventRefreshAttacked.Raise(attack); }
@@ -157,6 +158,7 @@ public:
     static void OnGuideUpgradeGun() { EventGuideUpgradeGun.Raise(); }
     static void OnCompleteGuideUpgradeGun() { EventCompleteGuideUpgradeGun.Raise(); }
     static void OnRevive() { EventRevive.Raise(); }
+    static void OnBattleOver(bool won) { EventBattleOver.Raise(won); }
 
     // The highest level a save may hold: far past any campaign, and low enough that the level
     // arithmetic (the next level, the mission it maps to) never overflows.

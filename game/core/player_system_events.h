@@ -1,4 +1,4 @@
-// game/core/player_system_events.h — the thirty-one named events of the game state, in one
+// game/core/player_system_events.h — the named events of the game state, in one
 // struct so that dropping every handler (a fresh process, in tests) is one assignment.
 // PlayerSystem exposes each under the same name and raises it through its On… operation.
 #pragma once
@@ -100,8 +100,12 @@ struct PlayerSystemEvents {
     // () — GuidePanel when it closes. Heard by MainPanel and StorePanel (their own buttons back).
     Event<> EventCompleteGuideUpgradeGun;
     // () — SettlementPanel when the revive button is pressed. Heard by Player (hit points back,
-    // zombies near it cleared) and Zombie.
+    // zombies near it cleared), Zombie and GameManager (its analytics).
     Event<> EventRevive;
+    // (bool won) — the end of a battle, as gameplay sees it: Player when its death sequence has
+    // played (false) or a second after it reached the house (true), Car when it reaches the house
+    // (true). Heard by GameManager, which opens the result screen; gameplay never opens screens.
+    Event<bool> EventBattleOver;
 };
 
 }  // namespace game

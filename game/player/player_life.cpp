@@ -11,9 +11,6 @@
 #include "game/config/client_weapon.h"
 #include "game/core/player_system.h"
 #include "game/player/player.h"
-#include "game/scenes/sdk_manager.h"
-#include "game/screens/settlement_panel.h"
-#include "game/ui/ui_manager.h"
 #include "game/world/base_zombie.h"
 #include "game/world/zombie_system.h"
 
@@ -97,12 +94,10 @@ void Player::HandleDeath() {
 
 void Player::Fail() {
     PlayerSystem::IsGuide = false;
-    SDKManager::GetInstance()->SetAnalytics("death_level" + std::to_string(PlayerSystem::CurrentLevel));
-    UIManager::ShowPanel<SettlementPanel>(false);
+    PlayerSystem::OnBattleOver(false);
 }
 
 void Player::PlayerSystem_EventRevive() {
-    SDKManager::GetInstance()->SetAnalytics("revive_level" + std::to_string(PlayerSystem::CurrentLevel));
     if (playerReference) currentHp = playerReference->Hp;
     // The camera looks as it did when the battle began (the scene tilts it down at the road); the
     // follow puts it back behind the rig.
@@ -138,12 +133,6 @@ void Player::StartVictory() {
     if (PlayerSystem::IsGameOver) return;
     PlayerSystem::IsGameOver = true;
     isShoot = false;
-    SDKManager& sdk = *SDKManager::GetInstance();
-    if (PlayerSystem::SceneType == Define::SceneType::Special) {
-        sdk.SetAnalytics("finish_level" + std::to_string(PlayerSystem::CurrentSpecialLevel));
-    } else {
-        sdk.SetAnalytics("finish_level" + std::to_string(PlayerSystem::CurrentLevel));
-    }
     if (currentGun) currentGun->SetAnimator(Define::GunState::Idle);
     if (engine::Camera* camera = MainCamera()) {
         engine::Transform& view = camera->GetTransform();
@@ -161,7 +150,7 @@ void Player::Victory() {
     if (PlayerSystem::SceneType != Define::SceneType::Special)
         PlayerSystem::SetCurrentMaxLevel(std::max(PlayerSystem::CurrentMaxLevel, PlayerSystem::CurrentLevel + 1));
     PlayerSystem::SetIsCompleteGuide(true);
-    UIManager::ShowPanel<SettlementPanel>(true);
+    PlayerSystem::OnBattleOver(true);
 }
 
 void Player::OnDestroyed() {

@@ -16,6 +16,7 @@
 #include "game/scenes/sdk_manager.h"
 #include "game/screens/game_panel.h"
 #include "game/screens/main_panel.h"
+#include "game/screens/settlement_panel.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/zombie.h"
 #include "game/world/zombie1_factory.h"
@@ -42,6 +43,8 @@ void GameManager::OnCreated() {
         engine::Log::Error("GameManager: the battle scene has no \"Canvas\"; no screen can be shown");
     }
     PlayerSystem::EventRefreshWeapon.Subscribe(this, &GameManager::PlayerSystemEventRefreshWeapon);
+    PlayerSystem::EventBattleOver.Subscribe(this, &GameManager::PlayerSystem_EventBattleOver);
+    PlayerSystem::EventRevive.Subscribe(this, &GameManager::PlayerSystem_EventRevive);
     GetWorld().AddSummaryWriter(*this, [this](nlohmann::json& summary) { WriteSummary(summary); });
 }
 
@@ -72,6 +75,18 @@ void GameManager::WriteSummary(nlohmann::json& summary) const {
 
 void GameManager::OnDestroyed() {
     PlayerSystem::EventRefreshWeapon.Unsubscribe(this, &GameManager::PlayerSystemEventRefreshWeapon);
+    PlayerSystem::EventBattleOver.Unsubscribe(this, &GameManager::PlayerSystem_EventBattleOver);
+    PlayerSystem::EventRevive.Unsubscribe(this, &GameManager::PlayerSystem_EventRevive);
+}
+
+void GameManager::PlayerSystem_EventBattleOver(bool won) {
+    // Under the number the battle started with, so a challenge's events match (start_level-1 …).
+    SDKManager::GetInstance()->SetAnalytics((won ? "finish_level" : "death_level") + std::to_string(playedLevel));
+    UIManager::ShowPanel<SettlementPanel>(won);
+}
+
+void GameManager::PlayerSystem_EventRevive() {
+    SDKManager::GetInstance()->SetAnalytics("revive_level" + std::to_string(playedLevel));
 }
 
 void GameManager::PlayerSystemEventRefreshWeapon(engine::Transform* transform) {

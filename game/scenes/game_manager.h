@@ -41,6 +41,9 @@ protected:
 
 private:
     void PlayerSystemEventRefreshWeapon(engine::Transform* transform);
+    // The battle's end: its analytics, then the result screen (won or lost).
+    void PlayerSystem_EventBattleOver(bool won);
+    void PlayerSystem_EventRevive();
     void Land();
 
     engine::Ref<Player> player;

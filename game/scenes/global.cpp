@@ -11,8 +11,8 @@
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/mdebug.h"
 #include "game/core/survivor_singleton.h"
-#include "game/scenes/mdebug.h"
 
 namespace game {
 

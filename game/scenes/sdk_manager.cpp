@@ -3,8 +3,8 @@
 #include "engine/platform/host.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
+#include "game/core/mdebug.h"
 #include "game/core/survivor_singleton.h"
-#include "game/scenes/mdebug.h"
 
 namespace game {
 

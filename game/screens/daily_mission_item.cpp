@@ -6,8 +6,8 @@
 
 #include "engine/ui/rect_transform.h"
 #include "game/config/global_config.h"
+#include "game/core/mdebug.h"
 #include "game/core/player_system.h"
-#include "game/scenes/mdebug.h"
 #include "game/ui/find_control.h"
 
 namespace game {

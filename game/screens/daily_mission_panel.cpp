@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/scene/world.h"
+#include "game/core/mdebug.h"
 #include "game/core/player_system.h"
-#include "game/scenes/mdebug.h"
 #include "game/screens/daily_mission_item.h"
 #include "game/ui/button_effect.h"
 #include "game/ui/find_control.h"

@@ -9,9 +9,9 @@
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/config/global_config.h"
+#include "game/core/mdebug.h"
 #include "game/core/player_system.h"
 #include "game/scenes/global.h"
-#include "game/scenes/mdebug.h"
 #include "game/ui/find_control.h"
 #include "game/ui/shake_ui_object.h"
 

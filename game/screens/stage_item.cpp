@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/res/scene_manager.h"
+#include "game/core/mdebug.h"
 #include "game/core/player_system.h"
-#include "game/scenes/mdebug.h"
 #include "game/ui/find_control.h"
 
 namespace game {

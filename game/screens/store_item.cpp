@@ -5,9 +5,9 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
+#include "game/core/mdebug.h"
 #include "game/core/player_system.h"
 #include "game/scenes/global.h"
-#include "game/scenes/mdebug.h"
 
 namespace game {
 namespace {

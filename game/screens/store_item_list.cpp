@@ -5,7 +5,7 @@
 
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
-#include "game/scenes/mdebug.h"
+#include "game/core/mdebug.h"
 #include "game/screens/store_item.h"
 
 namespace game {

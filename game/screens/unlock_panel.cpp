@@ -7,8 +7,8 @@
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
 #include "game/config/global_config.h"
+#include "game/core/mdebug.h"
 #include "game/core/player_system.h"
-#include "game/scenes/mdebug.h"
 #include "game/ui/find_control.h"
 #include "game/ui/ui_manager.h"
 

@@ -5,10 +5,10 @@
 
 #include "engine/res/templates.h"
 #include "engine/scene/layers.h"
-#include "engine/ui/content_size_fitter.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
-#include "game/scenes/mdebug.h"
+#include "engine/ui/content_size_fitter.h"
+#include "game/core/mdebug.h"
 #include "game/ui/ui_click_handler.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
-#include "game/scenes/mdebug.h"
+#include "game/core/mdebug.h"
 
 namespace game {
 

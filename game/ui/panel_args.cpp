@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/scenes/mdebug.h"
+#include "game/core/mdebug.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
-#include "game/scenes/mdebug.h"
+#include "game/core/mdebug.h"
 
 namespace game {
 

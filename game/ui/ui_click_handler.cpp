@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
-#include "game/scenes/mdebug.h"
+#include "game/core/mdebug.h"
 
 namespace game {
 

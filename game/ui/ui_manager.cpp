@@ -3,7 +3,7 @@
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
-#include "game/scenes/mdebug.h"
+#include "game/core/mdebug.h"
 
 namespace game {
 

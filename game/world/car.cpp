@@ -17,8 +17,6 @@
 #include "game/core/define.h"
 #include "game/core/player_system.h"
 #include "game/player/joystick.h"
-#include "game/screens/settlement_panel.h"
-#include "game/ui/ui_manager.h"
 #include "game/world/base_zombie.h"
 #include "game/world/zombie_system.h"
 
@@ -187,7 +185,7 @@ void Car::Drive(float deltaSeconds) {
         PlayerSystem::OnRefreshDistance(distance);
         if (distance <= 0) {
             PlayerSystem::IsGameOver = true;
-            UIManager::ShowPanel<SettlementPanel>(true);
+            PlayerSystem::OnBattleOver(true);
         }
     }
     BurnOil(deltaSeconds);

@@ -12,9 +12,9 @@
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/mdebug.h"
 #include "game/core/player_system.h"
 #include "game/player/player.h"
-#include "game/scenes/mdebug.h"
 #include "game/world/bleed_factory.h"
 #include "game/world/zombie_system.h"
 

@@ -1,5 +1,6 @@
-# The layering rule, checked on the sources: engine/ never includes a game/ header, and game/
-# never includes SDL, GL, epoxy or SQLite (it sees only engine/).
+# The layering rule, checked on the sources: engine/ never includes a game/ header, game/ never
+# includes SDL, GL, epoxy or SQLite (it sees only engine/), and inside game/ each folder sees
+# only its own floor and the floors below it (listed below).
 #   cmake -DROOT=<source tree> -P tools/check_layers/check_layers.cmake
 # Prints each offending line with its file and fails when there is any.
 if(NOT ROOT)
@@ -24,6 +25,51 @@ check_folder(engine "^[ \t]*#[ \t]*include[ \t]*[<\"]game/" "engine/ must not in
 check_folder(game "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|SDL2/|GL/|GLES[0-9]*/|EGL/|epoxy/|sqlite3)"
              "game/ sees only engine/, never SDL, GL, epoxy or SQLite")
 
+# Inside game/, floors: a folder sees its own floor and the floors below it, never one above.
+#   0  config, core          the tables and the game's state, events and saved progress
+#   1  audio, pool, ui       services that gameplay and screens both use
+#   2  world, player         the battle: zombies, pickups, the car, the rig
+#   3  screens, scenes       the panels, and the directors that open them
+set(game_floors config 0 core 0 audio 1 pool 1 ui 1 world 2 player 2 screens 3 scenes 3)
+# The crossings the game's own rules make, each with its reason:
+#   core/player_system.cpp → scenes/global.h: the start-of-game initialisation loads the sprite
+#   atlases and draws the daily missions through Global, the process-long manager that owns them.
+set(game_floor_exceptions "game/core/player_system.cpp>game/scenes/global.h")
+
+function(floor_of folder out)
+  list(FIND game_floors "${folder}" at)
+  if(at EQUAL -1)
+    set(${out} -1 PARENT_SCOPE)
+  else()
+    math(EXPR next "${at} + 1")
+    list(GET game_floors ${next} floor)
+    set(${out} ${floor} PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE game_sources "${ROOT}/game/*.h" "${ROOT}/game/*.cpp")
+foreach(source IN LISTS game_sources)
+  file(RELATIVE_PATH shown "${ROOT}" "${source}")
+  string(REGEX MATCH "^game/([a-z_]+)/" _ "${shown}")
+  floor_of("${CMAKE_MATCH_1}" own)
+  if(own EQUAL -1)
+    continue()
+  endif()
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/[a-z_]+/")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "\"(game/([a-z_]+)/[^\"]+)\"" _ "${line}")
+    set(included "${CMAKE_MATCH_1}")
+    floor_of("${CMAKE_MATCH_2}" theirs)
+    if(theirs GREATER own)
+      list(FIND game_floor_exceptions "${shown}>${included}" allowed)
+      if(allowed EQUAL -1)
+        string(STRIP "${line}" line)
+        list(APPEND problems "${shown}: ${line} (a game/ folder sees only its own floor and those below)")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
 list(LENGTH problems count)
 if(count GREATER 0)
   foreach(problem IN LISTS problems)
@@ -31,4 +77,4 @@ if(count GREATER 0)
   endforeach()
   message(FATAL_ERROR "check_layers: ${count} include(s) break the layering of ${ROOT}")
 endif()
-message("check_layers: engine/ and game/ keep to their layers")
+message("check_layers: engine/ and game/ keep to their layers, and game/'s folders to their floors")

@@ -5,6 +5,8 @@
 // challenge's analytics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -243,8 +245,29 @@ TEST_F(BattleSceneTest, AChallengeStartsAndFinishesUnderItsOwnNumber) {
     ASSERT_NE(house, nullptr);
     rig->GetTransform().SetPosition({0, 0, house->GetTransform().Position().z - 0.01f});
     ASSERT_TRUE(RunUntil([] { return PlayerSystem::IsGameOver; }, 10));
+    Frames(70);  // the battle is over, for its director, when the result screen opens a second later
     std::vector<std::string> levels;
     for (const std::string& e : host.events)
         if (e.rfind("start_level", 0) == 0 || e.rfind("finish_level", 0) == 0) levels.push_back(e);
     EXPECT_EQ(levels, (std::vector<std::string>{"start_level-1", "finish_level-1"}));
+}
+
+TEST_F(BattleSceneTest, GameplayReportsTheEndAndTheDirectorOpensTheResultScreen) {
+    AnalyticsHost host;
+    engine::PlatformHost::SetCurrent(&host);
+    PlayerSystem::SceneType = Define::SceneType::Special;
+    PlayerSystem::CurrentSpecialLevel = -2;
+    ASSERT_TRUE(OpenBattle(10, "-2"));
+    PlayerSystem::OnRefreshAttacked(100000);  // a bite the rig does not survive
+    engine::SceneObject* result = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            result = world->Find("Canvas/SettlementPanel");
+            return result && result->ActiveInHierarchy();
+        },
+        400))
+        << "the death sequence ends on the result screen";
+    EXPECT_TRUE(world->Find("Canvas/SettlementPanel/MissionFailed")->ActiveInHierarchy());
+    EXPECT_NE(std::find(host.events.begin(), host.events.end(), "death_level-2"), host.events.end())
+        << "under the challenge's own number";
 }

@@ -7,7 +7,7 @@
 
 #include "engine/platform/desktop_host.h"
 #include "engine/platform/log.h"
-#include "game/scenes/mdebug.h"
+#include "game/core/mdebug.h"
 #include "game/scenes/sdk_manager.h"
 #include "support/game_fixture.h"
 
