@@ -1,5 +1,6 @@
 #include "engine/render/mesh_resource.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -25,7 +26,11 @@ glm::vec<N, float> Numbers(const json& value, const std::string& file, const std
     glm::vec<N, float> out(1.0f);
     for (size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) Fail(file, where + " is not " + shape);
-        out[static_cast<int>(i)] = value[i].get<float>();
+        const double number = value[i].get<double>();
+        if (!(std::abs(number) <= maxMeshNumber))
+            Fail(file, where + " holds " + value[i].dump() + "; a mesh's numbers lie within ±" +
+                           std::to_string(static_cast<int>(maxMeshNumber)));
+        out[static_cast<int>(i)] = static_cast<float>(number);
     }
     return out;
 }

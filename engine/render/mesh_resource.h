@@ -7,6 +7,9 @@
 //     "uvs":       [[u, v], ...],           optional, one per position
 //     "indices":   [0, 1, 2, ...],          three per triangle
 //     "comment":   "..." }                  optional, ignored
+// Every number lies within ±maxMeshNumber: a model is a few metres across in its own
+// coordinates (its object's scale makes it larger), so the sums and products of drawing and
+// simplifying it stay far from the end of a float's range.
 // Triangles wind as the primitives do (mesh.h): counter-clockwise about the outward normal.
 // Without "normals" every triangle gets corners of its own carrying its face's normal, so the
 // mesh is shaded flat; without "colors" it is white, and the renderer's colour shows as it is.
@@ -23,6 +26,8 @@
 namespace engine {
 
 class Assets;
+
+inline constexpr double maxMeshNumber = 10000;
 
 // The mesh a file's JSON describes. A damaged one (a field missing or of the wrong shape, a
 // count that does not match the positions, an index past them, a triangle with no area when

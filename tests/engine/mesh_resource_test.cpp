@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"Meshes/Broken/NotAnObject", "holds an object"},
                       Damage{"Meshes/Broken/NoPositions", "\"positions\" is missing"},
                       Damage{"Meshes/Broken/ShortPosition", "positions[1] is not [x, y, z]"},
+                      Damage{"Meshes/Broken/HugeNumber", "positions[1] holds 1e+39; a mesh's numbers lie within ±10000"},
                       Damage{"Meshes/Broken/IndexPastTheEnd", "indices[2] is 3, past the last of 3 positions"},
                       Damage{"Meshes/Broken/NegativeIndex", "indices[1] is not a whole number"},
                       Damage{"Meshes/Broken/IndicesNotTriples", "4 entries, not a multiple of 3"},
