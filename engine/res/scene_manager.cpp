@@ -44,9 +44,15 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
     return -1;
 }
 
+void SceneManager::Refuse(const std::string& message) {
+    Log::Error("LoadScene: " + message);
+    if (refusal.empty()) refusal = message;
+    world.RequestQuit();
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
-        Log::Error("LoadScene: there is no scene named '" + std::string(name) + "'");
+        Refuse((assets.Root() / "Scenes").string() + ": there is no scene named '" + std::string(name) + "'");
         return false;
     }
     std::string sceneName(name);
@@ -57,7 +63,10 @@ bool SceneManager::LoadScene(std::string_view name) {
 bool SceneManager::LoadScene(int buildIndex) {
     auto name = NameAt(buildIndex);
     if (!name) {
-        Log::Error("LoadScene: there is no scene at build position " + std::to_string(buildIndex));
+        const std::string list = (assets.Root() / "Scenes" / "BuildList.json").string();
+        Refuse(list + ": there is no scene at build position " + std::to_string(buildIndex) +
+               (buildList.empty() ? std::string(" (the list is empty)")
+                                  : " (the list has 0 to " + std::to_string(buildList.size() - 1) + ")"));
         return false;
     }
     return LoadScene(*name);
@@ -78,7 +87,9 @@ void SceneManager::BuildScene(std::string_view name) {
     if (!scene) throw AssetError(file + ": the scene file is missing");
     if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array())
         throw AssetError(file + ": expected { \"objects\": [ ...objects... ] }");
-    for (auto& node : (*scene)["objects"]) templates.Build(world, node, file);
+    templates.BuildAll(world, (*scene)["objects"], file);
+    for (const SceneRule& rule : rules)
+        if (std::string broken = rule(world); !broken.empty()) throw AssetError(file + ": " + broken);
 }
 
 }  // namespace engine

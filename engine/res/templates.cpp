@@ -1,7 +1,10 @@
 #include "engine/res/templates.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <set>
+#include <span>
 
 #include "engine/platform/log.h"
 #include "engine/res/assets.h"
@@ -25,8 +28,73 @@ const std::set<std::string, std::less<>> nodeKeys = {"name",  "active",   "layer
 const std::set<std::string, std::less<>> overrideKeys = {"path",  "name",     "active",    "layer",
                                                          "position", "rotation", "scale", "components"};
 
-[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
-    throw AssetError(file + ": " + where + ": " + what);
+// A fault in a file's own JSON, found while checking or expanding it: told with the JSON pointer
+// of `at` once the boundary that knows the file's root catches it. Until then (or should the
+// value not be found) it reads as "<file>: <where>: <what>".
+class NodeFault : public AssetError {
+public:
+    NodeFault(const json& at, std::string file, std::string detail)
+        : AssetError(file + ": " + detail), at(&at), file(std::move(file)), detail(std::move(detail)) {}
+    const json* at;
+    std::string file;
+    std::string detail;  // "object 'Gun': unknown key 'nmae'"
+};
+
+[[noreturn]] void FailAt(const json& at, const std::string& file, const std::string& where, const std::string& what) {
+    throw NodeFault(at, file, where + ": " + what);
+}
+
+size_t CountOf(const json& node, const char* key) {
+    auto list = node.find(key);
+    return list != node.end() && list->is_array() ? list->size() : 0;
+}
+
+// A fault of a chain of nested templates (a loop, nesting past a limit): its message names the
+// chain already, so the templates it passes through leave it as it is.
+class ChainFault : public AssetError {
+public:
+    using AssetError::AssetError;
+};
+
+// A JSON pointer token: "~" and "/" are escaped as the pointer syntax asks.
+std::string Escape(std::string_view token) {
+    std::string out;
+    for (char c : token) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+// The JSON pointer of the value at address `target` inside `root`; nothing when it is not there.
+// Only faults come here: it searches the whole value.
+bool FindPointer(const json& root, const json* target, std::string& pointer) {
+    if (&root == target) return true;
+    const size_t length = pointer.size();
+    if (root.is_object()) {
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            pointer += "/" + Escape(it.key());
+            if (FindPointer(it.value(), target, pointer)) return true;
+            pointer.resize(length);
+        }
+    } else if (root.is_array()) {
+        for (size_t i = 0; i < root.size(); ++i) {
+            pointer += "/" + std::to_string(i);
+            if (FindPointer(root[i], target, pointer)) return true;
+            pointer.resize(length);
+        }
+    }
+    return false;
+}
+
+// The fault told with its place: "<file>: <pointer>: <detail>", the pointer counted from `root`,
+// which stands at `prefix` in the file.
+AssetError Told(const NodeFault& fault, const json& root, std::string_view prefix) {
+    std::string pointer(prefix);
+    if (!FindPointer(root, fault.at, pointer)) return fault;
+    if (pointer.empty()) return fault;  // the file's root: the detail says which object
+    return AssetError(fault.file + ": " + pointer + ": " + fault.detail);
 }
 
 std::string NodeName(const json& node) {
@@ -36,9 +104,17 @@ std::string NodeName(const json& node) {
 
 void CheckKeys(const json& node, const std::set<std::string, std::less<>>& allowed, const std::string& file,
                const std::string& where) {
-    if (!node.is_object()) Fail(file, where, "expected an object");
-    for (auto& [key, value] : node.items())
-        if (!allowed.contains(key)) Fail(file, where, "unknown key '" + key + "'");
+    if (!node.is_object()) FailAt(node, file, where, "expected an object, found " + DescribeJsonValue(node));
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!allowed.contains(it.key())) FailAt(it.value(), file, where, "unknown key '" + it.key() + "'");
+}
+
+// An override's "path", checked to be a text.
+std::string_view OverridePath(const json& entry, const std::string& file, const std::string& where) {
+    auto path = entry.find("path");
+    if (path == entry.end()) return {};
+    if (!path->is_string()) FailAt(*path, file, where, "an override's 'path' must be a text, not " + DescribeJsonValue(*path));
+    return path->get_ref<const std::string&>();
 }
 
 const json* FindChildNode(const json& node, std::string_view path) {
@@ -77,25 +153,22 @@ const json* FindComponentEntry(const json& node, std::string_view type) {
 
 void ApplyOverride(json& root, const json& entry, const std::string& file, const std::string& where) {
     CheckKeys(entry, overrideKeys, file, where);
-    const std::string path = entry.value("path", "");
+    const std::string path(OverridePath(entry, file, where));
     json* target = FindChildNode(root, path);
-    if (!target) Fail(file, where, "override path '" + path + "' names no object of the template");
+    if (!target) FailAt(entry, file, where, "override path '" + path + "' names no object of the template");
     for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
         if (entry.contains(key)) (*target)[key] = entry[key];
     if (!entry.contains("components")) return;
-    if (!entry["components"].is_object()) Fail(file, where, "override 'components' must map a type to fields");
-    for (auto& [type, fields] : entry["components"].items()) {
-        json* component = nullptr;
-        if (target->contains("components"))
-            for (auto& c : (*target)["components"])
-                if (c.value("type", "") == type) {
-                    component = &c;
-                    break;
-                }
+    const json& changes = entry["components"];
+    if (!changes.is_object()) FailAt(changes, file, where, "override 'components' must map a type to fields");
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        const std::string& type = it.key();
+        json* component = const_cast<json*>(FindComponentEntry(*target, type));
         if (!component)
-            Fail(file, where, "override names no component '" + type + "' on '" + (path.empty() ? "." : path) + "'");
-        if (!fields.is_object()) Fail(file, where, "override of '" + type + "' must be an object of fields");
-        for (auto& [field, value] : fields.items()) (*component)[field] = value;
+            FailAt(it.value(), file, where,
+                   "override names no component '" + type + "' on '" + (path.empty() ? "." : path) + "'");
+        if (!it.value().is_object()) FailAt(it.value(), file, where, "override of '" + type + "' must be an object of fields");
+        for (auto& [field, value] : it.value().items()) (*component)[field] = value;
     }
 }
 
@@ -138,31 +211,69 @@ std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth
     result->file = file ? file->string() : std::string(path);
     for (const Loading& outer : loading)
         if (outer.path == result->path)
-            throw AssetError(result->file + ": the template includes itself through nested templates (" +
+            throw ChainFault(result->file + ": the template includes itself through nested templates (" +
                              Chain(result->path) + ")");
 
-    loading.push_back(Loading{result->path, depth, 1, ""});
+    loading.push_back(Loading{result->path, depth, 1, "", {}, {}});
     struct Done {
         std::vector<Loading>& loading;
         ~Done() { loading.pop_back(); }
     } done{loading};
-    result->root = ExpandNode(*source, result->file, depth);
-    const Loading& measured = loading.back();
+    try {
+        result->root = ExpandNode(*source, result->file, depth);
+    } catch (const NodeFault& fault) {
+        throw Told(fault, *source, "");
+    }
+    Loading& measured = loading.back();
     result->height = measured.deepestObject - depth + 1;
     result->nesting = measured.nesting;
     result->deepestNested = measured.deepestNested;
+    result->objects = static_cast<int>(measured.made.objects);
+    result->components = static_cast<int>(measured.made.components);
+    result->rootComponents = static_cast<int>(CountOf(result->root, "components"));
+    result->source = std::move(source);
+    result->uses = std::move(measured.uses);
     cache.emplace(std::string(path), result);
     return result;
 }
 
+const Template* Template::Uses(std::string_view usedPath) const {
+    for (const auto& used : uses)
+        if (used->path == usedPath) return used.get();
+    return nullptr;
+}
+
 json Templates::Expand(const json& node, const std::string& file) {
     origin = file;
-    return ExpandNode(node, file, 1);
+    top = {};
+    try {
+        return ExpandNode(node, file, 1);
+    } catch (const NodeFault& fault) {
+        throw Told(fault, node, "");
+    }
+}
+
+void Templates::Count(const json& node, long long own, const Template* used, const std::string& file,
+                      const std::string& where) {
+    Made& made = loading.empty() ? top : loading.back().made;
+    const long long onRoot = own + (used ? used->rootComponents : 0);
+    if (onRoot > maxComponentsPerObject)
+        FailAt(node, file, where,
+               "has " + std::to_string(onRoot) + " components; one object may have " +
+                   std::to_string(maxComponentsPerObject));
+    made.objects += used ? used->objects : 1;
+    made.components += own + (used ? used->components : 0);
+    if (made.objects > maxObjectsPerFile)
+        FailAt(node, file, where, "the file makes more than the " + std::to_string(maxObjectsPerFile) +
+                                      " objects one scene or template may make");
+    if (made.components > maxComponentsPerFile)
+        FailAt(node, file, where, "the file makes more than the " + std::to_string(maxComponentsPerFile) +
+                                      " components one scene or template may make");
 }
 
 void Templates::FailNesting(const std::string& what, const std::string& next) const {
     // A fault of the whole chain: named by the file that was asked for, with the chain.
-    throw AssetError(origin + ": " + what + " (" + Chain(next) + ")");
+    throw ChainFault(origin + ": " + what + " (" + Chain(next) + ")");
 }
 
 std::string Templates::Chain(const std::string& next) const {
@@ -187,16 +298,24 @@ std::string Templates::Chain(const std::string& next) const {
     return text;
 }
 
-std::shared_ptr<const Template> Templates::UseTemplate(const std::string& path, int depth, const std::string& file,
+std::shared_ptr<const Template> Templates::UseTemplate(const json& named, int depth, const std::string& file,
                                                        const std::string& where) {
+    const std::string& path = named.get_ref<const std::string&>();
     const std::string nestingLimit = "templates nest deeper than " + std::to_string(maxTemplateNesting);
     std::shared_ptr<const Template> nested;
     if (auto it = cache.find(path); it != cache.end()) {
         nested = it->second;
     } else {
         if (loading.size() >= static_cast<size_t>(maxTemplateNesting)) FailNesting(nestingLimit, path);
-        nested = Load(path, depth);
-        if (!nested) Fail(file, where, "no template at '" + path + "'");
+        try {
+            nested = Load(path, depth);
+        } catch (const ChainFault&) {
+            throw;
+        } catch (const AssetError& fault) {
+            // Told from the file that uses it down, as a fault found while building is.
+            throw AssetError(file + ": in template " + fault.what());
+        }
+        if (!nested) FailAt(named, file, where, "no template at '" + path + "'");
     }
     // Counted the same whether the nested template was loaded just now or before.
     if (static_cast<int>(loading.size()) + nested->nesting > maxTemplateNesting) FailNesting(nestingLimit, path);
@@ -205,6 +324,7 @@ std::shared_ptr<const Template> Templates::UseTemplate(const std::string& path, 
         FailNesting("objects nest deeper than " + std::to_string(maxObjectDepth) + " through templates", path);
     if (!loading.empty()) {
         Loading& outer = loading.back();
+        if (std::find(outer.uses.begin(), outer.uses.end(), nested) == outer.uses.end()) outer.uses.push_back(nested);
         outer.deepestObject = std::max(outer.deepestObject, deepest);
         if (nested->nesting + 1 > outer.nesting) {
             outer.nesting = nested->nesting + 1;
@@ -252,7 +372,7 @@ std::unique_ptr<BuildPlan> Templates::Plan(const json& node, const std::string& 
             // A rename changes what later paths name; a path may reach the node's own
             // children. Those are expanded as written.
             if (entry.contains("name")) return nullptr;
-            const json* target = FindChildNode(*plan->base, entry.value("path", ""));
+            const json* target = FindChildNode(*plan->base, OverridePath(entry, file, where));
             if (!target) return nullptr;
             if (auto components = entry.find("components"); components != entry.end()) {
                 if (!components->is_object()) return nullptr;
@@ -291,26 +411,160 @@ std::shared_ptr<const Template> Templates::CheckOwnPart(const json& node, const 
                                                         const std::string& where) {
     if (depth > maxObjectDepth) {
         const std::string limit = "objects nest deeper than " + std::to_string(maxObjectDepth);
-        if (loading.empty()) Fail(file, where, limit);
+        if (loading.empty()) FailAt(node, file, where, limit);
         FailNesting(limit + " through templates", "");
     }
     if (!loading.empty()) loading.back().deepestObject = std::max(loading.back().deepestObject, depth);
     CheckKeys(node, nodeKeys, file, where);
-    if (node.contains("children") && !node["children"].is_array()) Fail(file, where, "'children' must be an array");
-    if (node.contains("overrides")) {
-        if (!node.contains("template")) Fail(file, where, "'overrides' apply only to a node with a 'template'");
-        if (!node["overrides"].is_array()) Fail(file, where, "'overrides' must be an array");
+    if (auto name = node.find("name"); name != node.end() && !name->is_string())
+        FailAt(*name, file, where, "'name' must be a text, not " + DescribeJsonValue(*name));
+    if (auto children = node.find("children"); children != node.end() && !children->is_array())
+        FailAt(*children, file, where, "'children' must be an array");
+    if (auto overrides = node.find("overrides"); overrides != node.end()) {
+        if (!node.contains("template")) FailAt(*overrides, file, where, "'overrides' apply only to a node with a 'template'");
+        if (!overrides->is_array()) FailAt(*overrides, file, where, "'overrides' must be an array");
     }
 
     std::shared_ptr<const Template> used;
-    if (node.contains("template")) {
-        if (!node["template"].is_string()) Fail(file, where, "'template' must be a resource path");
-        used = UseTemplate(node["template"].get<std::string>(), depth, file, where);
+    if (auto named = node.find("template"); named != node.end()) {
+        if (!named->is_string()) FailAt(*named, file, where, "'template' must be a resource path");
+        used = UseTemplate(*named, depth, file, where);
     }
-    if (node.contains("components") && !node["components"].is_array())
-        Fail(file, where, "'components' must be an array");
+    long long own = 0;
+    if (auto components = node.find("components"); components != node.end()) {
+        if (!components->is_array()) FailAt(*components, file, where, "'components' must be an array");
+        own = static_cast<long long>(components->size());
+    }
+    Count(node, own, used.get(), file, where);
     return used;
 }
+
+namespace {
+
+// A fault found while building an object from its node: which object (child positions from the
+// top of the tree down), which part of its node (a key, or a field of its component number
+// `component`; "" for the whole component), and what is wrong. The boundary that knows the
+// files the tree was written in tells where (FaultPlace); until then it reads as
+// "<file>: <detail>".
+class BuildFault : public AssetError {
+public:
+    BuildFault(const std::string& file, std::vector<size_t> at, std::string key, int component, std::string detail)
+        : AssetError(file + ": " + detail),
+          at(std::move(at)),
+          key(std::move(key)),
+          component(component),
+          detail(std::move(detail)) {}
+    std::vector<size_t> at;
+    std::string key;
+    int component;       // -1: a key of the node itself
+    std::string detail;  // "object 'Zombie1/Body': field 'speed' of ZombieMove: ..."
+};
+
+const json* ChildAt(const json& node, size_t i) {
+    auto list = node.find("children");
+    return list != node.end() && list->is_array() && i < list->size() ? &(*list)[i] : nullptr;
+}
+
+// Works out where the part of a node a BuildFault names was written: a node's keys are its own
+// unless an override of the node above changed them; a node naming a template has the
+// template's components and children first, then its own. Only faults come here.
+class FaultPlace {
+public:
+    // The template a node of the file being built names (its uses name the ones below).
+    using Lookup = std::function<const Template*(std::string_view)>;
+    FaultPlace(const BuildFault& fault, Lookup lookup) : fault(fault), lookup(std::move(lookup)) {}
+
+    // `source` is a node as written at `at` in its file, `expanded` what it became; `within` the
+    // template that file is (nullptr: the file being built). False when the place is not found.
+    bool Find(const json& source, std::string at, const json& expanded, std::span<const size_t> down,
+              const Template* within) {
+        if (!source.is_object() || !expanded.is_object()) return false;
+        const Template* used = nullptr;
+        if (auto named = source.find("template"); named != source.end()) {
+            if (!named->is_string()) return false;
+            const std::string& path = named->get_ref<const std::string&>();
+            used = within ? within->Uses(path) : lookup ? lookup(path) : nullptr;
+            if (!used || !used->source) return false;
+        }
+        const json* target = &expanded;
+        for (size_t i : down)
+            if (!(target = ChildAt(*target, i))) return false;
+        if (auto overrides = source.find("overrides"); overrides != source.end() && overrides->is_array())
+            for (size_t j = overrides->size(); j-- > 0;)
+                if (auto written = Overridden((*overrides)[j], expanded, *target)) {
+                    pointer = at + "/overrides/" + std::to_string(j) + *written;
+                    return true;
+                }
+        const auto intoTemplate = [&] {
+            templates.push_back(used);
+            return Find(*used->source, "", used->root, down, used);
+        };
+        if (down.empty()) {
+            if (fault.component < 0) {
+                if (used && !source.contains(fault.key)) return intoTemplate();
+                pointer = at + "/" + Escape(fault.key);
+                return true;
+            }
+            const size_t inherited = used ? CountOf(used->root, "components") : 0;
+            if (static_cast<size_t>(fault.component) < inherited) return intoTemplate();
+            pointer = at + "/components/" + std::to_string(static_cast<size_t>(fault.component) - inherited) +
+                      (fault.key.empty() ? "" : "/" + Escape(fault.key));
+            return true;
+        }
+        const size_t inherited = used ? CountOf(used->root, "children") : 0;
+        if (down[0] < inherited) return intoTemplate();
+        const json* child = ChildAt(source, down[0] - inherited);
+        const json* expandedChild = ChildAt(expanded, down[0]);
+        if (!child || !expandedChild) return false;
+        return Find(*child, at + "/children/" + std::to_string(down[0] - inherited), *expandedChild, down.subspan(1),
+                    within);
+    }
+
+    std::vector<const Template*> templates;  // the templates the place lies in, outermost first
+    std::string pointer;                     // its JSON pointer in the last of them (or the file)
+
+private:
+    // What an override entry wrote of the faulty part of `target` (a pointer tail), if it did.
+    std::optional<std::string> Overridden(const json& entry, const json& expanded, const json& target) const {
+        if (!entry.is_object()) return std::nullopt;
+        std::string_view path;
+        if (auto p = entry.find("path"); p != entry.end()) {
+            if (!p->is_string()) return std::nullopt;
+            path = p->get_ref<const std::string&>();
+        }
+        if (FindChildNode(expanded, path) != &target) return std::nullopt;
+        if (fault.component < 0) {
+            if (entry.contains(fault.key)) return "/" + Escape(fault.key);
+            return std::nullopt;
+        }
+        auto changes = entry.find("components");
+        auto list = target.find("components");
+        if (fault.key.empty() || changes == entry.end() || !changes->is_object() || list == target.end() ||
+            !list->is_array() || static_cast<size_t>(fault.component) >= list->size())
+            return std::nullopt;
+        const json* component = &(*list)[static_cast<size_t>(fault.component)];
+        for (auto it = changes->begin(); it != changes->end(); ++it)
+            if (it.value().is_object() && it.value().contains(fault.key) && FindComponentEntry(target, it.key()) == component)
+                return "/components/" + Escape(it.key()) + "/" + Escape(fault.key);
+        return std::nullopt;
+    }
+
+    const BuildFault& fault;
+    Lookup lookup;
+};
+
+// The fault in the words of the files it lies in: "<file>: in template <T>: <pointer>: <detail>".
+AssetError Told(const BuildFault& fault, const std::string& file, const json& source, std::string_view at,
+                const json& expanded, const Template* within, FaultPlace::Lookup lookup) {
+    FaultPlace place(fault, std::move(lookup));
+    if (!place.Find(source, std::string(at), expanded, fault.at, within)) return fault;
+    std::string text = file;
+    for (const Template* t : place.templates) text += ": in template " + t->file;
+    if (!place.pointer.empty()) text += ": " + place.pointer;
+    return AssetError(text + ": " + fault.detail);
+}
+
+}  // namespace
 
 // Builds object trees with their hooks held back until the tree is complete.
 class ObjectBuilder {
@@ -359,6 +613,7 @@ private:
     SceneObject* BuildTop(const std::string& name, SceneObject* parent, FillTop fill) {
         SceneObject* top = world.CreateObject(name, parent);
         top->building = true;
+        topObject = top;
         try {
             fill(*top);
             for (auto& resolve : deferred) resolve();
@@ -374,8 +629,34 @@ private:
 
     SceneObject* Finish(SceneObject* top) {
         top->building = false;
-        if (top->ActiveInHierarchy()) ComponentLifecycle::Activate(*top);
+        if (!top->ActiveInHierarchy()) return top;
+        // A tree whose hooks build more trees, whose hooks build more: counted down the stack.
+        static thread_local int activating = 0;
+        if (activating >= maxInstantiateNesting)
+            throw AssetError(file + ": trees made as others are created nest deeper than " +
+                             std::to_string(maxInstantiateNesting) + " (does '" + top->Name() + "' make itself again?)");
+        struct Nested {
+            Nested() { ++activating; }
+            ~Nested() { --activating; }
+        } nested;
+        ComponentLifecycle::Activate(*top);
         return top;
+    }
+
+    // The child positions from the top of the tree down to `object`.
+    std::vector<size_t> Position(const SceneObject& object) const {
+        std::vector<size_t> down;
+        for (const SceneObject* o = &object; o != topObject && o->parent; o = o->parent) {
+            const auto& siblings = o->parent->children;
+            for (size_t i = 0; i < siblings.size(); ++i)
+                if (siblings[i].get() == o) down.push_back(i);
+        }
+        std::reverse(down.begin(), down.end());
+        return down;
+    }
+
+    [[noreturn]] void FailBuild(const SceneObject& object, std::string key, int component, const std::string& what) {
+        throw BuildFault(file, Position(object), std::move(key), component, Where(object) + ": " + what);
     }
 
     void Discard(SceneObject* top) {
@@ -481,18 +762,20 @@ private:
                 else if (k == "rotation"sv) t.SetLocalEulerAngles(value.get<glm::vec3>());
                 else if (k == "scale"sv) t.SetLocalScale(value.get<glm::vec3>());
             } catch (const json::exception& e) {
-                Fail(file, Where(object), "field '" + key + "': " + JsonErrorReason(e));
+                FailBuild(object, key, -1, "field '" + key + "': " + JsonErrorReason(e));
             }
         }
     }
 
     void AddComponent(SceneObject& object, const json& entry) {
+        // Its place in the node's list: the builder alone attaches while the tree is built.
+        const int index = static_cast<int>(object.components.size());
         const auto typeField = entry.is_object() ? entry.find("type") : entry.end();
         if (!entry.is_object() || typeField == entry.end() || !typeField->is_string())
-            Fail(file, Where(object), "a component needs a \"type\"");
+            FailBuild(object, "", index, "a component needs a \"type\"");
         const std::string& typeName = typeField->get_ref<const std::string&>();
         const ComponentType* type = ComponentRegistry::Global().Find(typeName);
-        if (!type) Fail(file, Where(object), "unknown component type '" + typeName + "'");
+        if (!type) FailBuild(object, "type", index, "unknown component type '" + typeName + "'");
         Component* component = object.Attach(type->create(), type->type);
         FieldLoadContext ctx{&object, &deferred};
         for (auto& [key, value] : entry.items()) {
@@ -504,10 +787,10 @@ private:
                     continue;
                 }
                 const FieldInfo* field = type->FindField(key);
-                if (!field) Fail(file, Where(object), "component '" + typeName + "' has no field '" + key + "'");
+                if (!field) FailBuild(object, key, index, "component '" + typeName + "' has no field '" + key + "'");
                 field->load(*component, value, ctx);
             } catch (const json::exception& e) {
-                Fail(file, Where(object), "field '" + key + "' of " + typeName + ": " + JsonErrorReason(e));
+                FailBuild(object, key, index, "field '" + key + "' of " + typeName + ": " + JsonErrorReason(e));
             }
         }
     }
@@ -553,37 +836,100 @@ private:
     // The overrides of the plan being built, which name objects of its template.
     const std::vector<std::pair<const json*, const json*>>* overrides = nullptr;
     const SceneObject* copyRoot = nullptr;  // the copy being made, when copying an object
+    const SceneObject* topObject = nullptr; // the top of the tree being built
+};
+
+struct Templates::Prepared {
+    std::unique_ptr<BuildPlan> plan;
+    json expanded;
 };
 
 SceneObject* Templates::Build(World& world, const json& node, const std::string& file) {
+    top = {};
+    Prepared prepared = Prepare(node, file, "");
+    return Make(world, prepared, node, file, "");
+}
+
+void Templates::BuildAll(World& world, const json& objects, const std::string& file) {
+    top = {};
+    const auto pointer = [](size_t i) { return "/objects/" + std::to_string(i); };
+    std::vector<Prepared> prepared;
+    prepared.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) prepared.push_back(Prepare(objects[i], file, pointer(i)));
+    for (size_t i = 0; i < objects.size(); ++i) Make(world, prepared[i], objects[i], file, pointer(i));
+}
+
+Templates::Prepared Templates::Prepare(const json& node, const std::string& file, std::string_view pointer) {
     origin = file;
-    if (std::unique_ptr<BuildPlan> plan = Plan(node, file, 1)) {
-        ObjectBuilder builder(world, file);
-        return builder.Build(*plan, nullptr);
+    const Made before = top;
+    Prepared prepared;
+    try {
+        prepared.plan = Plan(node, file, 1);
+        if (!prepared.plan) {
+            top = before;  // counted again as it is expanded
+            prepared.expanded = ExpandNode(node, file, 1);
+        }
+    } catch (const NodeFault& fault) {
+        throw Told(fault, node, pointer);
     }
-    const json expanded = ExpandNode(node, file, 1);
-    return InstantiateNode(world, expanded, nullptr, file);
+    return prepared;
+}
+
+SceneObject* Templates::Make(World& world, Prepared& prepared, const json& node, const std::string& file,
+                             std::string_view pointer) {
+    try {
+        ObjectBuilder builder(world, file);
+        return prepared.plan ? builder.Build(*prepared.plan, nullptr) : builder.Build(prepared.expanded, nullptr);
+    } catch (const BuildFault& fault) {
+        // Expanded again to tell where: the same checks passed a moment ago.
+        json whole;
+        try {
+            top = {};  // the counting is done; the scene's counts must not stop this copy
+            whole = prepared.plan ? ExpandNode(node, file, 1) : std::move(prepared.expanded);
+        } catch (const AssetError&) {
+            throw fault;
+        }
+        const auto lookup = [this](std::string_view path) -> const Template* {
+            auto it = cache.find(path);
+            return it == cache.end() ? nullptr : it->second.get();
+        };
+        throw Told(fault, file, node, pointer, whole, nullptr, lookup);
+    }
 }
 
 SceneObject* InstantiateNode(World& world, const json& node, SceneObject* parent, const std::string& file) {
     ObjectBuilder builder(world, file);
-    return builder.Build(node, parent);
+    try {
+        return builder.Build(node, parent);
+    } catch (const BuildFault& fault) {
+        throw Told(fault, file, node, "", node, nullptr, nullptr);
+    }
 }
 
 SceneObject* Instantiate(World& world, const Template& source, SceneObject* parent) {
-    ObjectBuilder builder(world, source.file);
     // A template without a name is named after its file; the template itself is not copied.
+    std::string name;
     if (source.root.is_object() && !source.root.contains("name")) {
         const size_t slash = source.path.rfind('/');
-        const std::string name = slash == std::string::npos ? source.path : source.path.substr(slash + 1);
-        return builder.Build(source.root, parent, &name);
+        name = slash == std::string::npos ? source.path : source.path.substr(slash + 1);
     }
-    return builder.Build(source.root, parent);
+    ObjectBuilder builder(world, source.file);
+    try {
+        return builder.Build(source.root, parent, name.empty() ? nullptr : &name);
+    } catch (const BuildFault& fault) {
+        if (!source.source) throw;
+        throw Told(fault, source.file, *source.source, "", source.root, &source, nullptr);
+    }
 }
 
 SceneObject* Instantiate(World& world, const Template& source, SceneObject* parent, const InstanceRoot& root) {
     ObjectBuilder builder(world, source.file);
-    return builder.Build(source.root, parent, nullptr, &root);
+    try {
+        return builder.Build(source.root, parent, nullptr, &root);
+    } catch (const BuildFault& fault) {
+        if (!source.source) throw;
+        throw Told(fault, source.file, *source.source, "", source.root, &source, nullptr);
+    }
 }
 
 SceneObject* Instantiate(World& world, const SceneObject& source, SceneObject* parent) {

@@ -18,7 +18,12 @@
 // Nesting has limits, counted across files: at most maxTemplateNesting templates inside one
 // another, and at most maxObjectDepth objects from a root down once every template is expanded.
 // Real content stays near ten of each; the limits keep loading and instantiating, which recurse,
-// far from the end of the stack.
+// far from the end of the stack. What one file makes has limits too (maxObjectsPerFile and the
+// ones beside it), counted before anything is copied or built.
+//
+// A fault names the file it is written in and its JSON pointer there; one in a template that a
+// scene (or another template) uses names the chain: "Scenes/5.json: in template
+// Prefabs/Models/Zombie1.json: /children/3/components/0/speed: object 'Zombie1/Body': ...".
 #pragma once
 
 #include <map>
@@ -38,6 +43,15 @@ class World;
 
 inline constexpr int maxTemplateNesting = 64;
 inline constexpr int maxObjectDepth = 128;
+// What one scene file or one template may make, every template it names counted in. The largest
+// level makes 3,619 objects with 2,375 components, at most 4 on one object; these stand far above
+// that and keep a damaged file from filling the memory (a component repeated 10,000 times).
+inline constexpr int maxObjectsPerFile = 50'000;
+inline constexpr int maxComponentsPerFile = 100'000;
+inline constexpr int maxComponentsPerObject = 64;
+// Trees whose components instantiate more trees as they are created (a pool's copies, a gun's
+// parts): real content goes a few deep; a template that makes itself again would never stop.
+inline constexpr int maxInstantiateNesting = 32;
 
 struct Template {
     std::string path;       // resource path it was loaded from
@@ -46,6 +60,14 @@ struct Template {
     int height = 1;         // objects on the longest path down from the root, the root included
     int nesting = 1;        // templates on the longest chain of nested ones, this one included
     std::string deepestNested;  // the template that chain goes through next ("" when none)
+    int objects = 1;        // objects one copy makes
+    int components = 0;     // components one copy makes
+    int rootComponents = 0; // of them, on its root
+    // The file as written, and the templates it names: where a fault found while building a
+    // copy was written is worked out from them.
+    std::shared_ptr<const nlohmann::json> source;
+    std::vector<std::shared_ptr<const Template>> uses;
+    const Template* Uses(std::string_view usedPath) const;
 };
 
 struct BuildPlan;
@@ -74,17 +96,35 @@ public:
     // InstantiateNode of its Expand, and the same errors, but a template it names is built
     // straight from the loaded one instead of from a copy (a level names a few large ones).
     SceneObject* Build(World& world, const nlohmann::json& node, const std::string& file);
+    // Builds every node of a scene file's "objects" array, in order, as Build does; together
+    // they make no more than one file may, and each is checked before any is built.
+    void BuildAll(World& world, const nlohmann::json& objects, const std::string& file);
 
 private:
+    // What a file's nodes make, counted as they are checked.
+    struct Made {
+        long long objects = 0;
+        long long components = 0;
+    };
     // A template being loaded, while the templates it names are.
     struct Loading {
         std::string path;
         int deepestObject = 1;   // deepest object reached so far, counted from the outermost root
         int nesting = 1;
         std::string deepestNested;
+        Made made;
+        std::vector<std::shared_ptr<const Template>> uses;
     };
 
     std::shared_ptr<const Template> Load(std::string_view path, int depth);
+    // A node checked and counted, ready to be built: planned, or expanded where it cannot be.
+    struct Prepared;
+    Prepared Prepare(const nlohmann::json& node, const std::string& file, std::string_view pointer);
+    SceneObject* Make(World& world, Prepared& prepared, const nlohmann::json& node, const std::string& file,
+                      std::string_view pointer);
+    // Counts a node's own part (and the template it names) into what its file makes.
+    void Count(const nlohmann::json& node, long long ownComponents, const Template* used, const std::string& file,
+               const std::string& where);
     // How a node is to be built without expanding it; nullptr when it must be expanded first
     // (an override that renames, or reaches past the template's own objects).
     std::unique_ptr<BuildPlan> Plan(const nlohmann::json& node, const std::string& file, int depth);
@@ -93,7 +133,7 @@ private:
                                                  const std::string& where);
     nlohmann::json ExpandNode(const nlohmann::json& node, const std::string& file, int depth);
     [[gnu::noinline]] nlohmann::json ExpandOwnPart(const nlohmann::json& node, const std::string& file, int depth);
-    std::shared_ptr<const Template> UseTemplate(const std::string& path, int depth, const std::string& file,
+    std::shared_ptr<const Template> UseTemplate(const nlohmann::json& named, int depth, const std::string& file,
                                                 const std::string& where);
     std::string Chain(const std::string& next) const;
     [[noreturn]] void FailNesting(const std::string& what, const std::string& next) const;
@@ -101,6 +141,7 @@ private:
     const Assets& assets;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
     std::vector<Loading> loading;  // outermost first
+    Made top;                      // what the scene file being built makes
     std::string origin;            // the file whose loading started them
     Templates* previous = nullptr;
     static inline Templates* current = nullptr;

@@ -74,13 +74,34 @@ TEST_F(SceneLoadTest, LoadHappensAtTheEndOfTheFrameKeepingSurvivors) {
     EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "keeper.destroyed"), 0);
 }
 
-TEST_F(SceneLoadTest, UnknownScenesAreRefusedWithAnError) {
+TEST_F(SceneLoadTest, UnknownScenesAreRefusedAndEndTheRun) {
     engine::LogCapture log;
+    EXPECT_EQ(scenes.Refusal(), "");
     EXPECT_FALSE(scenes.LoadScene("99"));
-    EXPECT_FALSE(scenes.LoadScene(7));
+    EXPECT_FALSE(scenes.LoadScene(-8));
+    EXPECT_FALSE(scenes.LoadScene(2)) << "in the build list, but no file";
     EXPECT_FALSE(world.SceneLoadPending());
-    EXPECT_TRUE(log.Contains("no scene named '99'"));
-    EXPECT_TRUE(log.Contains("build position 7"));
+    const std::string folder = std::string(DER_TEST_FIXTURES) + "/engine/assets/Scenes";
+    EXPECT_TRUE(log.Contains(folder + ": there is no scene named '99'"));
+    EXPECT_TRUE(log.Contains(folder + "/BuildList.json: there is no scene at build position -8 (the list has 0 to 2)"));
+    EXPECT_TRUE(log.Contains(folder + ": there is no scene named '2'"));
+    EXPECT_EQ(scenes.Refusal(), folder + ": there is no scene named '99'") << "the first refusal is the run's";
+    EXPECT_TRUE(world.QuitRequested()) << "the game cannot go where it meant to";
+}
+
+TEST_F(SceneLoadTest, ASceneThatBreaksARuleIsBroken) {
+    scenes.AddRule([](const engine::World& built) -> std::string {
+        return built.Find("Level1") && !built.Find("Canvas") ? "a level needs its \"Canvas\"" : "";
+    });
+    ASSERT_TRUE(scenes.LoadSceneNow("Main")) << "a scene that keeps the rule";
+    ASSERT_TRUE(scenes.LoadScene("1"));
+    try {
+        world.RunFrame(1.0 / 60);
+        ADD_FAILURE() << "the scene was built";
+    } catch (const engine::AssetError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string(DER_TEST_FIXTURES) + "/engine/assets/Scenes/1.json: a level needs its \"Canvas\"");
+    }
 }
 
 // Scene files written by the test, each broken in one way.
@@ -110,6 +131,14 @@ TEST(BrokenSceneTest, ASceneThatPassesALimitNamesTheSceneFileAndWhatIsWrong) {
     write("Scenes/Pool", R"({ "objects": [ { "name": "Pool", "components": [ { "type": "Probe",
                                  "count": 2147483648 } ] } ] })");
     write("Scenes/Layer", R"({ "objects": [ { "name": "Pool", "layer": 18446744073709551616 } ] })");
+    // 50 nodes of 1,000 objects each (a row and its 999) are what one file may make; one more is not.
+    std::string row = R"({ "name": "Row", "children": [ { "name": "C" })";
+    for (int i = 2; i < 1000; ++i) row += R"(, { "name": "C" })";
+    write("Big/Row", row + " ] }");
+    std::string crowd = R"({ "objects": [ { "template": "Big/Row" })";
+    for (int i = 1; i < 50; ++i) crowd += R"(, { "template": "Big/Row" })";
+    write("Scenes/Crowd", crowd + " ] }");
+    write("Scenes/Crowded", crowd + R"(, { "name": "One", "components": [ { "type": "Probe" } ] } ] })");
 
     engine::Assets assets(folder.Path());
     engine::Templates templates(assets);
@@ -117,15 +146,20 @@ TEST(BrokenSceneTest, ASceneThatPassesALimitNamesTheSceneFileAndWhatIsWrong) {
     engine::SceneManager scenes(world, assets, templates);
     ASSERT_NO_THROW(scenes.BuildScene("Fits"));
     EXPECT_TRUE(world.Find("S"));
+    ASSERT_NO_THROW(scenes.BuildScene("Crowd"));
+    world.DestroyEverything();
+    const size_t before = world.ObjectCount();
     struct Case {
         const char* scene;
         const char* message;
     };
     for (const Case& c : {Case{"TooDeep", "Scenes/TooDeep.json: objects nest deeper than 128 through templates (Deep/Tower -> Deep/Base)"},
-                          Case{"Pool", "Scenes/Pool.json: object 'Pool': field 'count' of Probe: 2147483648 is out of "
-                                       "range for a whole number (-2147483648 to 2147483647)"},
-                          Case{"Layer", "Scenes/Layer.json: object 'Pool': field 'layer': 1.8446744073709552e+19 is out "
-                                        "of range for a whole number"}}) {
+                          Case{"Pool", "Scenes/Pool.json: /objects/0/components/0/count: object 'Pool': field 'count' of "
+                                       "Probe: 2147483648 is out of range for a whole number (-2147483648 to 2147483647)"},
+                          Case{"Layer", "Scenes/Layer.json: /objects/0/layer: object 'Pool': field 'layer': "
+                                        "1.8446744073709552e+19 is out of range for a whole number"},
+                          Case{"Crowded", "Scenes/Crowded.json: /objects/50: object 'One': the file makes more than the "
+                                          "50000 objects one scene or template may make"}}) {
         try {
             scenes.BuildScene(c.scene);
             ADD_FAILURE() << c.scene << " was built";
@@ -133,4 +167,5 @@ TEST(BrokenSceneTest, ASceneThatPassesALimitNamesTheSceneFileAndWhatIsWrong) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    EXPECT_EQ(world.ObjectCount(), before) << "a scene past a limit builds nothing";
 }

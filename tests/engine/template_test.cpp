@@ -87,6 +87,71 @@ TEST_F(TemplateTest, MissingTemplateIsNothingAndBrokenOnesNameTheFileAndTheFault
     EXPECT_EQ(world.RootCount(), 0u) << "a failed instantiation leaves nothing behind";
 }
 
+TEST_F(TemplateTest, AFaultNamesTheFileItIsWrittenInItsPointerThereAndTheTemplatesOnTheWay) {
+    const std::string broken = std::string(DER_TEST_FIXTURES) + "/engine/assets/Broken/Nested/";
+    const std::string inner = broken + "Inner.json", outer = broken + "Outer.json";
+    const std::string many = "field 'count' of Probe: expected a whole number, found string \"many\"";
+    struct Case {
+        const char* what;
+        const char* templatePath;  // instantiated; or else `node` is built as a node of Scenes/5.json
+        nlohmann::json node;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a template's own field", "Broken/Nested/Inner", {},
+         inner + ": /children/1/components/0/count: object 'Inner/Part': " + many},
+        {"a field of a template inside a template", "Broken/Nested/Outer", {},
+         outer + ": in template " + inner + ": /children/1/components/0/count: object 'Outer/Mount/Held/Part': " + many},
+        {"the same, reached from a scene", nullptr, R"({"template": "Broken/Nested/Outer"})"_json,
+         "Scenes/5.json: in template " + outer + ": in template " + inner +
+             ": /children/1/components/0/count: object 'Outer/Mount/Held/Part': " + many},
+        {"the same, from a scene node that must be expanded (it renames)", nullptr,
+         R"({"template": "Broken/Nested/Outer", "name": "O", "overrides": [{"path": "Mount", "name": "Stand"}]})"_json,
+         "Scenes/5.json: in template " + outer + ": in template " + inner +
+             ": /children/1/components/0/count: object 'O/Stand/Held/Part': " + many},
+        {"a template's override of the template it names", "Broken/Nested/Overriding", {},
+         broken + "Overriding.json: /overrides/0/components/Probe/label: object 'Gun/Muzzle': field 'label' of Probe: "
+                  "type must be string, but is number"},
+        {"a scene's override", nullptr,
+         R"({"template": "Prefabs/Gun", "overrides": [{"path": "Sight", "components": {"Probe": {"count": 2.5}}}]})"_json,
+         "Scenes/5.json: /overrides/0/components/Probe/count: object 'Gun/Sight': field 'count' of Probe: 2.5 is not a "
+         "whole number"},
+        {"a component the scene adds after the template's", nullptr,
+         R"({"template": "Prefabs/Gun", "components": [{"type": "Probe", "label": 5}]})"_json,
+         "Scenes/5.json: /components/0/label: object 'Gun': field 'label' of Probe: type must be string, but is number"},
+        {"a child the scene adds after the template's", nullptr,
+         R"({"template": "Prefabs/Gun", "children": [{"name": "Strap", "position": [0, "a", 0]}]})"_json,
+         "Scenes/5.json: /children/0/position: object 'Gun/Strap': field 'position': expected a number, found string "
+         "\"a\""},
+        {"a component type", nullptr,
+         R"({"name": "Crate", "children": [{"name": "Lid", "components": [{"type": "Probe"}, {"type": "Nothing"}]}]})"_json,
+         "Scenes/5.json: /children/0/components/1/type: object 'Crate/Lid': unknown component type 'Nothing'"},
+        {"a key no node has", nullptr, R"({"template": "Prefabs/Gun", "children": [{"nmae": "Strap"}]})"_json,
+         "Scenes/5.json: /children/0/nmae: object '(unnamed)': unknown key 'nmae'"},
+        {"a key no node has, in a template inside a template", nullptr, R"({"template": "Broken/Nested/UsesTypo"})"_json,
+         "Scenes/5.json: in template " + broken + "UsesTypo.json: in template " + broken +
+             "Typo.json: /children/0/colour: object 'Lid': unknown key 'colour'"},
+        {"a name that is not a text", nullptr, R"({"name": 5})"_json,
+         "Scenes/5.json: /name: object '(unnamed)': 'name' must be a text, not number 5"},
+        {"an override path that is not a text", nullptr,
+         R"({"name": "G", "template": "Prefabs/Gun", "overrides": [{"path": ["Muzzle"]}]})"_json,
+         "Scenes/5.json: /overrides/0/path: object 'G': an override's 'path' must be a text, not an array"},
+    };
+    for (const Case& c : cases) {
+        std::string message = "(built)";
+        try {
+            if (c.templatePath)
+                engine::Instantiate(world, *templates.Load(c.templatePath));
+            else
+                templates.Build(world, c.node, "Scenes/5.json");
+        } catch (const AssetError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.what;
+    }
+    EXPECT_EQ(world.RootCount(), 0u) << "a failed build leaves nothing behind";
+}
+
 TEST_F(TemplateTest, CopyOfALiveObjectKeepsFieldsAndPointsInsideReferencesAtTheCopy) {
     SceneObject* original = engine::Instantiate(world, *templates.Load("Prefabs/Gun"));
     original->Find("Muzzle")->GetComponent<Probe>()->count = 99;
@@ -406,7 +471,8 @@ TEST_F(GeneratedTemplateTest, NumberFieldsTakeOnlyValuesTheirTypeHolds) {
             ADD_FAILURE() << "built";
         } catch (const AssetError& e) {
             const std::string message = e.what();
-            EXPECT_EQ(message.rfind("Prefabs/Pool.json: object 'Pool': ", 0), 0u) << message;
+            EXPECT_EQ(message.rfind("Prefabs/Pool.json: /", 0), 0u) << message;
+            EXPECT_NE(message.find(": object 'Pool': "), std::string::npos) << message;
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
         }
     }
@@ -431,4 +497,84 @@ TEST_F(GeneratedTemplateTest, NumberFieldsTakeOnlyValuesTheirTypeHolds) {
     EXPECT_EQ(gauge->limit, 4294967295u);
     EXPECT_EQ(gauge->mode, Gauge::Mode::On);
     EXPECT_EQ(gauge->steps, (std::vector<int>{2147483647, -4}));
+}
+
+namespace {
+
+// `count` copies of `item`, comma-separated, for generated arrays.
+std::string Repeat(const std::string& item, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? ", " : "") + item;
+    return text;
+}
+
+}  // namespace
+
+TEST_F(GeneratedTemplateTest, WhatOneFileMakesHasLimits) {
+    // A row is 1,000 objects: 49 rows and their grid are 49,001, within the limit; 50 rows are not.
+    Write("Big/Row", R"({ "name": "Row", "children": [ )" + Repeat(R"({ "name": "C" })", 999) + " ] }");
+    Write("Big/Rows49", R"({ "name": "Grid", "children": [ )" + Repeat(R"({ "template": "Big/Row" })", 49) + " ] }");
+    Write("Big/Rows50", R"({ "name": "Grid", "children": [ )" + Repeat(R"({ "template": "Big/Row" })", 50) + " ] }");
+    // 64 components on one object are within the limit, 65 (in the template or added by its user) are not.
+    Write("Big/Wide64", R"({ "name": "Wide", "components": [ )" + Repeat(R"({ "type": "Probe" })", 64) + " ] }");
+    Write("Big/Wide65", R"({ "name": "Wide", "components": [ )" + Repeat(R"({ "type": "Probe" })", 65) + " ] }");
+    Write("Big/Wider", R"({ "template": "Big/Wide64", "components": [ { "type": "Probe" } ] })");
+    // 1,000 objects of 51 components are 51,000; two of them pass the 100,000 components a file may make.
+    Write("Big/Busy", R"({ "name": "Busy", "children": [ )" +
+                          Repeat(R"({ "name": "B", "components": [ )" + Repeat(R"({ "type": "Probe" })", 51) + " ] }", 1000) +
+                          " ] }");
+    Write("Big/Busier", R"({ "name": "Busier", "children": [ { "template": "Big/Busy" }, { "template": "Big/Busy" } ] })");
+
+    const std::string at = folder.Path().string() + "/Big/";
+    struct Case {
+        const char* path;
+        std::string message;  // "" when it loads
+    };
+    engine::Templates templates(assets);
+    for (const Case& c : {
+             Case{"Big/Rows49", ""},
+             Case{"Big/Rows50", at + "Rows50.json: /children/49: object '(unnamed)': the file makes more than the 50000 "
+                                     "objects one scene or template may make"},
+             Case{"Big/Wide64", ""},
+             Case{"Big/Wide65", at + "Wide65.json: object 'Wide': has 65 components; one object may have 64"},
+             Case{"Big/Wider", at + "Wider.json: object '(unnamed)': has 65 components; one object may have 64"},
+             Case{"Big/Busier", at + "Busier.json: /children/1: object '(unnamed)': the file makes more than the 100000 "
+                                     "components one scene or template may make"},
+         })
+        EXPECT_EQ(LoadError(templates, c.path), c.message) << c.path;
+    EXPECT_EQ(templates.Load("Big/Rows49")->objects, 49'001);
+    EXPECT_EQ(templates.Load("Big/Busy")->components, 51'000);
+}
+
+namespace {
+
+// Makes a copy of a template under itself as it is created, as a gun makes its parts.
+class Maker : public engine::Component {
+public:
+    std::string what;
+    static void Register() { engine::ComponentRegistry::Global().Register<Maker>("Maker").Field("what", &Maker::what); }
+
+protected:
+    void OnCreated() override { engine::InstantiateResource(GetWorld(), what, &Object()); }
+};
+
+}  // namespace
+
+TEST_F(GeneratedTemplateTest, TreesThatMakeTreesAsTheyAreCreatedStopAtALimit) {
+    Maker::Register();
+    Write("Loop/Holder", R"({ "name": "Holder", "components": [ { "type": "Maker", "what": "Loop/Gun" } ] })");
+    Write("Loop/Gun", R"({ "name": "Gun", "children": [ { "name": "Muzzle" } ] })");
+    Write("Loop/Self", R"({ "name": "Self", "components": [ { "type": "Maker", "what": "Loop/Self" } ] })");
+    engine::Templates templates(assets);
+    SceneObject* holder = engine::InstantiateResource(world, "Loop/Holder");
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(holder->Find("Gun/Muzzle")) << "a tree made as another is created";
+    try {
+        engine::InstantiateResource(world, "Loop/Self");
+        ADD_FAILURE() << "a template that makes itself was made";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(std::string(e.what()), folder.Path().string() +
+                                             "/Loop/Self.json: trees made as others are created nest deeper than 32 "
+                                             "(does 'Self' make itself again?)");
+    }
 }
