@@ -187,6 +187,25 @@ public:
             return *this;
         }
 
+        // A number field that takes only values from `lowest` to `highest`: what a template may
+        // set without making the game unplayable (a pool's size).
+        template <class M, class Owner>
+            requires(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>)
+        Builder& Field(std::string name, M Owner::*member, M lowest, M highest) {
+            Field(name, member);
+            for (auto& f : type->fields)
+                if (f.name == name)
+                    f.load = [member, lowest, highest](Component& c, const nlohmann::json& value, FieldLoadContext&) {
+                        const M read = ReadJsonNumber<M>(value);
+                        if (read < lowest || read > highest)
+                            throw nlohmann::json::out_of_range::create(
+                                406, value.dump() + " is out of range (" + std::to_string(lowest) + " to " +
+                                         std::to_string(highest) + ")", &value);
+                        static_cast<T&>(c).*member = read;
+                    };
+            return *this;
+        }
+
         // A field read and written through operations of the component (what it must do when
         // set, or what a copy must read, is more than the member holds).
         template <class V>

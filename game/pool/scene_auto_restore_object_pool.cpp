@@ -1,8 +1,10 @@
 #include "game/pool/scene_auto_restore_object_pool.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/platform/log.h"
+#include "engine/res/assets.h"
 #include "engine/res/templates.h"
 #include "engine/scene/component_registry.h"
 #include "game/pool/template_factory.h"
@@ -15,8 +17,8 @@ void RegisterObjectPools() {
     r.Register<SceneAutoRestoreObjectPool>("SceneAutoRestoreObjectPool")
         .Field("template", &SceneAutoRestoreObjectPool::templatePath)
         .Field("parent", &SceneAutoRestoreObjectPool::parent)
-        .Field("maxCount", &SceneAutoRestoreObjectPool::maxCount)
-        .Field("initCount", &SceneAutoRestoreObjectPool::initCount);
+        .Field("maxCount", &SceneAutoRestoreObjectPool::maxCount, 0, SceneAutoRestoreObjectPool::MaxCopies)
+        .Field("initCount", &SceneAutoRestoreObjectPool::initCount, 0, SceneAutoRestoreObjectPool::MaxCopies);
     r.Register<TimeBaseChecker>("TimeBaseChecker").Field("time", &TimeBaseChecker::time);
 }
 
@@ -32,6 +34,13 @@ ActiveRestoreObjectPool<SceneAutoRestoreObjectPool::PooledObject>& SceneAutoRest
     if (!source)
         engine::Log::Error("SceneAutoRestoreObjectPool on '" + Object().Path() + "': no template at '" + templatePath +
                            "'; it makes nothing");
+    // The sizes are within MaxCopies (their fields say so); what they copy may still be large.
+    const long long copies = maxCount;
+    if (source && copies * source->objects > MaxObjects)
+        throw engine::AssetError(source->file + ": a pool of " + std::to_string(copies) + " copies ('" +
+                                 Object().Path() + "') would make " + std::to_string(copies * source->objects) +
+                                 " objects of " + std::to_string(source->objects) + " each; one pool may make " +
+                                 std::to_string(MaxObjects));
     pool = std::make_unique<ActiveRestoreObjectPool<PooledObject>>(
         std::make_shared<TemplateFactory>(GetWorld(), std::move(source), parent), maxCount);
     if (initCount > maxCount) initCount = maxCount;

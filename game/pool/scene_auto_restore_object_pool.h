@@ -51,6 +51,12 @@ public:
     int maxCount = 0;                       // the most idle copies kept
     int initCount = 0;                      // copies made when created (at most maxCount)
 
+    // The most maxCount and initCount may be, and the most objects maxCount idle copies may
+    // add up to. The largest pools keep 32 copies (shamblers of 107 objects each, 3,424 in
+    // all); a damaged size must not fill the memory before the battle starts.
+    static constexpr int MaxCopies = 1000;
+    static constexpr int MaxObjects = 50'000;
+
 protected:
     void OnCreated() override;
     void OnFrame(float deltaSeconds) override;

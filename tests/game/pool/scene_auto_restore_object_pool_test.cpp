@@ -118,7 +118,8 @@ TEST_F(ScenePoolTest, CopiesMadeAheadNeverExceedTheIdleLimit) {
     struct Case {
         int maxCount, initCount, initAfter, made;
     };
-    for (const Case c : {Case{3, 5, 3, 3}, Case{3, 3, 3, 3}, Case{3, 0, 0, 0}, Case{3, -2, -2, 0}, Case{0, 4, 0, 0}}) {
+    // A negative size is refused (ASizeNoPoolMayHaveIsAClearErrorAndMakesNothing).
+    for (const Case c : {Case{3, 5, 3, 3}, Case{3, 3, 3, 3}, Case{3, 0, 0, 0}, Case{0, 4, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << "maxCount " << c.maxCount << ", initCount " << c.initCount);
         auto& pool = MakePool({{"maxCount", c.maxCount}, {"initCount", c.initCount}});
         EXPECT_EQ(pool.initCount, c.initAfter);
@@ -290,4 +291,37 @@ TEST_F(ScenePoolTest, APoolAskedBeforeItsObjectWasActiveFillsOnlyOnce) {
     pool.Object().SetActive(true);
     EXPECT_EQ(pool.IdleCount(), 2);
     EXPECT_EQ(Copies(pool.Object()), 3);
+}
+
+TEST_F(ScenePoolTest, ASizeNoPoolMayHaveIsAClearErrorAndMakesNothing) {
+    struct Case {
+        nlohmann::json fields;
+        std::string message;
+    };
+    const auto copied = engine::Templates::Current()->Load("Prefabs/Models/Zombie1");
+    const std::string zombie = copied->file;
+    const int zombieObjects = copied->objects;
+    for (const Case& c : {
+             Case{{{"maxCount", 1001}},
+                  "test pool: /components/0/maxCount: object 'TestPool': field 'maxCount' of SceneAutoRestoreObjectPool: "
+                  "1001 is out of range (0 to 1000)"},
+             Case{{{"initCount", -1}},
+                  "test pool: /components/0/initCount: object 'TestPool': field 'initCount' of "
+                  "SceneAutoRestoreObjectPool: -1 is out of range (0 to 1000)"},
+             Case{{{"template", "Prefabs/Models/Zombie1"}, {"maxCount", 1000}, {"initCount", 1}},
+                  zombie + ": a pool of 1000 copies ('TestPool') would make " + std::to_string(1000 * zombieObjects) +
+                      " objects of " + std::to_string(zombieObjects) + " each; one pool may make 50000"},
+         }) {
+        const size_t before = world->ObjectCount();
+        std::string message = "(made)";
+        try {
+            MakePool(c.fields);
+        } catch (const engine::AssetError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.fields.dump();
+        EXPECT_LE(world->ObjectCount(), before + 1) << "no copies made: " << c.fields.dump();
+    }
+    // The largest shipped pool's size with the same copies is within the limit.
+    EXPECT_NO_THROW(MakePool({{"template", "Prefabs/Models/Zombie1"}, {"maxCount", 32}, {"initCount", 1}}));
 }
