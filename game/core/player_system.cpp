@@ -258,8 +258,19 @@ void PlayerSystem::InitGameData() {
         IsCurrentChallengeLevelCompleted = GetIsCurrentChallengeLevelCompleted();
         RotateDailyMissions();
     }
-    IsGameOver = false;
+    ResetBattle();
+}
+
+void PlayerSystem::ResetBattle() {
+    Weapons.clear();
+    CurrentWeaponType = Define::WeaponType::Handgun;
+    Displacement = 0;
+    NowDistance = 0;
     KillTotalCount = 0;
+    RPGBulletCount = 0;
+    IsDriveCar = false;
+    IsStartGame = false;
+    IsGameOver = false;
 }
 
 void PlayerSystem::RotateDailyMissions() {

@@ -294,6 +294,10 @@ public:
 
     // Where "the present local time" comes from (tests set a clock of their own).
     static inline std::function<LocalDateTime()> Now = [] { return LocalDateTime::Now(); };
+    // The battle that begins starts from here: no weapons carried, the handgun's type, no
+    // distance walked or driven, no kills, no rockets, not driving, not started, not over. The
+    // battle's director calls it when a battle scene starts, and the start-up when the game does.
+    static void ResetBattle();
     // Puts every field back to its process-start value and drops every handler (tests).
     static void ResetForTests();
 

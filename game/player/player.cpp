@@ -114,8 +114,6 @@ void Player::Subscribe(bool on) {
 }
 
 void Player::OnFirstFrame() {
-    PlayerSystem::NowDistance = 0;
-    PlayerSystem::KillTotalCount = 0;
     isCanShoot = false;
     Invoke("CanShoot", 1.0f);
     isCameraFollow = true;

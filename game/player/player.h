@@ -149,49 +149,56 @@ private:
     // the level (said once for each), and the rig goes on with no damage, reach or bullets.
     WeaponLevelReferencePtr LevelRecord(int weaponID, int level) const;
 
+    // ---- player.cpp: the rig on the road (movement, camera, tutorial, set-up) ----
     engine::Ref<Joystick> joystick;
     engine::UiListenerId joystickListener;
     engine::Ref<engine::CharacterController> characterController;
-    engine::Ref<Gun> currentGun;
     std::vector<engine::Ref<Gun>> guns;
     engine::Ref<engine::Transform> finalHouse;
-    engine::Ref<engine::Transform> point;
-    engine::Ref<engine::Image> background;
-    engine::Ref<engine::Image> blood;
     engine::Ref<engine::Transform> finalPoint;
+    engine::Ref<engine::Image> background;
     PlayerReferencePtr playerReference;
-    WeaponReferencePtr weaponReference;
-    float aimTime = Define::MaxNum;
-    float shootTime = Define::MaxNum;
     bool isCameraFollow = false;
-    bool isCanShoot = false;
     float radian = 0;
     bool isPlayUp = false;
-    bool isPlaySettlement = false;
-    engine::Tween pointRotate, pointScale, pointRotateRecover;
-    engine::Tween handgunRotate, handgunRise, handgunRotateRecover, handgunRiseRecover, machineGunRotate,
-        machineGunRotateRecover;
-    // The main camera's local rotation when the battle began; a revive brings it back.
-    glm::quat cameraStartRotation{1, 0, 0, 0};
     float cameraTargetOffsetAngle = 0;
     float cameraCurrentOffsetAngle = 0;
-    float changingGunTime = 0;
     float speedNote = 0;
     float jumpSpeed = 0;
     float gravity = 0;
     bool isJumping = false;
-    engine::Ref<BaseZombie> zombie;
+    float walkTime = 0;
+    bool isGuideMove = false, isGuideShoot = false;
+    bool subscribed = false;
+
+    // ---- player_life.cpp: bites, death, revive, victory ----
+    engine::Ref<engine::Image> blood;
+    bool isPlaySettlement = false;
+    // The main camera's local rotation when the battle began; a revive brings it back.
+    glm::quat cameraStartRotation{1, 0, 0, 0};
+
+    // ---- player_weapons.cpp: the gun in hand, firing, reloading, changing guns ----
+    engine::Ref<Gun> currentGun;
+    engine::Ref<engine::Transform> point;  // the hands and guns; aimed by player_targeting.cpp
+    WeaponReferencePtr weaponReference;
+    float shootTime = Define::MaxNum;
+    bool isCanShoot = false;
+    float changingGunTime = 0;
     bool isShoot = false;
     bool isReloadComplete = true;
     bool isPlayReloadAnimator = false;
     bool isDebarkation = false;
+    engine::Tween handgunRotate, handgunRise, handgunRotateRecover, handgunRiseRecover, machineGunRotate,
+        machineGunRotateRecover;
+    int shots = 0;  // shots fired in this battle (the run summary's)
+
+    // ---- player_targeting.cpp: aiming, damage, buffs ----
+    float aimTime = Define::MaxNum;
+    engine::Ref<BaseZombie> zombie;
+    engine::Tween pointRotate, pointScale, pointRotateRecover;
     float bonusAttackTime = 0, headShotProbabilityTime = 0;
     BuffReferencePtr bonusAttackReference, headShotProbabilityReference;
     bool isBonusAttack = false, isHeadShotProbability = false;
-    float walkTime = 0;
-    bool isGuideMove = false, isGuideShoot = false;
-    int shots = 0;  // shots fired in this battle (the run summary's)
-    bool subscribed = false;
     mutable std::set<std::pair<int, int>> reportedMissingLevels;
 };
 

@@ -107,11 +107,7 @@ void GameManager::OnFirstFrame() {
     SDKManager::GetInstance()->SetAnalytics("start_level" + std::to_string(playedLevel));
     CreatePlayer();
     CreateObjectPools();
-    PlayerSystem::Weapons.clear();
-    PlayerSystem::CurrentWeaponType = Define::WeaponType::Handgun;
-    PlayerSystem::Displacement = 0;
-    PlayerSystem::IsDriveCar = false;
-    PlayerSystem::RPGBulletCount = 0;
+    PlayerSystem::ResetBattle();
     zombies = PlayerSystem::SceneType == Define::SceneType::Special
                   ? ClientData::GetZombies(-1)
                   : ClientData::GetZombies(PlayerSystem::GetReallyLevel(PlayerSystem::CurrentLevel));
