@@ -112,12 +112,21 @@ int main(int argc, char** argv) {
         } else {
             try {
                 summary = app::RunWindowed(runtime, *options);
+            } catch (const engine::AssetError&) {
+                throw;  // the game's data, not the window: headless would fail the same way
+            } catch (const engine::StoreError&) {
+                throw;
             } catch (const std::runtime_error& e) {
                 if (!options->screenshot.empty()) throw;
                 // No window after all (a display that refuses GL): play headless instead.
                 std::fprintf(stderr, "dead-end-road: %s; playing headless\n", e.what());
                 summary = app::RunHeadless(runtime, *options);
             }
+        }
+        // A scene the game asked for and could not have ended the run: told as broken data is.
+        if (const std::string& refused = runtime.GetScenes().Refusal(); !refused.empty()) {
+            if (!options->headless) engine::DesktopWindow::ShowFatalError(refused);
+            return Fail(refused, 2);
         }
         std::cout << summary.dump() << std::endl;
         return 0;

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/register_engine.h"
 #include "game/register_game.h"
+#include "game/scenes/game_manager.h"
 
 namespace app {
 
@@ -22,6 +23,12 @@ Runtime::Runtime(const RuntimeConfig& config)
     world = std::make_unique<engine::World>(seed);
     world->GetSystem<engine::Input>();  // first, so every later system sees this frame's input
     scenes = std::make_unique<engine::SceneManager>(*world, *assets, *templates);
+    // A battle shows its screens, its result among them, on its Canvas: without one it would
+    // play on for ever.
+    scenes->AddRule([](const engine::World& built) -> std::string {
+        if (built.FindComponents<game::GameManager>().empty() || built.Find("Canvas")) return {};
+        return "a battle scene needs its \"Canvas\" (its screens and its result are shown there)";
+    });
     host = std::make_unique<engine::DesktopHost>(*world, dataDir);
     previousHost = engine::PlatformHost::Current();
     engine::PlatformHost::SetCurrent(host.get());

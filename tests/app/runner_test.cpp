@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
 #include <vector>
 #include <unistd.h>
 
@@ -281,4 +283,78 @@ TEST_F(RunnerTest, ACampaignPlaysItsLevelsInOrderThroughTheScreens) {
     auto summary = nlohmann::json::parse(LastLine(run.out));
     EXPECT_EQ(summary["battles_won"], 3);
     EXPECT_GE(summary["analytics"].value("armory_click", 0), 1) << "the coins went to the armory";
+}
+
+namespace {
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+}
+
+void WriteJson(const std::filesystem::path& file, const nlohmann::json& value) {
+    std::ofstream(file, std::ios::trunc) << value.dump(1);
+}
+
+}  // namespace
+
+TEST_F(RunnerTest, ContentThatCannotBePlayedEndsTheRunWithTheFileAndStatusTwo) {
+    struct Case {
+        const char* what;
+        const char* level;  // played with the autopilot from a fresh save
+        std::function<void(const std::filesystem::path& assets)> spoil;
+        std::function<std::string(const std::filesystem::path& assets)> message;
+    };
+    const std::vector<Case> cases = {
+        {"a level's scene is missing", "2", [](const auto& a) { std::filesystem::remove(a / "Scenes" / "2.json"); },
+         [](const auto& a) { return (a / "Scenes").string() + ": there is no scene named '2'"; }},
+        {"a battle scene without its Canvas", "1",
+         [](const auto& a) {
+             nlohmann::json scene = ReadJson(a / "Scenes" / "1.json");
+             auto& objects = scene["objects"];
+             for (size_t i = 0; i < objects.size(); ++i)
+                 if (objects[i].value("template", "") == "Prefabs/Battle/BattleCanvas") objects.erase(i--);
+             WriteJson(a / "Scenes" / "1.json", scene);
+         },
+         [](const auto& a) {
+             return (a / "Scenes" / "1.json").string() + ": a battle scene needs its \"Canvas\"";
+         }},
+        {"a pool whose component is repeated 10,000 times", "1",
+         [](const auto& a) {
+             const auto file = a / "Prefabs" / "ObjectPools" / "Zombie1ObjectPool.json";
+             nlohmann::json pool = ReadJson(file);
+             nlohmann::json many = nlohmann::json::array();
+             for (int i = 0; i < 10'000; ++i) many.push_back(pool["components"][0]);
+             pool["components"] = many;
+             WriteJson(file, pool);
+         },
+         [](const auto& a) {
+             return (a / "Prefabs" / "ObjectPools" / "Zombie1ObjectPool.json").string() +
+                    ": object 'Zombie1ObjectPool': has 10000 components; one object may have 64";
+         }},
+        {"a damaged template the level's scene uses", "1",
+         [](const auto& a) {
+             const auto file = a / "Prefabs" / "Pickups" / "BulletSupply.json";
+             nlohmann::json supply = ReadJson(file);
+             supply["components"].push_back({{"type", "BoxCollider"}, {"size", "huge"}});
+             WriteJson(file, supply);
+         },
+         [](const auto& a) {
+             const size_t added = ReadJson(a / "Prefabs" / "Pickups" / "BulletSupply.json")["components"].size() - 1;
+             return (a / "Scenes" / "1.json").string() + ": in template " +
+                    (a / "Prefabs" / "Pickups" / "BulletSupply.json").string() + ": /components/" +
+                    std::to_string(added) + "/size: ";
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path assets = dataDir / "assets";
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::copy(DER_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        c.spoil(assets);
+        RunResult run = Execute("--headless --autoplay --seed 1 --level " + std::string(c.level) + " --assets " +
+                                assets.string() + " --data-dir " + (dataDir / "save").string());
+        EXPECT_EQ(run.exitCode, 2) << c.what << "\n" << run.out;
+        EXPECT_NE(run.out.find("dead-end-road: " + c.message(assets)), std::string::npos) << c.what << "\n" << run.out;
+    }
 }
