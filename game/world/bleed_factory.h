@@ -4,32 +4,17 @@
 // destroys its pool's copies.
 #pragma once
 
-#include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
-#include "game/pool/scene_auto_restore_object_pool.h"
+#include "game/pool/pool_factory.h"
 #include "game/world/bleed.h"
 
 namespace game {
 
-class BleedFactory final : public engine::Component {
+class BleedFactory final : public PoolFactory<BleedFactory, Bleed> {
 public:
-    // The factory of the present battle; empty before one is made and once it is gone.
-    static inline engine::Ref<BleedFactory> Instance;
-
     // A burst on `zombie` for a hit of Define::HeadShotType `headShotType`; nullptr (logged)
     // when there is no pool on this object.
     Bleed* CreateBleed(engine::Transform& zombie, int headShotType);
-
-    SceneAutoRestoreObjectPool* Pool() const { return pool.Get(); }
-
-protected:
-    void OnCreated() override;
-    void OnDestroyed() override;
-
-private:
-    engine::Ref<SceneAutoRestoreObjectPool> pool;
-    bool reportedNoPool = false;
 };
 
 }  // namespace game
