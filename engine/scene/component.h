@@ -184,7 +184,9 @@ private:
     size_t liveIndex = SIZE_MAX;  // slot in the world's list of created components
     // Slots in the world's lists of components to start and to offer each repeating hook.
     size_t startIndex = SIZE_MAX;
-    size_t hookIndex[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    // The repeating hooks a world offers from lists of their own, in the order of a frame.
+    enum HookList : uint8_t { PhysicsHooks, FrameHooks, AfterUpdateHooks, HookListCount };
+    size_t hookIndex[HookListCount] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
     static constexpr uint8_t PhysicsHook = 1, FrameHook = 2, AfterUpdateHook = 4;
     uint8_t withoutHooks = 0;
     size_t systemSlot = SIZE_MAX;  // slot in the one system list that serves it, if any

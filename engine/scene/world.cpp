@@ -126,7 +126,7 @@ void World::Register(Component* component) {
     live.push_back(component);
     component->startIndex = toStart.size();
     toStart.push_back(component);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < Component::HookListCount; ++k) {
         component->hookIndex[k] = hooked[k].size();
         hooked[k].push_back(component);
     }
@@ -143,7 +143,7 @@ void World::Unregister(Component* component) {
         hookListsHaveHoles = true;
     }
     component->startIndex = SIZE_MAX;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < Component::HookListCount; ++k) {
         size_t& at = component->hookIndex[k];
         if (at < hooked[k].size() && hooked[k][at] == component) {
             hooked[k][at] = nullptr;
@@ -159,7 +159,7 @@ void World::Park(Component* component) {
     if (component->startIndex < toStart.size() && toStart[component->startIndex] == component)
         toStart[component->startIndex] = nullptr;
     component->startIndex = SIZE_MAX;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < Component::HookListCount; ++k) {
         size_t& at = component->hookIndex[k];
         if (at < hooked[k].size() && hooked[k][at] == component) hooked[k][at] = nullptr;
         at = SIZE_MAX;
@@ -174,8 +174,8 @@ void World::Unpark(Component* component) {
         component->startIndex = toStart.size();
         toStart.push_back(component);
     }
-    static constexpr uint8_t flags[3] = {Component::PhysicsHook, Component::FrameHook, Component::AfterUpdateHook};
-    for (int k = 0; k < 3; ++k) {
+    static constexpr uint8_t flags[Component::HookListCount] = {Component::PhysicsHook, Component::FrameHook, Component::AfterUpdateHook};
+    for (int k = 0; k < Component::HookListCount; ++k) {
         if (component->withoutHooks & flags[k]) continue;
         component->hookIndex[k] = hooked[k].size();
         hooked[k].push_back(component);
@@ -194,7 +194,7 @@ void World::CompactHookLists() {
     if (!hookListsHaveHoles) return;
     std::erase(toStart, nullptr);
     for (size_t i = 0; i < toStart.size(); ++i) toStart[i]->startIndex = i;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < Component::HookListCount; ++k) {
         std::erase(hooked[k], nullptr);
         for (size_t i = 0; i < hooked[k].size(); ++i) hooked[k][i]->hookIndex[k] = i;
     }
@@ -225,7 +225,7 @@ void World::RunStartPass() {
 }
 
 template <class Call>
-void World::RunHook(int which, uint8_t flag, Call call) {
+void World::RunHook(Component::HookList which, uint8_t flag, Call call) {
     std::vector<Component*>& list = hooked[which];
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
@@ -279,7 +279,7 @@ void World::RunFrame(double rawSeconds) {
     phase = FramePhase::Physics;
     for (int step = 0; step < steps; ++step) {
         const float dt = clock.fixedDeltaTime;
-        RunHook(0, Component::PhysicsHook, [dt](Component& c) { c.OnPhysicsStep(dt); });
+        RunHook(Component::PhysicsHooks, Component::PhysicsHook, [dt](Component& c) { c.OnPhysicsStep(dt); });
         ForEachSystem([&](WorldSystem& s) { s.OnPhysicsStep(*this, dt); });
         clock.fixedTime += dt;
     }
@@ -288,7 +288,7 @@ void World::RunFrame(double rawSeconds) {
     RunStartPass();
     {
         const float dt = clock.deltaTime;
-        RunHook(1, Component::FrameHook, [dt](Component& c) { c.OnFrame(dt); });
+        RunHook(Component::FrameHooks, Component::FrameHook, [dt](Component& c) { c.OnFrame(dt); });
     }
 
     phase = FramePhase::Animators;
@@ -303,7 +303,7 @@ void World::RunFrame(double rawSeconds) {
 
     phase = FramePhase::AfterUpdate;
     {
-        RunHook(2, Component::AfterUpdateHook, [](Component& c) { c.OnAfterUpdate(); });
+        RunHook(Component::AfterUpdateHooks, Component::AfterUpdateHook, [](Component& c) { c.OnAfterUpdate(); });
     }
 
     phase = FramePhase::UI;

@@ -272,11 +272,11 @@ private:
     // end); null = gone, started, parked, or found without it. A steady frame visits only
     // these, not every mesh and collider of the world nor what is switched off.
     std::vector<Component*> toStart;
-    std::vector<Component*> hooked[3];
+    std::vector<Component*> hooked[Component::HookListCount];
     bool hookListsHaveHoles = false;
-    // Offers hook `which` (0 physics, 1 frame, 2 after-update) to its list.
+    // Offers hook `which` to its list.
     template <class Call>
-    void RunHook(int which, uint8_t flag, Call call);
+    void RunHook(Component::HookList which, uint8_t flag, Call call);
     void CompactHookLists();
     std::vector<Ref<SceneObject>> pendingObjects;
     std::vector<Ref<Component>> pendingComponents;

@@ -24,42 +24,25 @@
 #include "game/player/player.h"
 #include "game/scenes/global.h"
 #include "game/world/zombie_system.h"
+#include "support/app_world_fixture.h"
 
 using game::PlayerSystem;
 
 namespace {
 
-class BattleTest : public ::testing::Test {
+class BattleTest : public testing_support::AppWorldFixture {
 protected:
+    BattleTest() : AppWorldFixture("battle", 11) {}
     void SetUp() override {
-        app::RegisterAllComponents();
-        PlayerSystem::ResetForTests();
-        std::filesystem::remove_all(dataDir);
-        store = std::make_unique<engine::KeyValueStore>(dataDir / "save.db");
+        AppWorldFixture::SetUp();
         PlayerSystem::InitGameData();
         PlayerSystem::CurrentLevel = 1;
         PlayerSystem::IsCompleteGuide = true;
         PlayerSystem::IsCanGuideShoot = true;
         PlayerSystem::IsCanGuideMove = true;
         PlayerSystem::IsCanShoot = true;
-        world.SetScreenSize({540, 960});
         ASSERT_TRUE(scenes.LoadSceneNow("1"));
     }
-    void TearDown() override {
-        scenes.LoadSceneNow("Showcase");
-        game::ZombieSystem::ClearLists();
-        PlayerSystem::ResetForTests();
-        store.reset();
-        std::filesystem::remove_all(dataDir);
-    }
-
-    std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("der-battle-" + std::to_string(::getpid()));
-    std::unique_ptr<engine::KeyValueStore> store;
-    engine::Assets assets{DER_ASSETS_DIR};
-    engine::Templates templates{assets};
-    engine::World world{11};
-    engine::SceneManager scenes{world, assets, templates};
 };
 
 }  // namespace

@@ -20,27 +20,15 @@
 #include "game/player/player.h"
 #include "game/world/car.h"
 #include "game/world/zombie_system.h"
+#include "support/app_world_fixture.h"
 
 using game::PlayerSystem;
 
 namespace {
 
-class CampaignTest : public ::testing::Test {
+class CampaignTest : public testing_support::AppWorldFixture {
 protected:
-    void SetUp() override {
-        app::RegisterAllComponents();
-        PlayerSystem::ResetForTests();
-        std::filesystem::remove_all(dataDir);
-        store = std::make_unique<engine::KeyValueStore>(dataDir / "save.db");
-        world.SetScreenSize({540, 960});
-    }
-    void TearDown() override {
-        scenes.LoadSceneNow("Showcase");
-        game::ZombieSystem::ClearLists();
-        PlayerSystem::ResetForTests();
-        store.reset();
-        std::filesystem::remove_all(dataDir);
-    }
+    CampaignTest() : AppWorldFixture("campaign", 8) {}
     // The level's battle under the main menu, as a later start of the game has it.
     void OpenLevel(int level) {
         PlayerSystem::InitGameData();
@@ -58,14 +46,6 @@ protected:
             world.RunFrame(1.0 / 60);
         }
     }
-
-    std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() / ("der-campaign-" + std::to_string(::getpid()));
-    std::unique_ptr<engine::KeyValueStore> store;
-    engine::Assets assets{DER_ASSETS_DIR};
-    engine::Templates templates{assets};
-    engine::World world{8};
-    engine::SceneManager scenes{world, assets, templates};
 };
 
 }  // namespace
