@@ -27,7 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 
 namespace fuzz {
 

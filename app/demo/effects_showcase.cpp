@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/res/templates.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"

@@ -5,8 +5,8 @@
 // as the battle director does.
 #pragma once
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 

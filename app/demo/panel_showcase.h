@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "game/ui/data_grid.h"
 #include "game/ui/item_render.h"

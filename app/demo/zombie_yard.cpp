@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/res/templates.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "engine/anim/animator_system.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/render/render_world.h"
 #include "engine/res/assets.h"
 #include "engine/scene/component_registry.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/json_glm.h"
 #include "engine/res/assets.h"
-#include "engine/scene/json_glm.h"
 #include "engine/scene/transform.h"
 
 namespace engine {

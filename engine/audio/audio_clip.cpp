@@ -12,7 +12,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

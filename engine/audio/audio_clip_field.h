@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_clip_field.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"

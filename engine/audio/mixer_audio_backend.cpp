@@ -16,7 +16,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

@@ -20,9 +20,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/flat_map.h"
 #include "engine/input/key.h"
 #include "engine/input/pointer_event.h"
-#include "engine/scene/flat_map.h"
 #include "engine/scene/world.h"
 
 union SDL_Event;

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/component_list.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/world.h"
 

@@ -10,7 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_simplify.h"

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/mesh_resource.h"
 #include "engine/render/particle_system.h"

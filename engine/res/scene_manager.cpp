@@ -1,6 +1,6 @@
 #include "engine/res/scene_manager.h"
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"

@@ -6,11 +6,11 @@
 #include <set>
 #include <span>
 
-#include "engine/platform/log.h"
+#include "engine/core/json_glm.h"
+#include "engine/core/json_number.h"
+#include "engine/core/log.h"
 #include "engine/res/assets.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/json_glm.h"
-#include "engine/scene/json_number.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/world.h"

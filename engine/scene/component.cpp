@@ -1,6 +1,6 @@
 #include "engine/scene/component.h"
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"

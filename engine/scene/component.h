@@ -20,7 +20,7 @@
 #include <typeindex>
 #include <utility>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/time/routine.h"
 
 namespace engine {

@@ -25,10 +25,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_glm.h"
+#include "engine/core/json_number.h"
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/json_glm.h"
-#include "engine/scene/json_number.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {

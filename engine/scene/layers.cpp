@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/platform/log.h"
-#include "engine/scene/json_number.h"
+#include "engine/core/json_number.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

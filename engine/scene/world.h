@@ -20,11 +20,11 @@
 
 #include <nlohmann/json_fwd.hpp>  // the summary is made in world.cpp: the JSON library stays out of every user
 
+#include "engine/core/random.h"
 #include "engine/scene/component.h"
-#include "engine/scene/random.h"
+#include "engine/scene/invoker.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/clock.h"
-#include "engine/time/invoker.h"
 #include "engine/time/routine.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

@@ -19,7 +19,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 
 namespace engine {

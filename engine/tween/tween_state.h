@@ -10,8 +10,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/recycling_allocator.h"
-#include "engine/scene/ref.h"
+#include "engine/core/recycling_allocator.h"
+#include "engine/core/ref.h"
 #include "engine/scene/world.h"
 #include "engine/tween/ease.h"
 

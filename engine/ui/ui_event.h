@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {

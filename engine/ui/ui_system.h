@@ -17,9 +17,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ref.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component_list.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_events.h"

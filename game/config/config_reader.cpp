@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/scene/json_number.h"
+#include "engine/core/json_number.h"
 
 namespace game::ServerBase::Config {
 namespace {

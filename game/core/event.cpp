@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 
 namespace game {
 

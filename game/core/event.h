@@ -22,8 +22,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 
 namespace game {
 

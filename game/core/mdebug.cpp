@@ -1,6 +1,6 @@
 #include "game/core/mdebug.h"
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "game/core/player_system.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "engine/platform/host.h"
-#include "engine/platform/log.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"

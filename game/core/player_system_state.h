@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/transform.h"
 #include "game/config/client_weapon.h"
 #include "game/core/carried_weapons.h"

@@ -3,7 +3,7 @@
 // instance, or a new object of that name kept through scene loads when there is none.
 #pragma once
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/config/weapon_reference.h"

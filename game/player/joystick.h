@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/ui_events.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/render/render_components.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/scene_object.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/render/particle_system.h"
 #include "engine/res/templates.h"
 #include "engine/scene/scene_object.h"

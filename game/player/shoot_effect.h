@@ -3,9 +3,9 @@
 // front) shown for a tenth of a second per shot, and the smoke, spark and tracer particles.
 #pragma once
 
+#include "engine/core/ref.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 

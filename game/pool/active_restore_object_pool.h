@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/recycling_allocator.h"
+#include "engine/core/recycling_allocator.h"
 #include "game/pool/auto_restore_object.h"
 #include "game/pool/base_object_pool.h"
 #include "game/pool/i_auto_restore_object.h"

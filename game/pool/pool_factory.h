@@ -5,8 +5,8 @@
 //   class BleedFactory final : public PoolFactory<BleedFactory, Bleed> { … };
 #pragma once
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "game/pool/scene_auto_restore_object_pool.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
 #include "engine/scene/component_registry.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/pool/active_restore_object_pool.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/res/templates.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/pool/i_object_factory.h"

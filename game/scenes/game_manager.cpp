@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/platform/host.h"
-#include "engine/platform/log.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"
 #include "engine/scene/scene_object.h"

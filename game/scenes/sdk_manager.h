@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 // opened through the UI manager; the panel attaches it and calls SetContent on each showing.
 #pragma once
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -16,7 +16,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"

@@ -18,7 +18,7 @@
 // Template "Prefabs/UI/GuidePanel".
 #pragma once
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/tween.h"

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"

@@ -9,7 +9,7 @@
 // (no arguments). Template "Prefabs/UI/SettingsPanel".
 #pragma once
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/ui/controls.h"
 #include "game/ui/button_effect.h"
 #include "game/ui/ui_panel_behaviour.h"

@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/config/mission_reference.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "game/ui/button_effect.h"
 #include "game/ui/ui_panel_behaviour.h"

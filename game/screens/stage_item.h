@@ -11,7 +11,7 @@
 
 #include <array>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"

@@ -6,7 +6,7 @@
 // Template "Prefabs/UI/StoreItem"; its data is a WeaponReference.
 #pragma once
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/config/weapon_reference.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/config/weapon_reference.h"

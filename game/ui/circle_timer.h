@@ -3,8 +3,8 @@
 // window). Every enabling starts it again. Template field: "totalTime".
 #pragma once
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/ui/image.h"
 
 namespace game {

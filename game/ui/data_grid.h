@@ -15,8 +15,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "engine/scene/scene_object.h"
 #include "game/core/mdebug.h"
 

@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/ui/text.h"
 
 namespace game {

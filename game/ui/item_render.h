@@ -5,8 +5,8 @@
 #include <memory>
 #include <typeindex>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 
 namespace game {
 

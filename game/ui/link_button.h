@@ -2,8 +2,8 @@
 // text, so it reads as a link. Nothing calls it in the game; a template may bind it.
 #pragma once
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/ui/text.h"
 
 namespace game {

@@ -14,8 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "game/ui/panel_args.h"
 #include "game/ui/ui_panel_behaviour.h"

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "engine/anim/animator.h"
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 #include "game/ui/panel_args.h"
 

@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "game/config/zombie_reference.h"
 #include "game/core/define.h"
 

@@ -9,9 +9,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/core/ref.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 #include "game/pool/i_auto_restore_checker.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/platform/log.h"
 #include "engine/render/render_components.h"
 #include "engine/res/templates.h"
 #include "engine/scene/scene_object.h"

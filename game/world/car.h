@@ -14,10 +14,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ref.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 #include "game/config/client_weapon.h"
 #include "game/config/weapon_reference.h"

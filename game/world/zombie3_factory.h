@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "game/world/zombie_factory.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
-#include "engine/scene/ref.h"
 #include "game/config/zombie_reference.h"
 #include "game/pool/scene_auto_restore_object_pool.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/anim/animation_clip.h"
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 #include "game/core/event.h"
 #include "game/world/base_zombie.h"
 

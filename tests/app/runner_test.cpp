@@ -211,7 +211,8 @@ TEST_F(RunnerTest, AnAutoplayedScreenshotIsTakenOnceTheBattleIsOver) {
     // and --frames is only a limit.
     const std::filesystem::path shot = dataDir / "shot.png";
     RunResult run =
-        Execute("--scene Main --autoplay --seed 5 --frame-time 0.1 --frames 3000 --screenshot " + shot.string() + DataDir());
+        Execute("--scene Main --autoplay --seed 5 --frame-time 0.1 --frames 3000 --screenshot " + shot.string() + DataDir(),
+                testing_support::WithGl);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto summary = nlohmann::json::parse(LastLine(run.out));
     const std::string state = summary.value("state", "");

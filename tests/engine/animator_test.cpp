@@ -4,7 +4,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/anim/animator.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/render/render_world.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"

@@ -5,7 +5,7 @@
 #include "audio_support.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/scene/flat_map.h"
+#include "engine/core/flat_map.h"
 
 TEST(FlatMapTest, KeepsKeysSortedAndSingle) {
     engine::FlatMap<int, std::string> map;

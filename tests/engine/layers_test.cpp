@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/layers.h"
 
 using engine::Layers;

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/platform/log.h"
 #include "engine/register_engine.h"
 #include "engine/render/mesh_resource.h"
 #include "engine/render/render_components.h"

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/world.h"
 #include "recorder.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "audio_support.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/res/assets.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"

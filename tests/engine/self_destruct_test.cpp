@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ref.h"
 #include "engine/register_engine.h"
 #include "engine/res/templates.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/self_destruct.h"
 #include "engine/scene/world.h"
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <unistd.h>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/store/kv_store.h"
 
 namespace fs = std::filesystem;

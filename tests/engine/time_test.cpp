@@ -1,7 +1,7 @@
 // The clocks, delayed and repeating calls by name, named messages and timed routines.
 #include <gtest/gtest.h>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/world.h"
 
 using engine::Routine;

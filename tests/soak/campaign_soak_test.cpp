@@ -13,7 +13,7 @@
 
 #include "app/autopilot.h"
 #include "app/runtime.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/res/assets.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"

@@ -14,8 +14,10 @@ struct RunResult {
     std::string out;  // stdout and stderr together
 };
 
-inline RunResult Execute(const std::string& args) {
-    const std::string command = std::string(DER_EXECUTABLE) + " " + args + " 2>&1";
+// `environment` goes before the command ("NAME=value …").
+inline RunResult Execute(const std::string& args, const std::string& environment = {}) {
+    const std::string command =
+        (environment.empty() ? "" : environment + " ") + std::string(DER_EXECUTABLE) + " " + args + " 2>&1";
     RunResult run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -28,6 +30,10 @@ inline RunResult Execute(const std::string& args) {
 }
 
 // The last line of what a run printed (the summary of a run that ends well).
+// For a run that draws with GL: Mesa's driver leaves a few bytes behind when it unloads, which
+// the sanitizer build's leak check would take for ours (the render tests switch it off alike).
+inline const std::string WithGl = "ASAN_OPTIONS=detect_leaks=0";
+
 inline std::string LastLine(const std::string& text) {
     std::string trimmed = text;
     while (!trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();

@@ -1,6 +1,6 @@
 # The layering rule, checked on the sources: engine/ never includes a game/ header, game/ never
 # includes SDL, GL, epoxy or SQLite (it sees only engine/), and inside game/ each folder sees
-# only its own floor and the floors below it (listed below).
+# only its own floor and the floors below it, as does each folder of engine/ (listed below).
 #   cmake -DROOT=<source tree> -P tools/check_layers/check_layers.cmake
 # Prints each offending line with its file and fails when there is any.
 if(NOT ROOT)
@@ -36,39 +36,58 @@ set(game_floors config 0 core 0 audio 1 pool 1 ui 1 world 2 player 2 screens 3 s
 #   atlases and draws the daily missions through Global, the process-long manager that owns them.
 set(game_floor_exceptions "game/core/player_system.cpp>game/scenes/global.h")
 
-function(floor_of folder out)
-  list(FIND game_floors "${folder}" at)
+# The same rule inside engine/, where no include runs up either:
+#   0  core                  handles, the flat map, random, allocators, JSON helpers, the log
+#   1  time                  clocks and timed routines
+#   2  scene                 objects, components, the world and its delayed calls
+#   3  input, store, res, tween, physics, audio
+#   4  render
+#   5  ui                    draws through render, reads input
+#   6  anim                  animates transforms, UI rectangles and colours
+#   7  platform              the desktop host: window, events, host services
+set(engine_floors core 0 time 1 scene 2 input 3 store 3 res 3 tween 3 physics 3 audio 3 render 4 ui 5 anim 6
+                  platform 7)
+set(engine_floor_exceptions "")
+
+function(floor_of floors folder out)
+  list(FIND floors "${folder}" at)
   if(at EQUAL -1)
     set(${out} -1 PARENT_SCOPE)
   else()
     math(EXPR next "${at} + 1")
-    list(GET game_floors ${next} floor)
+    list(GET floors ${next} floor)
     set(${out} ${floor} PARENT_SCOPE)
   endif()
 endfunction()
 
-file(GLOB_RECURSE game_sources "${ROOT}/game/*.h" "${ROOT}/game/*.cpp")
-foreach(source IN LISTS game_sources)
-  file(RELATIVE_PATH shown "${ROOT}" "${source}")
-  string(REGEX MATCH "^game/([a-z_]+)/" _ "${shown}")
-  floor_of("${CMAKE_MATCH_1}" own)
-  if(own EQUAL -1)
-    continue()
-  endif()
-  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/[a-z_]+/")
-  foreach(line IN LISTS lines)
-    string(REGEX MATCH "\"(game/([a-z_]+)/[^\"]+)\"" _ "${line}")
-    set(included "${CMAKE_MATCH_1}")
-    floor_of("${CMAKE_MATCH_2}" theirs)
-    if(theirs GREATER own)
-      list(FIND game_floor_exceptions "${shown}>${included}" allowed)
-      if(allowed EQUAL -1)
-        string(STRIP "${line}" line)
-        list(APPEND problems "${shown}: ${line} (a game/ folder sees only its own floor and those below)")
-      endif()
+function(check_floors layer floors exceptions)
+  file(GLOB_RECURSE sources "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH shown "${ROOT}" "${source}")
+    string(REGEX MATCH "^${layer}/([a-z_]+)/" _ "${shown}")
+    floor_of("${floors}" "${CMAKE_MATCH_1}" own)
+    if(own EQUAL -1)
+      continue()
     endif()
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"${layer}/[a-z_]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "\"(${layer}/([a-z_]+)/[^\"]+)\"" _ "${line}")
+      set(included "${CMAKE_MATCH_1}")
+      floor_of("${floors}" "${CMAKE_MATCH_2}" theirs)
+      if(theirs GREATER own)
+        list(FIND exceptions "${shown}>${included}" allowed)
+        if(allowed EQUAL -1)
+          string(STRIP "${line}" line)
+          list(APPEND problems "${shown}: ${line} (a folder of ${layer}/ sees only its own floor and those below)")
+        endif()
+      endif()
+    endforeach()
   endforeach()
-endforeach()
+  set(problems "${problems}" PARENT_SCOPE)
+endfunction()
+
+check_floors(game "${game_floors}" "${game_floor_exceptions}")
+check_floors(engine "${engine_floors}" "${engine_floor_exceptions}")
 
 list(LENGTH problems count)
 if(count GREATER 0)
@@ -77,4 +96,4 @@ if(count GREATER 0)
   endforeach()
   message(FATAL_ERROR "check_layers: ${count} include(s) break the layering of ${ROOT}")
 endif()
-message("check_layers: engine/ and game/ keep to their layers, and game/'s folders to their floors")
+message("check_layers: engine/ and game/ keep to their layers, and their folders to their floors")

@@ -1,7 +1,7 @@
 // The event hub: order, duplicates, changes during a raise, receivers that leave.
 #include <gtest/gtest.h>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/scene/world.h"
 #include "game/core/player_system.h"
 

@@ -12,11 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
+#include "engine/core/ref.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
 #include "engine/res/templates.h"
-#include "engine/scene/ref.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "game/core/define.h"

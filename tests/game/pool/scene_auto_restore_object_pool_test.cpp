@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/register_engine.h"
 #include "engine/render/render_components.h"
 #include "engine/res/templates.h"

@@ -1,7 +1,7 @@
 // The shared sprite atlases and the sprite operations on images and world sprites.
 #include <gtest/gtest.h>
 
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/platform/desktop_host.h"
-#include "engine/platform/log.h"
 #include "game/core/mdebug.h"
 #include "game/scenes/sdk_manager.h"
 #include "support/game_fixture.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/platform/log.h"
 #include "engine/res/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "engine/platform/log.h"
+#include "engine/core/log.h"
 #include "engine/register_engine.h"
 #include "engine/res/assets.h"
 #include "engine/res/templates.h"

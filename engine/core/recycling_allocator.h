@@ -1,4 +1,4 @@
-// engine/scene/recycling_allocator.h — an allocator for objects made and let go many times a
+// engine/core/recycling_allocator.h — an allocator for objects made and let go many times a
 // second (tween states, pool wrappers): with std::allocate_shared, the object and its shared
 // count come from blocks given back by earlier ones of the same type, so once a game has run
 // a while making one allocates nothing. For one thread's objects, as a world's are.

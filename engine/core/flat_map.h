@@ -1,4 +1,4 @@
-// engine/scene/flat_map.h — a small map kept as a sorted list: for the few entries of fingers
+// engine/core/flat_map.h — a small map kept as a sorted list: for the few entries of fingers
 // held or pointers down, where a tree's node per insert would allocate at every touch. Once
 // it has grown to its working size, inserting and erasing allocate nothing. Iterators and
 // references last only until the next insert or erase.

@@ -1,4 +1,4 @@
-// engine/scene/json_glm.h — GLM vectors and quaternions as JSON arrays ([x, y, z], a colour
+// engine/core/json_glm.h — GLM vectors and quaternions as JSON arrays ([x, y, z], a colour
 // as [r, g, b, a]; a quaternion is written as Euler degrees [x, y, z]). Components are read as
 // checked numbers: a float that cannot hold the value, or 2.5 for an int vector, is an error.
 #pragma once
@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/json_number.h"
+#include "engine/core/json_number.h"
 
 namespace nlohmann {
 

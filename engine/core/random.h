@@ -1,4 +1,4 @@
-// engine/scene/random.h — the one seeded generator of a world. Whole numbers exclude the
+// engine/core/random.h — the one seeded generator of a world. Whole numbers exclude the
 // upper bound; floats include both. The mapping is our own, so a seed gives the same
 // sequence on every standard library.
 #pragma once

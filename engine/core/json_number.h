@@ -1,4 +1,4 @@
-// engine/scene/json_number.h — JSON numbers read into C++ number types, checked: an integer or
+// engine/core/json_number.h — JSON numbers read into C++ number types, checked: an integer or
 // enum field takes a whole number within its type's range, a float field a number a float can
 // hold. The library's own conversion casts whatever it finds (2.5 becomes 2, 2147483648 wraps,
 // true becomes 1), which would turn a slip in a template into a wrong game, silently.

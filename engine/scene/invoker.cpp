@@ -1,4 +1,4 @@
-#include "engine/time/invoker.h"
+#include "engine/scene/invoker.h"
 
 #include <algorithm>
 

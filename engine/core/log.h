@@ -1,4 +1,4 @@
-// engine/platform/log.h — the engine's log: one line per message on stderr, with an
+// engine/core/log.h — the engine's log: one line per message on stderr, with an
 // optional capture so tests can read what was logged.
 #pragma once
 

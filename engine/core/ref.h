@@ -1,4 +1,4 @@
-// engine/scene/ref.h — safe references: a handle to a scene object or component that reads
+// engine/core/ref.h — safe references: a handle to a scene object or component that reads
 // as empty once its target has been destroyed. Game code keeps these, never raw pointers,
 // across frames.
 #pragma once

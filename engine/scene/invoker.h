@@ -1,11 +1,11 @@
-// engine/time/invoker.h — delayed and repeating calls of a component's operation by name.
+// engine/scene/invoker.h — delayed and repeating calls of a component's operation by name.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/ref.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
