@@ -247,7 +247,13 @@ void Animator::Step(float dt) {
     const int entered = state;
     if (!current.clip) return;
     const AnimationClip& clip = *current.clip;
-    const float advance = std::max(0.0f, dt * speed * current.speed);
+    // At most a few dozen passes of a looping clip in one step (real clips and speeds make one or
+    // two): an animator sped up beyond reason would loop for ever once a float cannot count the
+    // passes any more. A speed at or below 0, or one that is not a number, holds the state.
+    constexpr float maxPassesPerStep = 64;
+    float advance = dt * speed * current.speed;
+    if (!(advance > 0)) advance = 0;
+    advance = std::min(advance, clip.length * maxPassesPerStep);
     if (ended) return;
 
     float from = stateTime;

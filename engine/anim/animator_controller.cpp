@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/core/json_glm.h"
+#include "engine/core/json_number.h"
 #include "engine/res/assets.h"
 #include "engine/scene/transform.h"
 
@@ -14,6 +15,15 @@ using nlohmann::json;
 
 [[noreturn]] void Fail(const std::string& file, const std::string& what) { throw AssetError(file + ": " + what); }
 
+// A number of the file within [low, high], as a float; `what` names it in the message.
+float Number(const json& value, double low, double high, const std::string& file, const std::string& what) {
+    if (!value.is_number()) Fail(file, what + " must be a number, not " + DescribeJsonValue(value));
+    const double number = value.get<double>();
+    if (!(number >= low && number <= high))
+        Fail(file, what + " is " + value.dump() + ", outside " + json(low).dump() + " to " + json(high).dump());
+    return static_cast<float>(number);
+}
+
 template <class V, class Convert>
 std::vector<AnimationTrack::Key<V>> ReadKeys(const json& keys, const std::string& file, const std::string& where,
                                              Convert convert) {
@@ -22,7 +32,7 @@ std::vector<AnimationTrack::Key<V>> ReadKeys(const json& keys, const std::string
     for (auto& key : keys) {
         if (!key.is_array() || key.size() != 2 || !key[0].is_number())
             Fail(file, where + ": a key must be [time, value]");
-        out.push_back({key[0].get<float>(), convert(key[1])});
+        out.push_back({Number(key[0], -maxClipLength, maxClipLength, file, where + ": a key's time"), convert(key[1])});
     }
     for (size_t i = 1; i < out.size(); ++i)
         if (out[i].time < out[i - 1].time) Fail(file, where + ": keys must be in time order");
@@ -34,8 +44,7 @@ AnimationClipPtr ReadClip(const json& j, const std::string& file) {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) Fail(file, "a clip needs a \"name\"");
     clip->name = j["name"].get<std::string>();
     const std::string where = "clip '" + clip->name + "'";
-    clip->length = j.value("length", 1.0f);
-    if (clip->length <= 0) Fail(file, where + ": the length must be above 0");
+    if (j.contains("length")) clip->length = Number(j["length"], minClipLength, maxClipLength, file, where + ": the length");
     if (j.contains("tracks")) {
         for (auto& t : j["tracks"]) {
             AnimationTrack track;
@@ -65,7 +74,10 @@ AnimationClipPtr ReadClip(const json& j, const std::string& file) {
         for (auto& e : j["events"]) {
             if (!e.contains("function") || !e["function"].is_string())
                 Fail(file, where + ": an event needs a \"function\"");
-            clip->AddEvent({e.value("time", 0.0f), e["function"].get<std::string>(), e.value("argument", "")});
+            const float time =
+                e.contains("time") ? Number(e["time"], -maxClipLength, maxClipLength, file, where + ": an event's time")
+                                   : 0.0f;
+            clip->AddEvent({time, e["function"].get<std::string>(), e.value("argument", "")});
         }
     }
     return clip;
@@ -105,7 +117,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
                 if (!state.clip)
                     Fail(file, "state '" + state.name + "' names no clip '" + s["clip"].get<std::string>() + "'");
             }
-            state.speed = s.value("speed", 1.0f);
+            if (s.contains("speed"))
+                state.speed = Number(s["speed"], -maxStateSpeed, maxStateSpeed, file, "state '" + state.name + "': the speed");
             state.loop = s.value("loop", false);
             controller->states.push_back(std::move(state));
         }

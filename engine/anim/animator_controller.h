@@ -12,6 +12,9 @@
 //                                "anchoredPosition": [[0, [0, -300]], [0.25, [0, 0]]],
 //                                "color": [[0, [1, 1, 1, 1]], [0.25, [1, 0.8, 0.2, 1]]] } ],
 //                  "events": [ { "time": 0.3, "function": "OnShootComplete" } ] } ] }
+// A clip lasts from minClipLength to maxClipLength seconds (1 by default), its key and event
+// times lie within ±maxClipLength, and a state's speed within ±maxStateSpeed (a speed at or
+// below 0 holds the state still).
 // Parameters are triggers. A transition from "Any" is taken from every state. One with a
 // trigger is taken when the trigger is set (and consumes it); one with "atEnd" when the state's
 // clip has played to its end (a looping state never ends).
@@ -29,6 +32,10 @@
 namespace engine {
 
 class Assets;
+
+inline constexpr double minClipLength = 0.001;
+inline constexpr double maxClipLength = 3600;
+inline constexpr double maxStateSpeed = 100;
 
 struct AnimatorState {
     std::string name;

@@ -1,6 +1,8 @@
 // Animation state machines: triggers, clip ends, posing children, events added at run time, UI tracks.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/anim/animator.h"
@@ -93,6 +95,24 @@ TEST_F(AnimatorTest, StateSpeedAndAnimatorSpeedScaleTheClipAndActiveTracksSwitch
     EXPECT_NEAR(animator->StateTime(), 0.5f, 0.02f);
     EXPECT_FALSE(z->Find("Body/Arm")->ActiveSelf()) << "the arm track switches it off at 0.5";
     EXPECT_NEAR(z->Find("Body")->GetTransform().LocalEulerAngles().y, 45.0f, 2.0f);
+}
+
+TEST_F(AnimatorTest, AnAnimatorSpedUpBeyondReasonPlaysAFewDozenPassesAStepAndNoMore) {
+    SceneObject* z = MakeZombie("Z");
+    auto* animator = z->GetComponent<Animator>();
+    animator->SetTrigger("IsWalk");
+    Frames(1);
+    // The walk clip loops with one step event a pass; a float cannot count 1e30 passes.
+    animator->SetSpeed(1e30f);
+    const int before = z->GetComponent<EventCounter>()->steps;
+    Frames(1);
+    const int passes = z->GetComponent<EventCounter>()->steps - before;
+    EXPECT_GE(passes, 1);
+    EXPECT_LE(passes, 65) << "64 whole passes and the start of the next";
+    animator->SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    const float held = animator->StateTime();
+    Frames(1);
+    EXPECT_EQ(animator->StateTime(), held) << "a speed that is not a number holds the state";
 }
 
 TEST_F(AnimatorTest, ACulledAnimatorPosesNothingWhileNoPictureIsDrawnAndCatchesUpOnTheNextDrawnFrame) {
@@ -248,7 +268,12 @@ TEST(AnimatorControllerTest, BrokenControllersNameTheFault) {
                           Case{R"({"states": [{"name": "A"}], "clips": [{"name": "C", "tracks": [{"alpha": [[0, "x"]]}]}]})",
                                "expected a number"},
                           Case{R"({"states": [{"name": "A"}], "clips": [{"name": "C", "tracks": [{"color": [[0, [1, 1, 1]]]}]}]})",
-                               "expected an array of 4 numbers"}}) {
+                               "expected an array of 4 numbers"},
+                          Case{R"({"states": [{"name": "A"}], "clips": [{"name": "C", "length": 1e-30}]})",
+                               "clip 'C': the length is 1e-30, outside 0.001 to 3600.0"},
+                          Case{R"({"states": [{"name": "A"}], "clips": [{"name": "C", "tracks": [{"scale": [[1e300, [1, 1, 1]]]}]}]})",
+                               "a key's time is 1e+300, outside -3600.0 to 3600.0"},
+                          Case{R"({"states": [{"name": "A", "speed": 1e30}]})", "state 'A': the speed is 1e+30, outside"}}) {
         try {
             engine::AnimatorController::FromJson(nlohmann::json::parse(c.json), "Animators/Bad.json");
             ADD_FAILURE() << c.json;
