@@ -16,7 +16,7 @@
 #include "app/runtime.h"
 #include "app/windowed.h"
 #include "engine/core/log.h"
-#include "engine/platform/desktop_window.h"
+#include "engine/host/desktop_window.h"
 #include "engine/res/assets.h"
 #include "game/core/player_system.h"
 #include "game/screens/main_panel.h"

@@ -29,15 +29,10 @@ Runtime::Runtime(const RuntimeConfig& config)
         if (built.FindComponents<game::GameManager>().empty() || built.Find("Canvas")) return {};
         return "a battle scene needs its \"Canvas\" (its screens and its result are shown there)";
     });
-    host = std::make_unique<engine::DesktopHost>(*world, dataDir);
+    host = std::make_unique<engine::DesktopServices>(*world, dataDir);
     previousHost = engine::PlatformHost::Current();
     engine::PlatformHost::SetCurrent(host.get());
     current = this;
-}
-
-std::function<void(const SDL_Event&)> Runtime::EventSink() {
-    engine::Input* input = &world->GetSystem<engine::Input>();
-    return [input](const SDL_Event& event) { input->HandleSdlEvent(event); };
 }
 
 Runtime::~Runtime() {

@@ -8,14 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/desktop_host.h"
+#include "engine/host/desktop_services.h"
 #include "engine/res/assets.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"
 
-union SDL_Event;
 
 namespace app {
 
@@ -39,7 +38,7 @@ public:
     engine::KeyValueStore& GetStore() { return *store; }
     engine::World& GetWorld() { return *world; }
     engine::SceneManager& GetScenes() { return *scenes; }
-    engine::DesktopHost& GetHost() { return *host; }
+    engine::DesktopServices& GetHost() { return *host; }
     const std::filesystem::path& DataDir() const { return dataDir; }
     // The seed of the world's generator: the one given, or the one drawn for this run.
     uint32_t Seed() const { return seed; }
@@ -47,7 +46,7 @@ public:
     static Runtime* Current() { return current; }
 
     // Where the window's events go (the input system).
-    std::function<void(const SDL_Event&)> EventSink();
+
 
 private:
     std::filesystem::path dataDir;
@@ -57,7 +56,7 @@ private:
     std::unique_ptr<engine::KeyValueStore> store;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::SceneManager> scenes;
-    std::unique_ptr<engine::DesktopHost> host;
+    std::unique_ptr<engine::DesktopServices> host;
     engine::PlatformHost* previousHost = nullptr;
     Runtime* previous = nullptr;
     static inline Runtime* current = nullptr;

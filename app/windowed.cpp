@@ -8,9 +8,8 @@
 #include "app/autopilot.h"
 #include "app/frame_pacer.h"
 #include "app/run_summary.h"
-#include "engine/audio/audio_system.h"
+#include "engine/host/desktop_host.h"
 #include "engine/input/input.h"
-#include "engine/platform/desktop_window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_world.h"
 #include "engine/render/texture.h"
@@ -26,25 +25,27 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
     windowOptions.vsync = !shooting;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
-    engine::DesktopWindow window(windowOptions);
+    engine::DesktopHost desktop(windowOptions);
+    engine::Host& host = desktop;
 
     struct Uninstall {
         engine::World& world;
         ~Uninstall() { world.RemoveSystem<engine::GlRenderer>(); }  // before the GL context goes
     } uninstall{world};
-    auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(window.IsGles()));
+    auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(host.IsGles()));
     engine::Input& input = world.GetSystem<engine::Input>();
     input.StopTextInput();  // SDL starts with text input on; input fields turn it on when focused
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    auto followDrawable = [&] {
+        const glm::ivec2 size = host.DrawableSize();
+        world.SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+    };
+    followDrawable();
     // Sound in a real window; screenshots stay silent. Without a device the game plays on mute.
-    if (!shooting) world.GetSystem<engine::AudioSystem>().OpenMixer();
+    if (!shooting) host.OpenAudio(world);
 
     const auto wallStart = std::chrono::steady_clock::now();
     runtime.GetScenes().LoadSceneNow(options.scene);
     const engine::SimulatedClock simulated(options.frameSeconds);
-    const auto sink = runtime.EventSink();
     std::optional<Autopilot> pilot;
     if (options.autoplay) {
         pilot.emplace();
@@ -56,10 +57,12 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
     const bool limited = shooting || options.framesGiven;
     const long long limit = untilOver ? Autopilot::FrameLimit(options) : options.frames;
     auto last = std::chrono::steady_clock::now();
-    for (long long frame = 0; !limited || frame < limit; ++frame) {
-        if (!window.PumpEvents(world, sink)) break;
-        window.DrawableSize(w, h);
-        world.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    long long frame = 0;
+    host.RunFrames([&] {
+        if (limited && frame >= limit) return false;
+        ++frame;
+        if (!host.PumpEvents(world)) return false;
+        followDrawable();
         double dt = simulated.NextFrame();
         if (!shooting) {
             const auto now = std::chrono::steady_clock::now();
@@ -68,14 +71,15 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
         }
         if (pilot) pilot->BeforeFrame(world);
         world.RunFrame(dt);
-        if (world.QuitRequested()) break;
-        if (untilOver && pilot->Finished(world)) break;
-        if (shooting) continue;
-        window.Swap();
+        if (world.QuitRequested()) return false;
+        if (untilOver && pilot->Finished(world)) return false;
+        if (shooting) return true;
+        host.Present();
         // Without vsync (or on a fast display) keep to the target frame rate.
         FramePacer<>::Wait(last, std::chrono::steady_clock::now(), engine::GetRenderWorld(world).targetFrameRate,
                            [](auto due) { std::this_thread::sleep_until(due); });
-    }
+        return true;
+    });
 
     nlohmann::json summary = BuildRunSummary(runtime, wallStart);
     if (shooting) {

@@ -7,7 +7,7 @@
 #include "bench/alloc_counter.h"
 #include "bench/horde_scene.h"
 
-#include "engine/platform/desktop_window.h"
+#include "engine/host/desktop_window.h"
 #include "engine/register_engine.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/res/assets.h"

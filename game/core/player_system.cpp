@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/platform/host.h"
+#include "engine/host/platform_host.h"
 #include "engine/res/assets.h"
 #include "engine/scene/world.h"
 #include "engine/store/kv_store.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/platform/host.h"
+#include "engine/host/platform_host.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"
 #include "engine/scene/scene_object.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/platform/host.h"
+#include "engine/host/platform_host.h"
 #include "engine/res/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"

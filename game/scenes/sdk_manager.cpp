@@ -1,6 +1,6 @@
 #include "game/scenes/sdk_manager.h"
 
-#include "engine/platform/host.h"
+#include "engine/host/platform_host.h"
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
 #include "game/core/mdebug.h"

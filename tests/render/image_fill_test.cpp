@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/platform/desktop_window.h"
+#include "engine/host/desktop_window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"

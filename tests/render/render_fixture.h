@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/platform/desktop_window.h"
+#include "engine/host/desktop_window.h"
 #include "engine/register_engine.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_components.h"

@@ -44,9 +44,9 @@ set(game_floor_exceptions "game/core/player_system.cpp>game/scenes/global.h")
 #   4  render
 #   5  ui                    draws through render, reads input
 #   6  anim                  animates transforms, UI rectangles and colours
-#   7  platform              the desktop host: window, events, host services
+#   7  host                  the machine: window, events, sound device, frame loop, services
 set(engine_floors core 0 time 1 scene 2 input 3 store 3 res 3 tween 3 physics 3 audio 3 render 4 ui 5 anim 6
-                  platform 7)
+                  host 7)
 set(engine_floor_exceptions "")
 
 function(floor_of floors folder out)

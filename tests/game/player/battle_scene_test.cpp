@@ -14,7 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/host.h"
+#include "engine/host/platform_host.h"
 #include "engine/render/render_components.h"
 #include "engine/res/templates.h"
 #include "engine/scene/scene_object.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/platform/desktop_host.h"
+#include "engine/host/desktop_services.h"
 #include "game/core/mdebug.h"
 #include "game/scenes/sdk_manager.h"
 #include "support/game_fixture.h"
@@ -146,7 +146,7 @@ TEST_F(SDKManagerTest, MDebugWritesOnlyWhileDebugIsOn) {
 }
 
 TEST_F(SDKManagerTest, DesktopHostAnswersBannersAndWritesAnalyticsLines) {
-    engine::DesktopHost desktop(*world, dataDir);
+    engine::DesktopServices desktop(*world, dataDir);
     std::filesystem::create_directories(dataDir);
     engine::PlatformHost::SetCurrent(&desktop);
     SDKManager* bridge = SDKManager::GetInstance();

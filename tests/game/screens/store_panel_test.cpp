@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/host/platform_host.h"
 #include "engine/input/input.h"
-#include "engine/platform/host.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -1,4 +1,4 @@
-// engine/platform/desktop_host.h — the host on desktop and in headless runs. It simulates the
+// engine/host/desktop_services.h — the host on desktop and in headless runs. It simulates the
 // advert side so the whole flow runs: a banner request is answered "shown" and later
 // "closed", interstitial and rewarded adverts end after a moment. Analytics events go as JSON
 // lines to analytics.jsonl in the data folder. There is no vibrator.
@@ -8,15 +8,15 @@
 #include <fstream>
 #include <string>
 
-#include "engine/platform/host.h"
+#include "engine/host/platform_host.h"
 
 namespace engine {
 
 class World;
 
-class DesktopHost final : public PlatformHost {
+class DesktopServices final : public PlatformHost {
 public:
-    DesktopHost(World& world, std::filesystem::path dataDir);
+    DesktopServices(World& world, std::filesystem::path dataDir);
 
     // Seconds of game time from a request to the simulated answers.
     static constexpr double bannerShownAfter = 0.5;

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_window.h"
+#include "engine/host/desktop_window.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-// engine/platform/desktop_window.h — the desktop host's window: an SDL window in portrait
+// engine/host/desktop_window.h — the desktop host's window: an SDL window in portrait
 // (540 x 960 unless told), resizable, with a GL 3.3 core context (GLES 3.0 when that is all
 // there is), vsync, and F11 for full screen. Without a display it can draw into SDL's
 // offscreen driver, for screenshots.

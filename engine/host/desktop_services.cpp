@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_host.h"
+#include "engine/host/desktop_services.h"
 
 #include <ctime>
 
@@ -24,16 +24,16 @@ constexpr const char* bridge = "SDKManager";
 
 }  // namespace
 
-DesktopHost::DesktopHost(World& w, std::filesystem::path dataDir)
+DesktopServices::DesktopServices(World& w, std::filesystem::path dataDir)
     : world(w), analyticsFile(std::move(dataDir) / "analytics.jsonl") {}
 
-void DesktopHost::Count(const std::string& group, const std::string& key) {
+void DesktopServices::Count(const std::string& group, const std::string& key) {
     auto& counts = world.Summary()[group];
     if (!counts.is_object()) counts = nlohmann::json::object();
     counts[key] = counts.value(key, 0) + 1;
 }
 
-void DesktopHost::CallActivity(const std::string& method, const std::string&) {
+void DesktopServices::CallActivity(const std::string& method, const std::string&) {
     Count("host_calls", method);
     if (method == "showBannerAd") {
         world.PostMessage(bridge, "OnShowBannerAdFinished", "{}", bannerShownAfter);
@@ -47,11 +47,11 @@ void DesktopHost::CallActivity(const std::string& method, const std::string&) {
     }
 }
 
-void DesktopHost::InitAnalytics() { Count("host_calls", "initAnalytics"); }
-void DesktopHost::ActivateAppEvents() { Count("host_calls", "activateAppEvents"); }
-void DesktopHost::LogAppEvent(const std::string& name) { Count("app_events", name); }
+void DesktopServices::InitAnalytics() { Count("host_calls", "initAnalytics"); }
+void DesktopServices::ActivateAppEvents() { Count("host_calls", "activateAppEvents"); }
+void DesktopServices::LogAppEvent(const std::string& name) { Count("app_events", name); }
 
-void DesktopHost::LogDesignEvent(const std::string& name, double value) {
+void DesktopServices::LogDesignEvent(const std::string& name, double value) {
     Count("analytics", name);
     const nlohmann::json line = {{"name", name}, {"value", value}, {"time", LocalTimeText()}};
     std::ofstream out(analyticsFile, std::ios::app);
@@ -62,7 +62,7 @@ void DesktopHost::LogDesignEvent(const std::string& name, double value) {
     out << line.dump() << '\n';
 }
 
-void DesktopHost::Vibrate(long long milliseconds) { Count("vibrations", std::to_string(milliseconds)); }
-void DesktopHost::VibrateDefault() { Count("vibrations", "default"); }
+void DesktopServices::Vibrate(long long milliseconds) { Count("vibrations", std::to_string(milliseconds)); }
+void DesktopServices::VibrateDefault() { Count("vibrations", "default"); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-// engine/platform/host.h — the services of the device the game runs on: the host activity
+// engine/host/platform_host.h — the services of the device the game runs on: the host activity
 // that shows adverts, the analytics and social event logs, the vibrator. On desktop a
-// simulated host stands in (engine/platform/desktop_host.h); on Android the activity answers
+// simulated host stands in (engine/host/desktop_services.h); on Android the activity answers
 // through JNI. The game's bridge is the only caller.
 #pragma once
 
