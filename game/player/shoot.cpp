@@ -13,13 +13,18 @@ void Shoot::OnPointerDown(engine::PointerEventData& event) {
     if (event.pointerId < -1) return;
     pointDownPositionX = event.position.x;
     if (pointDownPositionX < HalfScreenWidth()) return;
+    if (firingCount < firing.size()) firing[firingCount++] = event.pointerId;
     PlayerSystem::OnShoot(true);
 }
 
 void Shoot::OnPointerUp(engine::PointerEventData& event) {
     if (event.pointerId < -1) return;
-    if (pointDownPositionX < HalfScreenWidth()) return;
-    PlayerSystem::OnShoot(false);
+    for (size_t i = 0; i < firingCount; ++i) {
+        if (firing[i] != event.pointerId) continue;
+        firing[i] = firing[--firingCount];
+        PlayerSystem::OnShoot(false);
+        return;
+    }
 }
 
 void Shoot::OnFrame(float) {

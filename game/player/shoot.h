@@ -7,6 +7,9 @@
 // on and leaves Space to the HUD's main fire area.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "engine/scene/component.h"
 #include "engine/ui/ui_events.h"
 
@@ -29,6 +32,10 @@ protected:
 private:
     float HalfScreenWidth() const;
     bool keyFiring = false;
+    // The fingers (and the mouse) whose press fired here and are still down: only their release
+    // stops, so another finger pressing or lifting beside them on the stick changes nothing.
+    std::array<int, 10> firing{};
+    size_t firingCount = 0;
 };
 
 }  // namespace game

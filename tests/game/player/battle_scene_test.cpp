@@ -235,6 +235,24 @@ TEST_F(BattleSceneTest, APressOnTheLineBetweenTheHalvesTakesBothTheStickAndTheFi
     EXPECT_EQ(shots.presses, (std::vector<bool>{true, false, true, false}));
 }
 
+TEST_F(BattleSceneTest, AFingerOnTheLineStopsFiringWhenItLiftsWhateverAnotherFingerDoes) {
+    ASSERT_TRUE(OpenBattle());
+    ClearRoad();
+    PlayerSystem::EventShoot.Subscribe(&shots, &Shots::PlayerSystem_EventShoot);
+    engine::Input& input = world->GetSystem<engine::Input>();
+    const glm::vec2 line(270, 600), left(100, 700);
+    input.InjectPointer(PointerEvent::Kind::Down, 0, line);  // fires, and takes the stick
+    Frames(1);
+    input.InjectPointer(PointerEvent::Kind::Down, 1, left);  // a second finger on the stick
+    Frames(1);
+    input.InjectPointer(PointerEvent::Kind::Up, 0, line);
+    Frames(1);
+    EXPECT_EQ(shots.presses, (std::vector<bool>{true, false})) << "the firing finger's release stops the gun";
+    input.InjectPointer(PointerEvent::Kind::Up, 1, left);
+    Frames(1);
+    EXPECT_EQ(shots.presses, (std::vector<bool>{true, false})) << "the stick's finger never fired";
+}
+
 TEST_F(BattleSceneTest, AChallengeStartsAndFinishesUnderItsOwnNumber) {
     AnalyticsHost host;
     engine::PlatformHost::SetCurrent(&host);
