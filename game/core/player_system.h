@@ -122,6 +122,7 @@ public:
     static inline Event<>& EventCompleteGuideUpgradeGun = events.EventCompleteGuideUpgradeGun;
     static inline Event<>& EventRevive = events.EventRevive;
     static inline Event<bool>& EventBattleOver = events.EventBattleOver;
+    static inline Event<int, int>& EventRefreshHp = events.EventRefreshHp;
 
     static void OnRefreshDistance(float distance) { EventRefreshDistance.Raise(distance); }
     static void OnRefreshAttacked(int attack) { EventRefreshAttacked.Raise(attack); }
@@ -159,6 +160,7 @@ public:
     static void OnCompleteGuideUpgradeGun() { EventCompleteGuideUpgradeGun.Raise(); }
     static void OnRevive() { EventRevive.Raise(); }
     static void OnBattleOver(bool won) { EventBattleOver.Raise(won); }
+    static void OnRefreshHp(int hp, int fullHp) { EventRefreshHp.Raise(hp, fullHp); }
 
     // The highest level a save may hold: far past any campaign, and low enough that the level
     // arithmetic (the next level, the mission it maps to) never overflows.

@@ -106,6 +106,9 @@ struct PlayerSystemEvents {
     // played (false) or a second after it reached the house (true), Car when it reaches the house
     // (true). Heard by GameManager, which opens the result screen; gameplay never opens screens.
     Event<bool> EventBattleOver;
+    // (int hp, int fullHp) — Player whenever its hit points change: when its battle starts, on
+    // each bite, on a revive. Heard by GamePanel (the health bar, the hurt flash, the heartbeat).
+    Event<int, int> EventRefreshHp;
 };
 
 }  // namespace game

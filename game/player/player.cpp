@@ -120,6 +120,7 @@ void Player::OnFirstFrame() {
     if (engine::Camera* camera = MainCamera()) cameraStartRotation = camera->GetTransform().LocalRotation();
     playerReference = GlobalConfig::GetPlayerReference();
     if (playerReference) currentHp = playerReference->Hp;
+    PlayerSystem::OnRefreshHp(currentHp, FullHp());
     RefreshDistance();
     if (finalHouse) PlayerSystem::AllDistance = finalHouse->Position().z;
     InitGun();

@@ -42,6 +42,8 @@ struct ClientWeapon;
 class Player : public engine::Component {
 public:
     int GetCurrentHp() const { return currentHp; }
+    // The hit points the rig starts a battle with (the player table's).
+    int FullHp() const;
     // Where a scene without a battle (a test, the zombie yard) sets the hit points.
     void SetCurrentHp(int hp) { currentHp = hp; }
 

@@ -34,10 +34,14 @@ constexpr float LevelRollTime = 0.5f;
 
 }  // namespace
 
+int Player::FullHp() const { return playerReference ? playerReference->Hp : currentHp; }
+
 void Player::PlayerSystem_EventRefreshAttacked(int attack) {
+    const int before = currentHp;
     currentHp -= attack;
+    if (currentHp < 0) currentHp = 0;
+    if (currentHp != before) PlayerSystem::OnRefreshHp(currentHp, FullHp());
     if (currentHp > 0) return;
-    currentHp = 0;
     isShoot = false;
     if (currentGun) currentGun->SetAnimator(Define::GunState::Down);
     AudioManager::GetInstance()->SoundPlay(Define::Audio::ZombieTear);
@@ -99,6 +103,7 @@ void Player::Fail() {
 
 void Player::PlayerSystem_EventRevive() {
     if (playerReference) currentHp = playerReference->Hp;
+    PlayerSystem::OnRefreshHp(currentHp, FullHp());
     // The camera looks as it did when the battle began (the scene tilts it down at the road); the
     // follow puts it back behind the rig.
     if (engine::Camera* camera = MainCamera()) camera->GetTransform().SetLocalRotation(cameraStartRotation);

@@ -12,11 +12,19 @@
 #include "game/core/mdebug.h"
 #include "game/core/player_system.h"
 #include "game/scenes/global.h"
+#include "game/scenes/sdk_manager.h"
 #include "game/ui/find_control.h"
 #include "game/ui/shake_ui_object.h"
 
 namespace game {
 namespace {
+
+// A bite's red at the screen's edges: from its least at full health to its most near death,
+// fading out over HurtFlashTime; and a short buzz where the device can.
+constexpr float HurtFlashLeast = 0.35f;
+constexpr float HurtFlashMost = 0.95f;
+constexpr float HurtFlashTime = 0.45f;
+constexpr long long BiteVibration = 60;
 
 constexpr const char* BulletShadowTemplate = "Prefabs/UI/BulletShadow";
 constexpr float HandStepSeconds = 1;
@@ -45,6 +53,8 @@ void GamePanel::OnAwake() {
     bulletsTrans = FindTransform(self, "Bullet/Bullets");
     killCount = FindControl<engine::Text>(self, "KillCount/Text", ClassName);
     oilMass = FindControl<engine::Slider>(self, "OilMass", ClassName);
+    health = FindControl<engine::Slider>(self, "Health/Bar", ClassName);
+    hurtFlash = FindControl<engine::Image>(self, "HurtFlash", ClassName);
     mission = FindControl<engine::Text>(self, "Mission", ClassName);
     currentLevel = FindControl<engine::Text>(self, "CurrentLevel/Text", ClassName);
     nextLevel = FindControl<engine::Text>(self, "NextLevel/Text", ClassName);
@@ -116,6 +126,7 @@ void GamePanel::OnRegEvent() {
     PlayerSystem::EventRefreshMission.Subscribe(this, &GamePanel::PlayerSystem_EventRefreshMission);
     PlayerSystem::EventShowGuide.Subscribe(this, &GamePanel::PlayerSystem_EventShowGuide);
     PlayerSystem::EventSupplementRPGBullet.Subscribe(this, &GamePanel::PlayerSystem_EventSupplementRPGBullet);
+    PlayerSystem::EventRefreshHp.Subscribe(this, &GamePanel::PlayerSystem_EventRefreshHp);
 }
 
 void GamePanel::OnUnregEvent() {
@@ -130,6 +141,22 @@ void GamePanel::OnUnregEvent() {
     PlayerSystem::EventRefreshMission.Unsubscribe(this, &GamePanel::PlayerSystem_EventRefreshMission);
     PlayerSystem::EventShowGuide.Unsubscribe(this, &GamePanel::PlayerSystem_EventShowGuide);
     PlayerSystem::EventSupplementRPGBullet.Unsubscribe(this, &GamePanel::PlayerSystem_EventSupplementRPGBullet);
+    PlayerSystem::EventRefreshHp.Unsubscribe(this, &GamePanel::PlayerSystem_EventRefreshHp);
+}
+
+void GamePanel::PlayerSystem_EventRefreshHp(int hp, int fullHp) {
+    const float share = fullHp > 0 ? std::clamp(static_cast<float>(hp) / static_cast<float>(fullHp), 0.0f, 1.0f) : 0.0f;
+    if (engine::Slider* bar = health.Get()) bar->SetValueWithoutNotify(share);
+    const bool hurt = shownHp >= 0 && hp < shownHp;
+    shownHp = hp;
+    if (!hurt) return;
+    if (engine::Image* flash = hurtFlash.Get()) {
+        hurtFade.Kill();
+        flash->SetColor({1, 1, 1, HurtFlashLeast + (HurtFlashMost - HurtFlashLeast) * (1 - share)});
+        hurtFade = engine::tween::ColorOf(*flash, {1, 1, 1, 0}, HurtFlashTime);
+        hurtFade.SetOwner(*this);
+    }
+    SDKManager::GetInstance()->VibrateOnce(BiteVibration);
 }
 
 // ---- what the battle reports ----

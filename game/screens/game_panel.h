@@ -41,6 +41,11 @@ public:
     engine::Ref<engine::Transform> bulletsTrans;
     engine::Ref<engine::Text> killCount;
     engine::Ref<engine::Slider> oilMass;
+    // The rig's hit points, and the red at the screen's edges that a bite flashes.
+    engine::Ref<engine::Slider> health;
+    engine::Ref<engine::Image> hurtFlash;
+    engine::Tween hurtFade;
+    int shownHp = -1;
     engine::Ref<engine::Text> mission;
     engine::Ref<engine::Text> currentLevel;
     engine::Ref<engine::Text> nextLevel;
@@ -90,6 +95,9 @@ private:
     void PlayerSystem_EventRefreshMission(int level);
     void PlayerSystem_EventShowGuide(Define::GuideType step);
     void PlayerSystem_EventSupplementRPGBullet();
+    // The health bar follows the hit points; a loss flashes the screen's edges, stronger the
+    // lower health falls, and shakes the phone.
+    void PlayerSystem_EventRefreshHp(int hp, int fullHp);
 
     void RefreshBulletText();
     void RunRocketCountdown(float deltaSeconds);

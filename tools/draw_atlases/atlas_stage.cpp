@@ -165,6 +165,16 @@ void JerryCan(Canvas& c) {
     c.Fill(TopBand(body, 3), RedLight);
 }
 
+void Heart(Canvas& c) {
+    const float w = static_cast<float>(c.Width());
+    const float r = w * 0.22f;
+    const Shape heart = Union({Circle({w * 0.31f, w * 0.36f}, r), Circle({w * 0.69f, w * 0.36f}, r),
+                               RoundPolygon({{w * 0.1f, w * 0.42f}, {w * 0.9f, w * 0.42f}, {w * 0.5f, w * 0.9f}}, 4)});
+    c.FillOutlined(heart, Red, 3.5f);
+    c.Fill(BottomBand(heart, 7), RedDark);
+    c.Fill(Circle({w * 0.3f, w * 0.32f}, w * 0.07f), RedLight);
+}
+
 void SwipeArrows(Canvas& c) {
     const float w = static_cast<float>(c.Width());
     const float h = static_cast<float>(c.Height());
@@ -214,6 +224,9 @@ AtlasRecipe StageAtlas(const Font& font) {
     s.push_back(Sprite("Fuel_Fill", 64, 32, "toxic-green fill of the fuel gauge",
                        [](Canvas& c) { TrackFill(c, kit::kGreen); }, Uniform(14)));
     s.push_back(Sprite("Icon_Fuel", 72, 72, "red jerrycan: fuel", JerryCan));
+    s.push_back(Sprite("Health_Fill", 64, 32, "red fill of the health bar",
+                       [](Canvas& c) { TrackFill(c, kit::kRed); }, Uniform(14)));
+    s.push_back(Sprite("Icon_Heart", 72, 72, "red heart: the player's health", Heart));
     s.push_back(Sprite("Icon_Zombie", 72, 72, "toxic-green zombie head: the kill counter",
                        [](Canvas& c) { kit::ZombieHead(c, c.Centre(), 72, 3.5f); }));
     s.push_back(Sprite("LevelCircle_Current", 80, 80, "orange badge behind the current level's number",

@@ -19,6 +19,8 @@
 #include "engine/res/templates.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "game/config/client_weapon.h"
 #include "game/config/global_config.h"
 #include "game/core/player_system.h"
@@ -288,4 +290,17 @@ TEST_F(BattleSceneTest, GameplayReportsTheEndAndTheDirectorOpensTheResultScreen)
     EXPECT_TRUE(world->Find("Canvas/SettlementPanel/MissionFailed")->ActiveInHierarchy());
     EXPECT_NE(std::find(host.events.begin(), host.events.end(), "death_level-2"), host.events.end())
         << "under the challenge's own number";
+}
+
+TEST_F(BattleSceneTest, ABiteLowersTheHealthBarByItsDamage) {
+    ASSERT_TRUE(OpenBattle());
+    ClearRoad();
+    auto* bar = world->Find<engine::Slider>("Canvas/GamePanel/Health/Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->GetValue(), 1.0f);
+    const int full = rig->FullHp();
+    PlayerSystem::OnRefreshAttacked(full / 4);
+    Frames(1);
+    EXPECT_NEAR(bar->GetValue(), static_cast<float>(full - full / 4) / full, 1e-5);
+    EXPECT_GT(world->Find<engine::Image>("Canvas/GamePanel/HurtFlash")->GetColor().a, 0.3f);
 }

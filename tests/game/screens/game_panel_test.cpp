@@ -255,3 +255,25 @@ TEST_F(GamePanelTest, TheHandsOfTheHintsLoop) {
     Frames(2);
     EXPECT_NEAR(hand.LocalPosition().y, top, 10) << "each pass starts again from the top";
 }
+
+TEST_F(GamePanelTest, TheHealthBarFollowsTheBitesAndEachBiteFlashesRedStrongerAsHealthFalls) {
+    auto* bar = Child("Health/Bar").GetComponent<engine::Slider>();
+    auto* flash = Child("HurtFlash").GetComponent<engine::Image>();
+    ASSERT_TRUE(bar && flash);
+    EXPECT_TRUE(Shown("Health")) << "the health bar is part of the HUD";
+    PlayerSystem::OnRefreshHp(100, 100);  // the battle starts: no flash
+    EXPECT_FLOAT_EQ(bar->GetValue(), 1.0f);
+    EXPECT_FLOAT_EQ(flash->GetColor().a, 0.0f);
+
+    PlayerSystem::OnRefreshHp(88, 100);  // a bite of 12
+    EXPECT_NEAR(bar->GetValue(), 0.88f, 1e-5);
+    const float light = flash->GetColor().a;
+    EXPECT_GT(light, 0.3f);
+    Frames(40);
+    EXPECT_FLOAT_EQ(flash->GetColor().a, 0.0f) << "the flash fades";
+
+    PlayerSystem::OnRefreshHp(20, 100);
+    EXPECT_GT(flash->GetColor().a, light) << "stronger when health is low";
+    PlayerSystem::OnRefreshHp(100, 100);  // a revive: the bar is full again, and no flash comes of it
+    EXPECT_FLOAT_EQ(bar->GetValue(), 1.0f);
+}
