@@ -44,6 +44,9 @@ const std::vector<ClipRecipe>& AllClips() {
         {"Dagger", ClipKind::OneShot, -6.0, Dagger},
         {"DaggerShow", ClipKind::OneShot, -6.0, DaggerShow},
         {"button", ClipKind::OneShot, -9.0, Button},
+        // Music sits under everything: the loudest effect stays on top of it.
+        {"MenuTheme", ClipKind::Music, -9.0, MenuTheme},
+        {"BattleLoop", ClipKind::Music, -8.0, BattleLoop},
     };
     return clips;
 }
@@ -52,6 +55,9 @@ std::vector<std::uint8_t> RenderWav(const ClipRecipe& clip) {
     Rng rng(SeedFromName(clip.name));
     try {
         Buffer raw = clip.build(rng);
+        if (clip.kind == ClipKind::Music) {
+            return EncodeImaAdpcmWav(FinishLoop(std::move(raw), clip.peakDecibels), kMusicRate);
+        }
         const std::vector<std::int16_t> samples = clip.kind == ClipKind::Loop
                                                       ? FinishLoop(std::move(raw), clip.peakDecibels)
                                                       : FinishOneShot(std::move(raw), clip.peakDecibels);

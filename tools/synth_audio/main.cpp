@@ -50,8 +50,7 @@ int WriteAll(const fs::path& directory) {
             std::cerr << "synth_audio: cannot write " << path.string() << "\n";
             return 1;
         }
-        const double seconds = static_cast<double>((wav.size() - 44) / 2) / synth::kSampleRate;
-        std::printf("%-24s %6.2f s %9zu bytes\n", FileNameOf(clip).c_str(), seconds, wav.size());
+        std::printf("%-24s %9zu bytes\n", FileNameOf(clip).c_str(), wav.size());
         totalBytes += wav.size();
     }
     std::printf("%zu clips, %zu bytes, in %s\n", synth::AllClips().size(), totalBytes,

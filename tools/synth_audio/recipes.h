@@ -47,4 +47,9 @@ Buffer BulletSupply(Rng& rng);
 Buffer Buff(Rng& rng);
 Buffer Button(Rng& rng);
 
+// Music (music_recipes.cpp): minute-long loops at kMusicRate, each a whole number of ADPCM
+// blocks.
+Buffer MenuTheme(Rng& rng);
+Buffer BattleLoop(Rng& rng);
+
 }  // namespace synth::recipes
