@@ -4,6 +4,7 @@
 #include "engine/scene/layers.h"
 #include "game/core/define.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/game_music.h"
 #include "game/player/gun.h"
 #include "game/player/joystick.h"
 #include "game/player/player.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
     registry.Register<SDKManager>("SDKManager");
     registry.Register<Global>("Global");
     registry.Register<AudioManager>("AudioManager");
+    registry.Register<GameMusic>("GameMusic");
     registry.Register<Player>("Player").Field("currentHp", &Player::currentHp);
     registry.Register<Gun>("Gun");
     registry.Register<ShootEffect>("ShootEffect");

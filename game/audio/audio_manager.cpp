@@ -1,5 +1,7 @@
 #include "game/audio/audio_manager.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_clips.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -59,14 +61,15 @@ void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::option
     }
     if (!isLoop) playing.push_back({engine::Ref<engine::SceneObject>(sound), GetWorld().Time() + clip->Length() * timeScale});
     source->pitch = 1;
-    source->volume = volume;
+    source->volume = volume * soundVolume;
     source->clip = clip;
     source->loop = isLoop;
     source->Play();
     lastAudioSource = engine::Ref<engine::AudioSource>(source);
 }
 
-void AudioManager::OnFrame(float) {
+void AudioManager::OnFrame(float deltaSeconds) {
+    if (!leaving.empty()) FadeLeaving(deltaSeconds);
     if (playing.empty()) return;
     const double now = GetWorld().Time();
     // A small tolerance keeps float sums of frame times from missing a clip's end by a hair.
@@ -83,6 +86,62 @@ void AudioManager::OnFrame(float) {
 }
 
 void AudioManager::OnDisabled() { playing.clear(); }
+
+void AudioManager::FadeLeaving(float deltaSeconds) {
+    for (size_t i = 0; i < leaving.size();) {
+        Leaving& track = leaving[i];
+        track.level -= deltaSeconds;
+        engine::AudioSource* source = track.source.Get();
+        if (source && track.level > 0) {
+            source->volume = MusicLevel(track.level);
+            ++i;
+            continue;
+        }
+        if (source && !source->Object().IsDestroying()) GetWorld().Destroy(&source->Object());
+        leaving[i] = leaving.back();
+        leaving.pop_back();
+    }
+}
+
+void AudioManager::BGMChange(std::string_view bgmName) {
+    engine::AudioSource* old = bgmAudioSource.Get();
+    if (old && old->clip && old->clip->Name() == bgmName) return;
+    engine::AudioClipPtr clip = GetAudioClip(bgmName);
+    if (old) {
+        // A paused track (Music off) has nothing to fade.
+        if (old->IsPaused() || PlayerSystem::Volume <= 0)
+            GetWorld().Destroy(&old->Object());
+        else
+            leaving.push_back({bgmAudioSource, PlayerSystem::Volume});
+        bgmAudioSource.Reset();
+    }
+    PlayerSystem::Volume = 0;
+    if (!clip) return;
+    isPlay = true;
+    // Only the music's own fades go: the sound effects keep their ends.
+    for (const char* fade : {"PlayBGMAudioClip", "PauseBGM", "StopBGM", "ReplayBGM"}) StopRoutine(fade);
+    StartRoutine(PlayBGMAudioClip(clip, true, "LoopSound"), "PlayBGMAudioClip");
+}
+
+void AudioManager::SetSoundVolume(float volume) {
+    soundVolume = std::clamp(volume, 0.0f, 1.0f);
+    // Every effect plays at full volume, so those under way simply take the new one.
+    engine::SceneObject& self = Object();
+    for (size_t i = 0; i < self.ChildCount(); ++i) {
+        engine::SceneObject* child = self.Child(i);
+        auto* source = child->GetComponent<engine::AudioSource>();
+        if (!source || !child->ActiveSelf() || source == bgmAudioSource.Get()) continue;
+        if (std::any_of(leaving.begin(), leaving.end(), [&](const Leaving& l) { return l.source.Get() == source; })) continue;
+        source->volume = soundVolume;
+    }
+}
+
+void AudioManager::SetMusicVolume(float volume) {
+    musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (engine::AudioSource* source = bgmAudioSource.Get()) source->volume = MusicLevel(PlayerSystem::Volume);
+    for (const Leaving& track : leaving)
+        if (engine::AudioSource* source = track.source.Get()) source->volume = MusicLevel(track.level);
+}
 
 void AudioManager::PutAway(engine::SceneObject& sound) {
     if (auto* source = sound.GetComponent<engine::AudioSource>()) source->Stop();
@@ -141,7 +200,7 @@ engine::Routine AudioManager::PlayBGMAudioClip(engine::AudioClipPtr clip, bool i
     source->clip = clip;
     source->loop = isloop;
     source->pitch = 1;
-    source->volume = PlayerSystem::Volume;
+    source->volume = MusicLevel(PlayerSystem::Volume);
     source->Play();
     bgmAudioSource = engine::Ref<engine::AudioSource>(source);
     if (PlayerSystem::IsMusicOff) {
@@ -151,10 +210,11 @@ engine::Routine AudioManager::PlayBGMAudioClip(engine::AudioClipPtr clip, bool i
     engine::Ref<engine::AudioSource> held = bgmAudioSource;
     while (PlayerSystem::Volume <= 1) {
         PlayerSystem::Volume += GetWorld().DeltaTime();
-        if (held) held->volume = PlayerSystem::Volume;
+        if (held) held->volume = MusicLevel(PlayerSystem::Volume);
         co_await engine::WaitFrame{};
     }
     PlayerSystem::Volume = 1;
+    if (held) held->volume = MusicLevel(1);
 }
 
 void AudioManager::BGMPause() {
@@ -168,7 +228,7 @@ engine::Routine AudioManager::FadeOut(engine::Ref<engine::AudioSource> source) {
     // Down at 1 a second; music wanted again (isPlay) cuts the fade short.
     while (PlayerSystem::Volume > 0 && !isPlay) {
         PlayerSystem::Volume -= GetWorld().DeltaTime();
-        if (source) source->volume = PlayerSystem::Volume;
+        if (source) source->volume = MusicLevel(PlayerSystem::Volume);
         co_await engine::WaitFrame{};
     }
     PlayerSystem::Volume = 0;
@@ -208,10 +268,11 @@ engine::Routine AudioManager::ReplayBGM() {
     if (source) source->UnPause();
     while (PlayerSystem::Volume <= 1 && isPlay) {
         PlayerSystem::Volume += GetWorld().DeltaTime();
-        if (source) source->volume = PlayerSystem::Volume;
+        if (source) source->volume = MusicLevel(PlayerSystem::Volume);
         co_await engine::WaitFrame{};
     }
     PlayerSystem::Volume = 1;
+    if (source && isPlay) source->volume = MusicLevel(1);
 }
 
 void AudioManager::BGMSetVolume(float volume) {

@@ -3,6 +3,10 @@
 // it, which goes when its clip has played out: switched off and kept for the next sound, so a
 // battle's gunfire makes no new objects. The music plays on a child that stays and fades in,
 // out to a pause or a stop, and in again. All fades are timed routines of the manager.
+//
+// BGMChange crossfades from one track to the next (the menus' theme to the battle's loop).
+// The player's two volume sliders scale everything on top of the fades: sound effects by
+// SetSoundVolume, the music by SetMusicVolume, both applied to what is playing at once.
 #pragma once
 
 #include <map>
@@ -41,6 +45,15 @@ public:
     void BGMReplay();
     void BGMSetVolume(float volume);
     std::string GetBGMName() const;
+    // Another track in place of the one playing: the old one fades out over a second while the
+    // new one fades in (started paused while the Music switch is off). The track already
+    // playing is left as it is.
+    void BGMChange(std::string_view bgmName);
+    // The player's volumes, 0 to 1 (clamped).
+    void SetSoundVolume(float volume);
+    void SetMusicVolume(float volume);
+    float GetSoundVolume() const { return soundVolume; }
+    float GetMusicVolume() const { return musicVolume; }
 
     engine::Ref<engine::AudioSource> bgmAudioSource;
     engine::Ref<engine::AudioSource> lastAudioSource;
@@ -78,6 +91,17 @@ private:
     };
     std::vector<Playing> playing;
     std::vector<engine::Ref<engine::SceneObject>> spare;  // put-away sound objects
+    // Tracks replaced by BGMChange, fading out on the frame clock whatever the routines do.
+    struct Leaving {
+        engine::Ref<engine::AudioSource> source;
+        float level;
+    };
+    std::vector<Leaving> leaving;
+    float soundVolume = 1.0f;
+    float musicVolume = 1.0f;
+    // The music source's volume for a fade level.
+    float MusicLevel(float fade) const { return fade * musicVolume; }
+    void FadeLeaving(float deltaSeconds);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
+#include "game/audio/game_music.h"
 #include "game/core/define.h"
 #include "game/core/player_system.h"
 #include "game/screens/settings_panel.h"
@@ -43,6 +44,8 @@ void MainManager::OnFirstFrame() {
     PlayerSystem::InitGameData();
     // The player's sound, music and vibration switches, as they left them.
     SettingsPanel::ApplySavedSettings();
+    // From here on the music follows the game: the theme now, the battle loop in a battle.
+    GameMusic::Start();
     if (PlayerSystem::IsPlayedCgAnimation) {
         PlayerSystem::SceneType = Define::SceneType::Normal;
         if (StartChosenChallenge()) return;

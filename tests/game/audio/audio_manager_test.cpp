@@ -1,7 +1,12 @@
 // The audio manager: sound objects that go at their clip's end, stopping and pausing by name,
-// and the music fades on the simulated clock.
+// the music fades on the simulated clock, the crossfade between tracks and the player's volumes.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_system.h"
+#include "engine/audio_support.h"
 #include "game/audio/audio_manager.h"
 #include "support/game_fixture.h"
 
@@ -138,4 +143,97 @@ TEST_F(AudioManagerTest, MusicWhileMusicIsOffStartsPausedAndMusicCancelsTheEndOf
     Manager().BGMPlay(std::nullopt);
     Frames(1);
     EXPECT_FALSE(Manager().bgmAudioSource) << "no name: the music goes and nothing new plays";
+}
+
+// The menus' theme gives way to the battle's loop: one fades out over a second while the other
+// fades in, the track already playing is left alone, and a sound effect under way still ends
+// on time (a new track by BGMPlay would have cancelled its end).
+TEST_F(AudioManagerTest, AChangeOfTrackCrossfadesAndLeavesTheSameTrackAlone) {
+    PlayerSystem::Volume = 1;
+    Manager().BGMChange("MenuTheme");
+    ASSERT_TRUE(Manager().bgmAudioSource);
+    EXPECT_EQ(Manager().GetBGMName(), "MenuTheme");
+    EXPECT_TRUE(Manager().bgmAudioSource->clip->Length() >= 60.0f) << "a minute or more";
+    Frames(62);
+    EXPECT_FLOAT_EQ(PlayerSystem::Volume, 1.0f) << "from silence over a second";
+    engine::AudioSource* menu = Manager().bgmAudioSource.Get();
+    Manager().BGMChange("MenuTheme");
+    EXPECT_EQ(Manager().bgmAudioSource.Get(), menu);
+    EXPECT_FLOAT_EQ(PlayerSystem::Volume, 1.0f) << "the same track goes on as it was";
+
+    Manager().SoundPlay("Handgun");  // 0.61 s
+    Manager().BGMChange("BattleLoop");
+    EXPECT_EQ(Manager().GetBGMName(), "BattleLoop");
+    Frames(30);
+    EXPECT_NEAR(menu->volume, 0.5f, 0.04f);
+    EXPECT_NEAR(Manager().bgmAudioSource->volume, 0.5f, 0.04f);
+    Frames(10);
+    EXPECT_EQ(Playing(), 2u) << "the handgun's shot has ended; both tracks still sound";
+    Frames(22);
+    EXPECT_EQ(Sounds("LoopSound"), 1u) << "the theme is gone once faded out";
+    EXPECT_FLOAT_EQ(Manager().bgmAudioSource->volume, 1.0f);
+
+    Manager().BGMChange("NoSuchTrack");
+    Frames(62);
+    EXPECT_FALSE(Manager().bgmAudioSource) << "a missing track: the old one fades away and nothing plays";
+    EXPECT_EQ(Sounds("LoopSound"), 0u);
+}
+
+TEST_F(AudioManagerTest, WithMusicOffAChangedTrackWaitsPausedForTheSwitch) {
+    Manager().BGMChange("MenuTheme");
+    Frames(62);
+    PlayerSystem::IsMusicOff = true;
+    Manager().BGMPause();
+    Frames(62);
+    Manager().BGMChange("BattleLoop");
+    EXPECT_EQ(Sounds("LoopSound"), 1u) << "the paused theme goes at once";
+    ASSERT_TRUE(Manager().bgmAudioSource);
+    EXPECT_TRUE(Manager().bgmAudioSource->IsPaused());
+    Frames(60);
+    EXPECT_TRUE(Manager().bgmAudioSource->IsPaused());
+    EXPECT_FLOAT_EQ(PlayerSystem::Volume, 0.0f);
+
+    PlayerSystem::IsMusicOff = false;
+    Manager().BGMReplay();
+    Frames(62);
+    EXPECT_TRUE(Manager().bgmAudioSource->IsPlaying());
+    EXPECT_FLOAT_EQ(Manager().bgmAudioSource->volume, 1.0f);
+}
+
+// The player's volumes scale what plays now and what plays next, through to the mixer's
+// voices on the next frame; the music's fades run under its volume.
+TEST_F(AudioManagerTest, TheVolumesReachTheMixerAtOnce) {
+    auto journal = std::make_shared<testing_support::VoiceJournal>();
+    world->GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<testing_support::RecordingBackend>(journal));
+    auto voice = [&](const std::string& clip) {
+        for (auto it = journal->voices.rbegin(); it != journal->voices.rend(); ++it)
+            if (it->clip == clip && !it->stopped) return *it;
+        ADD_FAILURE() << "no voice plays " << clip;
+        return testing_support::VoiceJournal::VoiceState{};
+    };
+    Manager().BGMChange("MenuTheme");
+    Frames(62);
+    Manager().SoundPlay("DriveCar", true);
+    Frames(1);
+    Manager().SetSoundVolume(0.25f);
+    Manager().SetMusicVolume(0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(voice("DriveCar").volume, 0.25f);
+    EXPECT_FLOAT_EQ(voice("MenuTheme").volume, 0.5f);
+    Manager().SoundPlay("Handgun");
+    Frames(1);
+    EXPECT_FLOAT_EQ(voice("Handgun").volume, 0.25f);
+
+    Manager().BGMChange("BattleLoop");
+    Frames(30);
+    EXPECT_NEAR(voice("BattleLoop").volume, 0.25f, 0.02f) << "halfway up, at half volume";
+    EXPECT_NEAR(voice("MenuTheme").volume, 0.25f, 0.02f);
+    Frames(32);
+    EXPECT_FLOAT_EQ(voice("BattleLoop").volume, 0.5f);
+
+    Manager().SetMusicVolume(3.0f);
+    Manager().SetSoundVolume(-1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(voice("BattleLoop").volume, 1.0f) << "kept within 0..1";
+    EXPECT_FLOAT_EQ(voice("DriveCar").volume, 0.0f);
 }

@@ -1,0 +1,32 @@
+// game/audio/game_music.h — which music plays: the uneasy menu theme on the title and the
+// menus, the battle loop while a battle runs, crossfading when that changes. It lives on the
+// audio manager's object, so it goes on through scene loads as the music does.
+//
+//   GameMusic::Start();  // once the title scene has applied the saved switches
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/component.h"
+
+namespace game {
+
+class GameMusic final : public engine::Component {
+public:
+    static constexpr std::string_view MenuTheme = "MenuTheme";
+    static constexpr std::string_view BattleLoop = "BattleLoop";
+
+    // Puts the music on the audio manager (made if there is none), once; the track for the
+    // moment starts on the next frame.
+    static void Start();
+    // The track the game's state calls for now.
+    static std::string_view WantedTrack();
+
+protected:
+    void OnFrame(float deltaSeconds) override;
+
+private:
+    std::string_view current;  // the track last asked for
+};
+
+}  // namespace game
