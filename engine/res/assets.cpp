@@ -71,12 +71,17 @@ std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view path) co
 std::filesystem::path Assets::DefaultRoot(const char* argv0) {
     if (const char* fromEnv = std::getenv("DEAD_END_ROAD_ASSETS"); fromEnv && *fromEnv) return fromEnv;
     std::error_code ec;
-    if (argv0 && *argv0) {
-        auto exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec);
-        if (!ec) {
-            for (auto dir : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"}) {
-                if (std::filesystem::is_directory(dir / "Scenes", ec)) return dir;
-            }
+    // The kernel's name for the running program first: a game started from a menu or through
+    // PATH has only its bare name in argv[0], which says nothing about where it lives.
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0 && *argv0) exe = std::filesystem::weakly_canonical(std::filesystem::path(argv0), ec);
+    if (!ec && !exe.empty()) {
+        const std::filesystem::path dir = exe.parent_path();
+        // Beside the executable (a copied build), one up (the build folder in the source
+        // tree), then the installed layout: <prefix>/bin and <prefix>/share/dead-end-road/assets.
+        for (const auto& candidate : {dir / "assets", dir.parent_path() / "assets",
+                                      dir.parent_path() / "share" / "dead-end-road" / "assets"}) {
+            if (std::filesystem::is_directory(candidate / "Scenes", ec)) return candidate;
         }
     }
     return DER_ASSETS_DIR;

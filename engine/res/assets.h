@@ -48,8 +48,9 @@ public:
     // AssetError naming the file, the line and the column.
     std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path) const;
 
-    // The assets folder to use: DEAD_END_ROAD_ASSETS, else next to the executable, else the
-    // source tree's folder the build was configured with.
+    // The assets folder to use: DEAD_END_ROAD_ASSETS, else one found from the executable's
+    // own place (assets/ beside it or one folder up, or ../share/dead-end-road/assets where it
+    // is installed), else the source tree's folder the build was configured with.
     static std::filesystem::path DefaultRoot(const char* argv0 = nullptr);
 
 private:
