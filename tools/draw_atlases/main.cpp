@@ -4,7 +4,9 @@
 //   draw_atlases OUTPUT_DIR                      write all six atlases
 //   draw_atlases --verify DIR [--require LIST]   check DIR against a fresh drawing in memory
 //   draw_atlases --markdown                      print the sprite tables for README.md
-// Every form takes --font PATH (default: DejaVu Sans Bold of fonts-dejavu-core).
+//   draw_atlases --icons DIR --icon-name NAME    draw the desktop icon into a hicolor theme folder
+//   draw_atlases --verify-icons DIR --icon-name NAME   check them against a fresh drawing
+// The atlas forms take --font PATH (default: DejaVu Sans Bold of fonts-dejavu-core).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app_icon.h"
 #include "atlas_files.h"
 #include "atlas_image.h"
 #include "font.h"
@@ -22,7 +25,9 @@ namespace {
 int Usage() {
     std::cerr << "usage: draw_atlases [--font PATH] OUTPUT_DIR\n"
                  "       draw_atlases [--font PATH] --verify DIR [--require SPRITES.md]\n"
-                 "       draw_atlases [--font PATH] --markdown\n";
+                 "       draw_atlases [--font PATH] --markdown\n"
+                 "       draw_atlases --icons DIR --icon-name NAME\n"
+                 "       draw_atlases --verify-icons DIR --icon-name NAME\n";
     return 2;
 }
 
@@ -48,7 +53,7 @@ void PrintMarkdown(const std::vector<atlas::AtlasRecipe>& recipes, const std::ve
 
 int main(int argc, char** argv) {
     std::string fontPath = atlas::kDefaultFontPath;
-    std::string verifyDir, outputDir, requireList;
+    std::string verifyDir, outputDir, requireList, iconsDir, verifyIconsDir, iconName;
     bool markdown = false;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -58,11 +63,39 @@ int main(int argc, char** argv) {
         else if (a == "--verify" && hasValue) verifyDir = args[++i];
         else if (a == "--require" && hasValue) requireList = args[++i];
         else if (a == "--markdown") markdown = true;
+        else if (a == "--icons" && hasValue) iconsDir = args[++i];
+        else if (a == "--verify-icons" && hasValue) verifyIconsDir = args[++i];
+        else if (a == "--icon-name" && hasValue) iconName = args[++i];
         else if (!a.empty() && a[0] != '-' && outputDir.empty()) outputDir = a;
         else return Usage();
     }
-    const int modes = (verifyDir.empty() ? 0 : 1) + (outputDir.empty() ? 0 : 1) + (markdown ? 1 : 0);
-    if (modes != 1 || (!requireList.empty() && verifyDir.empty())) return Usage();
+    const bool icons = !iconsDir.empty() || !verifyIconsDir.empty();
+    const int modes = (verifyDir.empty() ? 0 : 1) + (outputDir.empty() ? 0 : 1) + (markdown ? 1 : 0) +
+                      (iconsDir.empty() ? 0 : 1) + (verifyIconsDir.empty() ? 0 : 1);
+    if (modes != 1 || (!requireList.empty() && verifyDir.empty()) || icons == iconName.empty()) return Usage();
+
+    // The icon needs no lettering, so these forms never load the font.
+    if (icons) {
+        try {
+            if (!iconsDir.empty()) {
+                atlas::WriteAppIcons(iconsDir, iconName);
+                std::cout << iconName << ": " << atlas::kAppIconSizes.size() << " sizes in " << iconsDir << "\n";
+                return 0;
+            }
+            const std::vector<std::string> problems = atlas::VerifyAppIcons(verifyIconsDir, iconName);
+            for (const std::string& p : problems) std::cerr << p << "\n";
+            if (!problems.empty()) {
+                std::cerr << problems.size() << " problem(s); redraw with: draw_atlases --icons " << verifyIconsDir
+                          << " --icon-name " << iconName << "\n";
+                return 1;
+            }
+            std::cout << "icons in " << verifyIconsDir << " match their drawing\n";
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << "draw_atlases: " << e.what() << "\n";
+            return 1;
+        }
+    }
 
     try {
         const atlas::Font font(fontPath);
