@@ -35,11 +35,7 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
     auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(host.IsGles()));
     engine::Input& input = world.GetSystem<engine::Input>();
     input.StopTextInput();  // SDL starts with text input on; input fields turn it on when focused
-    auto followDrawable = [&] {
-        const glm::ivec2 size = host.DrawableSize();
-        world.SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
-    };
-    followDrawable();
+    host.FollowDrawable(world);
     // Sound in a real window; screenshots stay silent. Without a device the game plays on mute.
     if (!shooting) host.OpenAudio(world);
 
@@ -62,7 +58,7 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
         if (limited && frame >= limit) return false;
         ++frame;
         if (!host.PumpEvents(world)) return false;
-        followDrawable();
+        host.FollowDrawable(world);
         double dt = simulated.NextFrame();
         if (!shooting) {
             const auto now = std::chrono::steady_clock::now();

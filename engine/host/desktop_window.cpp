@@ -70,8 +70,10 @@ DesktopWindow::~DesktopWindow() {
 void DesktopWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window, &width, &height); }
 
 void DesktopWindow::ToggleFullscreen() {
-    fullscreen = !fullscreen;
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // From the state the window is in now, as SDL has it from the window system's own events: a
+    // window manager may have made it full screen or taken it out again without F11.
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool DesktopWindow::PumpEvents(World& world, const std::function<void(const SDL_Event&)>& onEvent) {

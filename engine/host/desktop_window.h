@@ -49,7 +49,6 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool gles = false;
-    bool fullscreen = false;
     bool initialisedVideo = false;
 };
 

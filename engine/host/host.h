@@ -18,9 +18,22 @@ namespace engine {
 
 class World;
 
+// The game's picture in a drawable of `drawable` pixels: all of it while its aspect lies between
+// 9:21 and 9:16 (portrait phones), else the widest or tallest portrait picture that fits, centred
+// (origin from the drawable's lower left).
+struct Picture {
+    glm::vec2 origin{0, 0};
+    glm::vec2 size{0, 0};
+};
+Picture FitPortrait(glm::vec2 drawable);
+
 class Host {
 public:
     virtual ~Host() = default;
+
+    // Tells the world where its picture is in the drawable as it is now (once a frame: windows
+    // change size).
+    void FollowDrawable(World& world) const;
 
     // The GL context is OpenGL ES 3.0 (else desktop GL 3.3 core): the renderer picks its shaders.
     virtual bool IsGles() const = 0;

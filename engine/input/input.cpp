@@ -80,6 +80,8 @@ void Input::HandleMouseButton(const SDL_Event& event, bool down) {
     if (!id) return;
     const glm::vec2 position = FromWindowPoints(event.button.windowID, static_cast<float>(event.button.x),
                                                 static_cast<float>(event.button.y));
+    // A press on a letterboxed window's bars is nothing; a release there ends a press as usual.
+    if (down && !InPicture(position)) return;
     QueuePointer(down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, *id, position);
 }
 
@@ -103,11 +105,12 @@ void Input::HandleFinger(const SDL_Event& event) {
     }
 
     const std::pair<int64_t, int64_t> key{finger.touchId, finger.fingerId};
-    const glm::vec2 screenSize = ScreenSize();
-    const glm::vec2 position{finger.x * screenSize.x, (1.0f - finger.y) * screenSize.y};
+    const glm::vec2 drawable = GetWorld().DrawableSize();
+    const glm::vec2 position = FromDrawable({finger.x * drawable.x, (1.0f - finger.y) * drawable.y});
     auto known = fingerIds.find(key);
     if (event.type == SDL_FINGERDOWN) {
         if (known != fingerIds.end()) return;
+        if (!InPicture(position)) return;  // on a letterboxed window's bars: nothing there
         if (!multiTouch && FingerHeld()) return;  // never numbered: its moves and lift are dropped too
         const int id = LowestFreeFinger();
         fingerIds.emplace(key, id);
@@ -126,16 +129,23 @@ void Input::HandleFinger(const SDL_Event& event) {
 
 glm::vec2 Input::FromWindowPoints(uint32_t windowId, float x, float y) const {
     // Mouse positions are in window points; on a high-density screen a point is several pixels.
-    const glm::vec2 screenSize = ScreenSize();
+    const glm::vec2 drawable = GetWorld().DrawableSize();
     glm::vec2 scale{1, 1};
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
             int width = 0, height = 0;
             SDL_GetWindowSize(window, &width, &height);
-            if (width > 0 && height > 0) scale = screenSize / glm::vec2(width, height);
+            if (width > 0 && height > 0) scale = drawable / glm::vec2(width, height);
         }
     }
-    return {x * scale.x, screenSize.y - y * scale.y};
+    return FromDrawable({x * scale.x, drawable.y - y * scale.y});
+}
+
+glm::vec2 Input::FromDrawable(glm::vec2 pixels) const { return pixels - GetWorld().PictureOrigin(); }
+
+bool Input::InPicture(glm::vec2 position) const {
+    const glm::vec2 size = ScreenSize();
+    return position.x >= 0 && position.y >= 0 && position.x < size.x && position.y < size.y;
 }
 
 bool Input::FingerHeld() const {

@@ -102,6 +102,10 @@ private:
     void QueuePointer(PointerEvent::Kind kind, int pointerId, glm::vec2 position);
     void QueueKey(Key key, bool down);
     void HandleMouseButton(const SDL_Event& event, bool down);
+    // From the drawable's pixels (lower left origin) to the picture's; and whether a position
+    // lies on the picture (not on a letterboxed window's bars).
+    glm::vec2 FromDrawable(glm::vec2 pixels) const;
+    bool InPicture(glm::vec2 position) const;
     void HandleMouseMotion(const SDL_Event& event);
     void HandleFinger(const SDL_Event& event);
     glm::vec2 FromWindowPoints(uint32_t windowId, float x, float y) const;

@@ -319,6 +319,10 @@ void GlRenderer::OnRender(World& world) {
     RenderWorld& look = GetRenderWorld(world);
     width = std::max(1, static_cast<int>(look.ScreenSize().x));
     height = std::max(1, static_cast<int>(look.ScreenSize().y));
+    originX = static_cast<int>(world.PictureOrigin().x);
+    originY = static_cast<int>(world.PictureOrigin().y);
+    drawableWidth = std::max(width, static_cast<int>(world.DrawableSize().x));
+    drawableHeight = std::max(height, static_cast<int>(world.DrawableSize().y));
     stats = {};
     stream->BeginFrame();
 
@@ -338,14 +342,19 @@ void GlRenderer::OnRender(World& world) {
             DrawCamera(world, *c, false);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    if (world.Letterboxed()) {
+        // The bars around a letterboxed picture, in the UI's darkest slate.
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glClearColor(0.086f, 0.098f, 0.118f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(originX, originY, width, height);
     if (Camera* camera = Camera::Main(world)) {
         DrawCamera(world, *camera, true);
     } else {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ClearPicture({0, 0, 0, 1});
     }
     overlayVertices.clear();
     overlayRuns.clear();
@@ -385,17 +394,20 @@ void GlRenderer::DrawCamera(World& world, const Camera& camera, bool toScreen) {
         pass.height = height;
         if (look.fog.enabled) clear = look.fog.color;
         clear.a = 1;
+        glViewport(originX, originY, pass.width, pass.height);
+        glDepthMask(GL_TRUE);
+        ClearPicture(clear);
     } else {
         const RenderTarget& target = Target(*camera.TargetTexture());
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         pass.width = target.width;
         pass.height = target.height;
+        glViewport(0, 0, pass.width, pass.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glViewport(0, 0, pass.width, pass.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ++stats.cameras;
 
     const Transform& t = camera.GetTransform();
@@ -794,7 +806,7 @@ void GlRenderer::DrawOverlay(RenderWorld&) {
     for (const OverlayRun& run : overlayRuns) {
         if (run.clip) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(run.clip->x), static_cast<GLint>(run.clip->y),
+            glScissor(originX + static_cast<GLint>(run.clip->x), originY + static_cast<GLint>(run.clip->y),
                       static_cast<GLsizei>(std::max(0.0f, run.clip->z)),
                       static_cast<GLsizei>(std::max(0.0f, run.clip->w)));
         } else {
@@ -810,10 +822,20 @@ void GlRenderer::DrawOverlay(RenderWorld&) {
 
 void GlRenderer::Finish() { glFinish(); }
 
+void GlRenderer::ClearPicture(const glm::vec4& color) {
+    // A clear ignores the viewport: the scissor keeps it off a letterboxed picture's bars.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(originX, originY, width, height);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (width <= 0 || height <= 0) return false;
-    w = width;
-    h = height;
+    // The whole drawable: a letterboxed picture with its bars.
+    w = std::max(width, drawableWidth);
+    h = std::max(height, drawableHeight);
     std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

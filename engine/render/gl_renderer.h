@@ -197,7 +197,11 @@ private:
     unsigned boundTexture = 0;
     std::shared_ptr<Texture> white;  // for solid overlay quads
 
-    int width = 0, height = 0;  // the screen's
+    // Clears the screen's picture (not a letterboxed window's bars) to `color`.
+    void ClearPicture(const glm::vec4& color);
+    int width = 0, height = 0;  // the screen's picture
+    // Where the picture sits in the drawable (a letterboxed window), and the drawable's size.
+    int originX = 0, originY = 0, drawableWidth = 0, drawableHeight = 0;
     FrameStats stats;
     void* lastFrameFence = nullptr;  // GLsync of the frame before
     bool fenceTimedOut = false;

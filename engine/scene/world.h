@@ -143,12 +143,27 @@ public:
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
-    // The drawable size of the screen in pixels: the one value input, UI and rendering read.
-    // The host sets it when the window opens or changes size; 540 x 960 until then.
+    // The size of the game's picture in pixels: the one value input, UI and rendering read.
+    // The host sets it when the window opens or changes size; 540 x 960 until then. It is the
+    // whole drawable unless the window is wider or taller than a portrait picture can be.
     glm::vec2 ScreenSize() const { return screenSize; }
     void SetScreenSize(glm::vec2 pixels) {
-        if (pixels.x > 0 && pixels.y > 0) screenSize = pixels;
+        if (pixels.x <= 0 || pixels.y <= 0) return;
+        screenSize = drawableSize = pixels;
+        pictureOrigin = {0, 0};
     }
+    // A picture of `size` letterboxed in a drawable of `drawable` pixels, its lower left corner
+    // at `origin` (from the drawable's lower left): the renderer draws bars around it and input
+    // maps the window's points into it.
+    void SetPicture(glm::vec2 drawable, glm::vec2 origin, glm::vec2 size) {
+        if (size.x <= 0 || size.y <= 0 || drawable.x < size.x || drawable.y < size.y) return;
+        screenSize = size;
+        drawableSize = drawable;
+        pictureOrigin = origin;
+    }
+    glm::vec2 DrawableSize() const { return drawableSize; }
+    glm::vec2 PictureOrigin() const { return pictureOrigin; }
+    bool Letterboxed() const { return drawableSize != screenSize; }
     Invoker& GetInvoker() { return invoker; }
     RoutineRunner& GetRoutines() { return routines; }
 
@@ -314,6 +329,8 @@ private:
     std::vector<WorldSystem*> systemWalk;  // the phase's copy of `systems` (ForEachSystem); reused
     FramePhase phase = FramePhase::EndOfFrame;
     glm::vec2 screenSize{540, 960};
+    glm::vec2 drawableSize{540, 960};
+    glm::vec2 pictureOrigin{0, 0};
     std::unique_ptr<nlohmann::json> summary;
     struct SummaryWriter {
         std::weak_ptr<LifeToken> owner;

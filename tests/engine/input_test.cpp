@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/host/host.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 
@@ -313,4 +314,37 @@ TEST_F(InputTest, LosingFocusReleasesEverythingHeld) {
     Frame();
     ASSERT_EQ(Events().size(), 1u);
     ExpectEvent(Events()[0], Kind::Down, 0, {270, 480});
+}
+
+TEST_F(InputTest, ALetterboxedWindowMapsTouchesIntoThePictureAndItsBarsTakeNone) {
+    // A 1000 x 600 window with the picture, 338 x 600, in its middle (as FitPortrait puts it).
+    world.SetPicture({1000, 600}, {331, 0}, {338, 600});
+    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 601, 0.1f, 0.5f));  // on the left bar
+    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 602, 0.5f, 0.25f));  // in the picture
+    Frame();
+    ASSERT_EQ(Events().size(), 1u) << "a touch on a bar is nothing";
+    ExpectEvent(Events()[0], Kind::Down, 0, {500 - 331, 450});
+    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 601, 0.2f, 0.5f));  // the bar's finger never went down
+    input.HandleSdlEvent(Finger(SDL_FINGERUP, 602, 0.95f, 0.25f));    // released over the right bar
+    Frame();
+    ASSERT_EQ(Events().size(), 1u);
+    ExpectEvent(Events()[0], Kind::Up, 0, {950 - 331, 450}, {450, 0});
+}
+
+TEST(FitPortraitTest, PortraitWindowsAreWholeAndOthersAreLetterboxed) {
+    struct Case {
+        glm::vec2 drawable, origin, size;
+    };
+    const Case cases[] = {
+        {{540, 960}, {0, 0}, {540, 960}},      // 9:16, the default window
+        {{1080, 2400}, {0, 0}, {1080, 2400}},  // 9:20, a tall phone
+        {{1000, 600}, {331, 0}, {338, 600}},   // a landscape window: bars left and right
+        {{600, 2000}, {0, 300}, {600, 1400}},  // taller than 9:21: bars above and below
+        {{960, 540}, {328, 0}, {304, 540}},    // a landscape phone
+    };
+    for (const Case& c : cases) {
+        const engine::Picture picture = engine::FitPortrait(c.drawable);
+        EXPECT_EQ(picture.origin, c.origin) << c.drawable.x << "x" << c.drawable.y;
+        EXPECT_EQ(picture.size, c.size) << c.drawable.x << "x" << c.drawable.y;
+    }
 }
