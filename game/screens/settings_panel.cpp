@@ -1,5 +1,6 @@
 #include "game/screens/settings_panel.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ constexpr std::string_view SoundOffKey = "IsSoundOff";
 constexpr std::string_view MusicOffKey = "IsMusicOff";
 constexpr std::string_view VibrateOffKey = "IsVibrateOff";
 constexpr std::string_view VibrateRoutine = "SettingsVibrate";
+constexpr std::string_view SoundVolumeKey = "SoundVolume";
+constexpr std::string_view MusicVolumeKey = "MusicVolume";
+constexpr int FullVolume = 100;
 
 bool ReadBool(std::string_view key) {
     engine::KeyValueStore* store = engine::KeyValueStore::Current();
@@ -39,6 +43,49 @@ void WriteBool(std::string_view key, bool value) {
         return;
     }
     store->SetInt(key, value ? 1 : 0);
+}
+
+// A volume the player never set is full; one outside 0..100 (a damaged save) is brought back
+// into it, and said so, rather than left to play too loud or not at all.
+int ReadPercent(std::string_view key) {
+    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    if (!store) {
+        MDebug::LogError("SettingsPanel: no save store is open; '" + std::string(key) + "' reads as 100 %");
+        return FullVolume;
+    }
+    const long long saved = store->GetInt(key, FullVolume);
+    if (saved < 0 || saved > FullVolume) {
+        const int kept = saved < 0 ? 0 : FullVolume;
+        MDebug::LogError("SettingsPanel: the save's '" + std::string(key) + "' is " + std::to_string(saved) +
+                         ", outside 0..100; it reads as " + std::to_string(kept));
+        return kept;
+    }
+    return static_cast<int>(saved);
+}
+
+void WritePercent(std::string_view key, int percent) {
+    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    if (!store) {
+        MDebug::LogError("SettingsPanel: no save store is open; '" + std::string(key) + "' holds for this run only");
+        return;
+    }
+    store->SetInt(key, percent);
+}
+
+int ClampPercent(int percent) { return percent < 0 ? 0 : percent > FullVolume ? FullVolume : percent; }
+
+// A slider shows its percent in its "Value" text.
+void ShowPercent(engine::Slider* slider) {
+    if (!slider) return;
+    if (auto* value = slider->Object().Find<engine::Text>("Value"))
+        value->SetText(std::to_string(static_cast<int>(slider->GetValue())) + "%");
+}
+
+void ShowSavedPercent(const engine::Ref<engine::Slider>& slider, int percent) {
+    if (engine::Slider* s = slider.Get()) {
+        s->SetValueWithoutNotify(static_cast<float>(percent));
+        ShowPercent(s);
+    }
 }
 
 // The bridge keeps vibration off on a device without a vibrator, whatever the switch says.
@@ -101,10 +148,28 @@ void SettingsPanel::SetIsVibrateOff(bool value) {
     ApplyVibrate(value);
 }
 
+int SettingsPanel::GetSoundVolume() { return ReadPercent(SoundVolumeKey); }
+void SettingsPanel::SetSoundVolume(int percent) {
+    percent = ClampPercent(percent);
+    WritePercent(SoundVolumeKey, percent);
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->SetSoundVolume(percent / 100.0f);
+}
+
+int SettingsPanel::GetMusicVolume() { return ReadPercent(MusicVolumeKey); }
+void SettingsPanel::SetMusicVolume(int percent) {
+    percent = ClampPercent(percent);
+    WritePercent(MusicVolumeKey, percent);
+    if (AudioManager* audio = AudioManager::GetInstance()) audio->SetMusicVolume(percent / 100.0f);
+}
+
 void SettingsPanel::ApplySavedSettings() {
     PlayerSystem::IsSoundOff = GetIsSoundOff();
     PlayerSystem::IsMusicOff = GetIsMusicOff();
     ApplyVibrate(GetIsVibrateOff());
+    if (AudioManager* audio = AudioManager::GetInstance()) {
+        audio->SetSoundVolume(GetSoundVolume() / 100.0f);
+        audio->SetMusicVolume(GetMusicVolume() / 100.0f);
+    }
 }
 
 void SettingsPanel::OnAwake() {
@@ -113,6 +178,12 @@ void SettingsPanel::OnAwake() {
     musicToggle = FindControl<engine::Toggle>(self, "Music/Toggle", ClassName);
     vibrateToggle = FindControl<engine::Toggle>(self, "Vibrate/Toggle", ClassName);
     closeButton = FindControl<ButtonEffect>(self, "CloseButton", ClassName);
+    soundSlider = FindControl<engine::Slider>(self, "Sound/Volume", ClassName);
+    musicSlider = FindControl<engine::Slider>(self, "Music/Volume", ClassName);
+    if (engine::Slider* slider = soundSlider.Get())
+        slider->onValueChanged.AddListener(*this, [this](float percent) { OnSoundVolumeChanged(percent); });
+    if (engine::Slider* slider = musicSlider.Get())
+        slider->onValueChanged.AddListener(*this, [this](float percent) { OnMusicVolumeChanged(percent); });
     if (engine::Toggle* toggle = soundToggle.Get())
         toggle->onValueChanged.AddListener(*this, [this](bool isOn) { OnSoundChanged(isOn); });
     if (engine::Toggle* toggle = musicToggle.Get())
@@ -127,6 +198,8 @@ void SettingsPanel::OnShow(const PanelArgs&) {
     ShowSaved(soundToggle, GetIsSoundOff());
     ShowSaved(musicToggle, GetIsMusicOff());
     ShowSaved(vibrateToggle, GetIsVibrateOff());
+    ShowSavedPercent(soundSlider, GetSoundVolume());
+    ShowSavedPercent(musicSlider, GetMusicVolume());
 }
 
 void SettingsPanel::OnSoundChanged(bool isOn) {
@@ -140,6 +213,14 @@ void SettingsPanel::OnMusicChanged(bool isOn) {
 void SettingsPanel::OnVibrateChanged(bool isOn) {
     SetIsVibrateOff(!isOn);
     ShowState(vibrateToggle.Get());
+}
+void SettingsPanel::OnSoundVolumeChanged(float percent) {
+    SetSoundVolume(static_cast<int>(std::lround(percent)));
+    ShowPercent(soundSlider.Get());
+}
+void SettingsPanel::OnMusicVolumeChanged(float percent) {
+    SetMusicVolume(static_cast<int>(std::lround(percent)));
+    ShowPercent(musicSlider.Get());
 }
 void SettingsPanel::OnCloseClick() { UIManager::ClosePanel<SettingsPanel>(); }
 

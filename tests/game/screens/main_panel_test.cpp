@@ -9,6 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/game_music.h"
 #include "game/config/global_config.h"
 #include "game/scenes/global.h"
 #include "game/screens/main_panel.h"
@@ -82,6 +84,33 @@ TEST_F(MainPanelTest, PlayStartsTheBattleUnderTheMenu) {
     EXPECT_TRUE(PlayerSystem::IsStartGame);
     EXPECT_FALSE(Shown("MainPanel"));
     EXPECT_TRUE(Shown("GamePanel"));
+}
+
+// The theme plays under the menu as the title scene leaves it; Play crossfades it into the
+// battle's loop. With the Music switch off the loop waits, paused and silent.
+TEST_F(MainPanelTest, PlayTurnsTheMenuThemeIntoTheBattleLoop) {
+    game::GameMusic::Start();
+    Show(4);
+    game::AudioManager& audio = *game::AudioManager::Instance;
+    EXPECT_EQ(audio.GetBGMName(), "MenuTheme");
+    Frames(60);
+    Tap("MainPanel/PlayButton", 70);
+    EXPECT_EQ(audio.GetBGMName(), "BattleLoop");
+    ASSERT_TRUE(audio.bgmAudioSource);
+    EXPECT_TRUE(audio.bgmAudioSource->IsPlaying());
+    EXPECT_FLOAT_EQ(audio.bgmAudioSource->volume, 1.0f);
+    EXPECT_EQ(world->Find("AudioManager/LoopSound"), &audio.bgmAudioSource->Object()) << "the theme has faded away";
+
+    PlayerSystem::IsStartGame = false;  // back among the menus, with the music switched off
+    PlayerSystem::IsMusicOff = true;
+    Frames(2);
+    EXPECT_EQ(audio.GetBGMName(), "MenuTheme");
+    EXPECT_TRUE(audio.bgmAudioSource->IsPaused());
+    PlayerSystem::IsStartGame = true;
+    Frames(62);
+    EXPECT_EQ(audio.GetBGMName(), "BattleLoop");
+    EXPECT_TRUE(audio.bgmAudioSource->IsPaused());
+    EXPECT_FLOAT_EQ(audio.bgmAudioSource->volume, 0.0f);
 }
 
 TEST_F(MainPanelTest, LevelOneStartsAtOnce) {
