@@ -47,6 +47,8 @@ const std::vector<ClipRecipe>& AllClips() {
         // Music sits under everything: the loudest effect stays on top of it.
         {"MenuTheme", ClipKind::Music, -9.0, MenuTheme},
         {"BattleLoop", ClipKind::Music, -8.0, BattleLoop},
+        // Played over "BattleLoop" in step; the pair peaks near -4.
+        {"BattleRise", ClipKind::Music, -11.0, BattleRise},
     };
     return clips;
 }
@@ -56,7 +58,7 @@ std::vector<std::uint8_t> RenderWav(const ClipRecipe& clip) {
     try {
         Buffer raw = clip.build(rng);
         if (clip.kind == ClipKind::Music) {
-            return EncodeImaAdpcmWav(FinishLoop(std::move(raw), clip.peakDecibels), kMusicRate);
+            return EncodeImaAdpcmWav(FinishMusic(std::move(raw), clip.peakDecibels), kMusicRate);
         }
         const std::vector<std::int16_t> samples = clip.kind == ClipKind::Loop
                                                       ? FinishLoop(std::move(raw), clip.peakDecibels)

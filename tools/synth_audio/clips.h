@@ -14,7 +14,7 @@ namespace synth {
 enum class ClipKind {
     OneShot,  // faded in and out
     Loop,     // seamless end-to-start, starting on a zero crossing
-    Music,    // a loop made at kMusicRate and written as IMA ADPCM, to keep a minute small
+    Music,    // a seamless loop from its first beat, at kMusicRate, written as IMA ADPCM to keep a minute small
 };
 
 struct ClipRecipe {

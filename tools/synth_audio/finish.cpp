@@ -76,6 +76,19 @@ std::vector<std::int16_t> FinishLoop(Buffer buffer, double peakDecibels) {
     return Quantise(buffer, peakDecibels);
 }
 
+std::vector<std::int16_t> FinishMusic(Buffer buffer, double peakDecibels) {
+    RequireUsable(buffer);
+    double mean = 0.0;
+    for (double sample : buffer) {
+        mean += sample;
+    }
+    mean /= static_cast<double>(buffer.size());
+    for (double& sample : buffer) {
+        sample -= mean;
+    }
+    return Quantise(buffer, peakDecibels);
+}
+
 Buffer MakeSeamlessLoop(const Buffer& source, double loopSeconds, double crossfadeSeconds) {
     const std::size_t length = SampleCount(loopSeconds);
     const std::size_t fade = SampleCount(crossfadeSeconds);

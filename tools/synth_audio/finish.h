@@ -22,6 +22,11 @@ std::vector<std::int16_t> FinishOneShot(Buffer buffer, double peakDecibels);
 // into its start.
 std::vector<std::int16_t> FinishLoop(Buffer buffer, double peakDecibels);
 
+// A music loop: its offset is removed and it peaks at `peakDecibels`, but it is not turned:
+// it starts on its first beat, so a layer made on the same grid plays in step with it, and
+// the game fades music in, so its first sample makes no click.
+std::vector<std::int16_t> FinishMusic(Buffer buffer, double peakDecibels);
+
 // Turns `source` into a loop of `loopSeconds`: the `crossfadeSeconds` that follow the loop's
 // end are blended into its start, so the last sample leads into the first as if the sound
 // went on. `source` must be at least loopSeconds + crossfadeSeconds long.

@@ -208,17 +208,25 @@ Buffer MenuTheme(Rng& rng) {
     return canvas.Take();
 }
 
+namespace {
+
+// The battle's grid, shared by the loop and the layer that rises over it, so the two play
+// bar for bar together.
+constexpr int kBattleBars = 36;
+const int kBattleRoots[9] = {40, 40, 36, 38, 40, 40, 36, 35, 40};  // E E C D E E C B E, four bars each
+
+}  // namespace
+
 // E minor at 135 beats a minute, 36 bars: kick and snare, ticking hats, a bass pulse in
 // eighths that keeps touching the flat second, stabs every other bar and a high string
 // tremolo grinding a semitone.
 Buffer BattleLoop(Rng& rng) {
     Canvas canvas;
-    constexpr int kBars = 36;
+    constexpr int kBars = kBattleBars;
     const double bar = kLoopSeconds / kBars;
     const double beat = bar / 4.0;
     const double eighth = beat / 2.0;
-
-    const int roots[9] = {40, 40, 36, 38, 40, 40, 36, 35, 40};  // E E C D E E C B E, four bars each
+    const int* roots = kBattleRoots;
     const int pulse[8] = {0, 0, 12, 0, 1, 0, 7, 0};              // semitones over the root
     for (int b = 0; b < kBars; ++b) {
         const int root = roots[b / 4];
@@ -251,6 +259,37 @@ Buffer BattleLoop(Rng& rng) {
                             0.01, 0.03);
             }
         }
+    }
+    return canvas.Take();
+}
+
+// What the battle loop grows into when the zombies close in or the car starts, played over it
+// in step: toms driving in sixteenths, a snare roll into every fourth bar, a bright arpeggio
+// of the chord with its flat second, and a high line an octave over the strings.
+Buffer BattleRise(Rng& rng) {
+    Canvas canvas;
+    const double bar = kLoopSeconds / kBattleBars;
+    const double beat = bar / 4.0;
+    const double sixteenth = beat / 4.0;
+    const int arpeggio[8] = {0, 7, 12, 13, 12, 7, 3, 7};
+    for (int b = 0; b < kBattleBars; ++b) {
+        const int root = kBattleRoots[b / 4];
+        for (int n = 0; n < 16; ++n) {
+            const double at = b * bar + n * sixteenth;
+            const bool accent = n % 4 == 0 || n % 4 == 3;
+            canvas.Drum(at, accent ? 220.0 : 180.0, accent ? 90.0 : 75.0, 0.07, accent ? 0.55 : 0.3);
+            canvas.Note(at, MidiToHertz(root + 36 + arpeggio[n % 8]), sixteenth * 0.6, kSaw, n % 2 ? 0.05 : 0.07, 0.002,
+                        0.03, 0.08);
+        }
+        if (b % 4 == 3) {
+            for (int n = 0; n < 8; ++n) canvas.Hit(rng, b * bar + 3 * beat + n * sixteenth / 2, 500.0, 6000.0, 0.05, 0.35);
+        }
+        canvas.Hit(rng, b * bar, 2000.0, 9000.0, 0.4, 0.35);  // a crash on every downbeat
+    }
+    for (int section = 0; section < 9; ++section) {
+        const int top = kBattleRoots[section] + 43;  // a fifth over the root, three octaves up
+        canvas.Note(section * 4 * bar, MidiToHertz(top), 4 * bar - 0.4, kPad, 0.09, 0.6, 0.4);
+        canvas.Note(section * 4 * bar + 2 * bar, MidiToHertz(top + 1), 2 * bar - 0.4, kPad, 0.06, 0.8, 0.4);
     }
     return canvas.Take();
 }

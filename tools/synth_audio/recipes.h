@@ -51,5 +51,6 @@ Buffer Button(Rng& rng);
 // blocks.
 Buffer MenuTheme(Rng& rng);
 Buffer BattleLoop(Rng& rng);
+Buffer BattleRise(Rng& rng);
 
 }  // namespace synth::recipes
