@@ -13,8 +13,19 @@ set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/elsewhere ${WORK}/home)
 
+# cmake --install writes the list of what it installed into the build folder: the player's
+# own install keeps its list (the way to uninstall it), not this scratch one.
+set(manifest ${BUILD}/install_manifest.txt)
+if(EXISTS ${manifest})
+  file(COPY_FILE ${manifest} ${WORK}/install_manifest.txt)
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(EXISTS ${WORK}/install_manifest.txt)
+  file(COPY_FILE ${WORK}/install_manifest.txt ${manifest})
+else()
+  file(REMOVE ${manifest})
+endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install ${BUILD} --prefix ${prefix} failed (${rc}):\n${err}")
 endif()
