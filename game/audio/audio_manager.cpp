@@ -70,6 +70,7 @@ void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::option
 
 void AudioManager::OnFrame(float deltaSeconds) {
     if (!leaving.empty()) FadeLeaving(deltaSeconds);
+    if (layerAudioSource) FollowMusic(deltaSeconds);
     if (playing.empty()) return;
     const double now = GetWorld().Time();
     // A small tolerance keeps float sums of frame times from missing a clip's end by a hair.
@@ -123,6 +124,46 @@ void AudioManager::BGMChange(std::string_view bgmName) {
     StartRoutine(PlayBGMAudioClip(clip, true, "LoopSound"), "PlayBGMAudioClip");
 }
 
+void AudioManager::BGMLayerPlay(std::string_view name) {
+    if (engine::AudioSource* old = layerAudioSource.Get()) GetWorld().Destroy(&old->Object());
+    layerAudioSource.Reset();
+    layerLevel = 0;
+    engine::AudioSource* music = bgmAudioSource.Get();
+    if (!music) return;
+    engine::AudioClipPtr clip = GetAudioClip(name);
+    if (!clip) return;
+    engine::SceneObject* layer = GetWorld().CreateObject("LayerSound", &Object());
+    engine::AudioSource* source = layer->AddComponent<engine::AudioSource>();
+    source->clip = clip;
+    source->loop = true;
+    source->pitch = 1;
+    source->volume = 0;
+    source->Play();
+    if (music->IsPaused()) source->Pause();
+    layerAudioSource = engine::Ref<engine::AudioSource>(source);
+    layerMusic = bgmAudioSource;
+}
+
+void AudioManager::SetBGMLayerLevel(float level) { layerTarget = std::clamp(level, 0.0f, 1.0f); }
+
+void AudioManager::FollowMusic(float deltaSeconds) {
+    engine::AudioSource* layer = layerAudioSource.Get();
+    engine::AudioSource* music = layerMusic.Get();
+    if (!music || music->Object().IsDestroying() || (!music->IsPlaying() && !music->IsPaused())) {
+        if (!layer->Object().IsDestroying()) GetWorld().Destroy(&layer->Object());
+        layerAudioSource.Reset();
+        layerMusic.Reset();
+        layerLevel = 0;
+        return;
+    }
+    constexpr float risePerSecond = 0.5f;
+    const float step = risePerSecond * deltaSeconds;
+    layerLevel = layerLevel < layerTarget ? std::min(layerTarget, layerLevel + step) : std::max(layerTarget, layerLevel - step);
+    if (music->IsPaused() && !layer->IsPaused()) layer->Pause();
+    if (!music->IsPaused() && layer->IsPaused()) layer->UnPause();
+    layer->volume = layerLevel * music->volume;
+}
+
 void AudioManager::SetSoundVolume(float volume) {
     soundVolume = std::clamp(volume, 0.0f, 1.0f);
     // Every effect plays at full volume, so those under way simply take the new one.
@@ -130,7 +171,7 @@ void AudioManager::SetSoundVolume(float volume) {
     for (size_t i = 0; i < self.ChildCount(); ++i) {
         engine::SceneObject* child = self.Child(i);
         auto* source = child->GetComponent<engine::AudioSource>();
-        if (!source || !child->ActiveSelf() || source == bgmAudioSource.Get()) continue;
+        if (!source || !child->ActiveSelf() || source == bgmAudioSource.Get() || source == layerAudioSource.Get()) continue;
         if (std::any_of(leaving.begin(), leaving.end(), [&](const Leaving& l) { return l.source.Get() == source; })) continue;
         source->volume = soundVolume;
     }

@@ -4,7 +4,9 @@
 // battle's gunfire makes no new objects. The music plays on a child that stays and fades in,
 // out to a pause or a stop, and in again. All fades are timed routines of the manager.
 //
-// BGMChange crossfades from one track to the next (the menus' theme to the battle's loop).
+// BGMChange crossfades from one track to the next (the menus' theme to the battle's loop);
+// BGMLayerPlay lays a second track over the music in step with it, which follows the music's
+// fades, pauses and end and rises and falls by SetBGMLayerLevel.
 // The player's two volume sliders scale everything on top of the fades: sound effects by
 // SetSoundVolume, the music by SetMusicVolume, both applied to what is playing at once.
 #pragma once
@@ -49,6 +51,13 @@ public:
     // new one fades in (started paused while the Music switch is off). The track already
     // playing is left as it is.
     void BGMChange(std::string_view bgmName);
+    // `name` over the music playing now, from the same moment (so a track made on the same
+    // grid plays in step), silent until raised; it replaces any layer before it, and goes when
+    // that music goes. Nothing without music or a clip of that name.
+    void BGMLayerPlay(std::string_view name);
+    // The layer's share of the music's volume, 0 to 1: it moves there over two seconds.
+    void SetBGMLayerLevel(float level);
+    float GetBGMLayerLevel() const { return layerLevel; }
     // The player's volumes, 0 to 1 (clamped).
     void SetSoundVolume(float volume);
     void SetMusicVolume(float volume);
@@ -57,6 +66,7 @@ public:
 
     engine::Ref<engine::AudioSource> bgmAudioSource;
     engine::Ref<engine::AudioSource> lastAudioSource;
+    engine::Ref<engine::AudioSource> layerAudioSource;
     // Clips by name, once found (a missing one is looked for again, and logged by the loader).
     std::map<std::string, engine::AudioClipPtr, std::less<>> clips;
     bool isPlay = false;
@@ -102,6 +112,11 @@ private:
     // The music source's volume for a fade level.
     float MusicLevel(float fade) const { return fade * musicVolume; }
     void FadeLeaving(float deltaSeconds);
+    // The layer takes its music's pause and volume, and goes with it.
+    void FollowMusic(float deltaSeconds);
+    engine::Ref<engine::AudioSource> layerMusic;  // the music the layer was started over
+    float layerLevel = 0.0f;
+    float layerTarget = 0.0f;
 };
 
 }  // namespace game
