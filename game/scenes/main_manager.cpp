@@ -8,9 +8,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/tween/tween.h"
-#include "game/audio/game_music.h"
 #include "game/core/define.h"
 #include "game/core/player_system.h"
+#include "game/scenes/game_music.h"
 #include "game/screens/settings_panel.h"
 #include "game/ui/ui_manager.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/audio_manager.h"
-#include "game/audio/game_music.h"
+#include "game/scenes/game_music.h"
 #include "support/battle_fixture.h"
 
 using game::AudioManager;

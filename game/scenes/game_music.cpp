@@ -1,4 +1,4 @@
-#include "game/audio/game_music.h"
+#include "game/scenes/game_music.h"
 
 #include <glm/glm.hpp>
 

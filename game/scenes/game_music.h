@@ -1,4 +1,4 @@
-// game/audio/game_music.h — which music plays: the uneasy menu theme on the title and the
+// game/scenes/game_music.h — which music plays: the uneasy menu theme on the title and the
 // menus, the battle loop while a battle runs, crossfading when that changes; over the battle
 // loop a layer rises while a zombie is close or the car is driven, and falls away after. It
 // lives on the audio manager's object, so it goes on through scene loads as the music does.
