@@ -85,8 +85,10 @@ bool DesktopWindow::PumpEvents(World& world, const std::function<void(const SDL_
             case SDL_APP_WILLENTERBACKGROUND: world.SetApplicationPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: world.SetApplicationPaused(false); break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) world.SetApplicationPaused(true);
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED) world.SetApplicationPaused(false);
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    world.SetApplicationPaused(true);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    world.SetApplicationPaused(false);
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) ToggleFullscreen();

@@ -22,6 +22,7 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
         case SDL_SCANCODE_RETURN2:
         case SDL_SCANCODE_KP_ENTER: return Key::Enter;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_P: return Key::P;
         case SDL_SCANCODE_F11: return Key::F11;
         case SDL_SCANCODE_F12: return Key::F12;
         case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
@@ -222,8 +223,8 @@ void Input::StopTextInput() {
 }
 
 void Input::PrepareFrame(const World& world) {
-    if (preparedFrame == world.FrameCount()) return;
-    preparedFrame = world.FrameCount();
+    if (preparedFrame == world.FramesRun()) return;
+    preparedFrame = world.FramesRun();
 
     frameEvents.swap(queuedPointers);
     queuedPointers.clear();

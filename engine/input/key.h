@@ -15,6 +15,7 @@ enum class Key {
     D,
     W,
     S,
+    P,  // pauses a battle
     Space,
     Enter,  // Return and the keypad's Enter
     Escape,

@@ -128,6 +128,9 @@ public:
     virtual unsigned SystemParts() const { return 0; }
     bool PartOfUi() const { return (SystemParts() & UiPart) != 0; }
 
+    // Gets its frame hook while the game is paused (World::SetGamePaused): the pause screen.
+    void RunWhilePaused(bool on = true) { runsWhilePaused = on; }
+
 protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
@@ -189,6 +192,7 @@ private:
     size_t hookIndex[HookListCount] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
     static constexpr uint8_t PhysicsHook = 1, FrameHook = 2, AfterUpdateHook = 4;
     uint8_t withoutHooks = 0;
+    bool runsWhilePaused = false;
     size_t systemSlot = SIZE_MAX;  // slot in the one system list that serves it, if any
     bool enabled = true;
     bool created = false;

@@ -269,6 +269,11 @@ void World::DeliverPostedMessages() {
 }
 
 void World::RunFrame(double rawSeconds) {
+    ++framesRun;
+    if (gamePaused) {
+        RunPausedFrame();
+        return;
+    }
     const int steps = clock.BeginFrame(rawSeconds);
 
     phase = FramePhase::Input;
@@ -314,6 +319,32 @@ void World::RunFrame(double rawSeconds) {
 
     phase = FramePhase::EndOfFrame;
     EndFrame();
+}
+
+void World::RunPausedFrame() {
+    // Game time stands still: the clock is not advanced, and only input, the components that run
+    // while paused, the UI and the picture take their turns.
+    const float frozen = clock.deltaTime;
+    clock.deltaTime = 0;
+    phase = FramePhase::Input;
+    DeliverPostedMessages();
+    ForEachSystem([&](WorldSystem& s) { s.OnInput(*this); });
+    RunStartPass();
+
+    phase = FramePhase::FrameHooks;
+    RunHook(Component::FrameHooks, Component::FrameHook, [](Component& c) {
+        if (c.runsWhilePaused) c.OnFrame(0);
+    });
+
+    phase = FramePhase::UI;
+    ForEachSystem([&](WorldSystem& s) { s.OnBeforeRender(*this); });
+
+    phase = FramePhase::RenderSubmission;
+    ForEachSystem([&](WorldSystem& s) { s.OnRender(*this); });
+
+    phase = FramePhase::EndOfFrame;
+    EndFrame();
+    clock.deltaTime = frozen;
 }
 
 const char* FramePhaseName(FramePhase phase) {
@@ -467,10 +498,27 @@ void World::PostMessage(std::string objectName, std::string operation, std::stri
 }
 
 void World::SetApplicationPaused(bool paused) {
+    const bool was = applicationPaused || gamePaused;
+    applicationPaused = paused;
+    // While the player's pause holds, the window coming back does not start the sound again.
+    if (was == (applicationPaused || gamePaused)) return;
     const size_t count = live.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = live[i];
         if (c && !c->destroying) c->OnApplicationPaused(paused);
+    }
+}
+
+void World::SetGamePaused(bool paused) {
+    if (paused == gamePaused) return;
+    const bool was = applicationPaused || gamePaused;
+    gamePaused = paused;
+    const bool now = applicationPaused || gamePaused;
+    if (was == now) return;
+    const size_t count = live.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = live[i];
+        if (c && !c->destroying) c->OnApplicationPaused(now);
     }
 }
 

@@ -135,6 +135,9 @@ public:
     double Time() const { return clock.time; }
     float DeltaTime() const { return clock.deltaTime; }
     long long FrameCount() const { return clock.frameCount; }
+    // Every frame run, paused ones too (FrameCount stands still with game time): what takes its
+    // turn once a frame whatever the pause (input) counts by this.
+    long long FramesRun() const { return framesRun; }
     void SetFixedDeltaTime(float seconds) { clock.fixedDeltaTime = seconds; }
 
     Random& GetRandom() { return random; }
@@ -178,6 +181,14 @@ public:
 
     // Tells every created component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
+    // The game paused by the player (or for them, when the window goes to the background): frames
+    // go on taking input and laying out and drawing the UI and the picture, but game time stands
+    // still — no physics steps, frame hooks, animators, delayed calls, routines, tweens or
+    // after-update hooks — and sound is paused, so everything resumes exactly where it stood.
+    // A component that must run while paused (the pause screen itself) says so with
+    // Component::RunWhilePaused; it alone gets its frame hook then.
+    void SetGamePaused(bool paused);
+    bool GamePaused() const { return gamePaused; }
 
     // ---- scene loading ----
     // At the end of this frame: every object not kept through loads is destroyed (their
@@ -293,6 +304,7 @@ private:
     template <class Call>
     void RunHook(Component::HookList which, uint8_t flag, Call call);
     void CompactHookLists();
+    void RunPausedFrame();
     std::vector<Ref<SceneObject>> pendingObjects;
     std::vector<Ref<Component>> pendingComponents;
     struct DelayedDestroy {
@@ -330,6 +342,9 @@ private:
     FramePhase phase = FramePhase::EndOfFrame;
     glm::vec2 screenSize{540, 960};
     glm::vec2 drawableSize{540, 960};
+    bool gamePaused = false;
+    long long framesRun = 0;
+    bool applicationPaused = false;  // as the host says; components hear either pause once
     glm::vec2 pictureOrigin{0, 0};
     std::unique_ptr<nlohmann::json> summary;
     struct SummaryWriter {

@@ -16,6 +16,7 @@
 #include "game/scenes/sdk_manager.h"
 #include "game/screens/game_panel.h"
 #include "game/screens/main_panel.h"
+#include "game/screens/pause_panel.h"
 #include "game/screens/settlement_panel.h"
 #include "game/ui/ui_manager.h"
 #include "game/world/zombie.h"
@@ -176,7 +177,11 @@ void GameManager::CreateGuideZombie() {
 void GameManager::CreateZombies() { ZombieSpawning::CreateZombies(zombies, player.Get()); }
 
 void GameManager::OnApplicationPaused(bool paused) {
-    if (paused) return;
+    // The window put away or the phone's app sent to the background: the battle waits paused.
+    if (paused) {
+        if (!GetWorld().GamePaused() && PausePanel::BattleCanPause()) UIManager::ShowPanel<PausePanel>();
+        return;
+    }
     if (engine::PlatformHost* host = engine::PlatformHost::Current()) host->ActivateAppEvents();
 }
 

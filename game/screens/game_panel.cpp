@@ -13,8 +13,10 @@
 #include "game/core/player_system.h"
 #include "game/scenes/global.h"
 #include "game/scenes/sdk_manager.h"
+#include "game/screens/pause_panel.h"
 #include "game/ui/find_control.h"
 #include "game/ui/shake_ui_object.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 namespace {
@@ -67,6 +69,8 @@ void GamePanel::OnAwake() {
     shootHand = FindTransform(self, "Shoot/Hand");
     moveHand = FindTransform(self, "Move/Hand");
     rpgButton = FindControl<ButtonEffect>(self, "RPGButton", ClassName);
+    if (ButtonEffect* pause = FindControl<ButtonEffect>(self, "PauseButton", ClassName).Get())
+        pause->AddListener([this] { OnPauseClick(); });
     if (shootHand) shootHandStart = shootHand->LocalPosition();
     if (moveHand) moveHandStart = moveHand->LocalPosition();
 
@@ -324,6 +328,12 @@ void GamePanel::OnUpdate() {
     const float dt = GetWorld().DeltaTime();
     RunRocketCountdown(dt);
     RunGuideInput(dt);
+    const engine::Input& input = GetWorld().GetSystem<engine::Input>();
+    if (input.KeyDown(engine::Key::Escape) || input.KeyDown(engine::Key::P)) OnPauseClick();
+}
+
+void GamePanel::OnPauseClick() {
+    if (PausePanel::BattleCanPause()) UIManager::ShowPanel<PausePanel>();
 }
 
 // ---- small helpers ----

@@ -98,6 +98,8 @@ private:
     // The health bar follows the hit points; a loss flashes the screen's edges, stronger the
     // lower health falls, and shakes the phone.
     void PlayerSystem_EventRefreshHp(int hp, int fullHp);
+    // The pause button, Escape and P: the pause screen, while a battle can be paused.
+    void OnPauseClick();
 
     void RefreshBulletText();
     void RunRocketCountdown(float deltaSeconds);

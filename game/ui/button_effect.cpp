@@ -80,8 +80,13 @@ void ButtonEffect::OnDown() {
 }
 
 void ButtonEffect::OnButtonClick() {
-    isClick = true;
     if (AudioManager* audio = AudioManager::GetInstance()) audio->SoundPlay("button", false);
+    // While the game is paused its clock stands still: no press effect, no delay.
+    if (GetWorld().GamePaused()) {
+        if (buttonAction) buttonAction();
+        return;
+    }
+    isClick = true;
     if (isShowButtonEffect) {
         SetInteractable(false);
         Invoke("Click", ActionDelay);

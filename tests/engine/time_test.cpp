@@ -317,3 +317,53 @@ TEST(InvokeTest, TypedCallsBindAndScheduleInOneStep) {
     RunFor(world, 0.2);
     EXPECT_EQ(zombie->restores, 2);
 }
+
+namespace {
+
+// Counts its frames and the seconds they carried.
+class FrameCounter : public engine::Component {
+public:
+    int frames = 0;
+    double seconds = 0;
+    int pauses = 0, resumes = 0;
+
+protected:
+    void OnFrame(float dt) override {
+        ++frames;
+        seconds += dt;
+    }
+    void OnApplicationPaused(bool paused) override { ++(paused ? pauses : resumes); }
+};
+
+}  // namespace
+
+TEST(PauseTest, APausedGameStandsStillAndGoesOnWhereItStood) {
+    World world;
+    auto* caller = world.CreateObject("C")->AddComponent<Caller>();
+    auto* counter = world.CreateObject("Counter")->AddComponent<FrameCounter>();
+    auto* screen = world.CreateObject("PauseScreen")->AddComponent<FrameCounter>();
+    screen->RunWhilePaused();
+    caller->Invoke("Ping", 0.5f);
+    RunFor(world, 0.25);
+    const double time = world.Time();
+    const int framesBefore = counter->frames;
+
+    world.SetGamePaused(true);
+    EXPECT_EQ(counter->pauses, 1) << "sound and the like hear the pause";
+    const int screenBefore = screen->frames;
+    RunFor(world, 10.0);  // ten seconds paused
+    EXPECT_EQ(world.Time(), time) << "game time stands still";
+    EXPECT_EQ(counter->frames, framesBefore) << "no frame hooks";
+    EXPECT_TRUE(caller->pings.empty()) << "no delayed calls";
+    EXPECT_EQ(screen->frames - screenBefore, 600) << "the pause screen itself goes on";
+    // The window coming back while paused does not resume anything.
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(counter->resumes, 0);
+
+    world.SetGamePaused(false);
+    EXPECT_EQ(counter->resumes, 1);
+    RunFor(world, 0.3);
+    ASSERT_EQ(caller->pings.size(), 1u) << "the call comes a quarter second after the resume, as it was due";
+    EXPECT_NEAR(caller->pings[0], 0.5, frame + 1e-9);
+}

@@ -304,3 +304,92 @@ TEST_F(BattleSceneTest, ABiteLowersTheHealthBarByItsDamage) {
     EXPECT_NEAR(bar->GetValue(), static_cast<float>(full - full / 4) / full, 1e-5);
     EXPECT_GT(world->Find<engine::Image>("Canvas/GamePanel/HurtFlash")->GetColor().a, 0.3f);
 }
+
+namespace {
+
+// What a battle is at a moment: the rig, the kills and every zombie, in numbers.
+std::string BattleState(engine::World& world, const game::Player& rig) {
+    std::string state = std::to_string(rig.GetCurrentHp()) + " " + std::to_string(PlayerSystem::KillTotalCount) + " " +
+                        std::to_string(PlayerSystem::NowDistance);
+    const glm::vec3 at = rig.GetTransform().Position();
+    state += " rig " + std::to_string(at.x) + "," + std::to_string(at.z);
+    for (const auto& zombie : game::ZombieSystem::AllZombies) {
+        if (!zombie) continue;
+        const glm::vec3 z = zombie->GetTransform().Position();
+        state += " | " + std::to_string(zombie->GetCurrentHp()) + " " + std::to_string(static_cast<int>(zombie->State())) +
+                 " " + std::to_string(z.x) + "," + std::to_string(z.y) + "," + std::to_string(z.z);
+    }
+    return state + " t" + std::to_string(world.Time());
+}
+
+}  // namespace
+
+TEST_F(BattleSceneTest, ABattlePausedForTenSecondsGoesOnAsIfItHadNeverStopped) {
+    engine::Input* input = nullptr;
+    auto key = [&](engine::Key k) {
+        input->InjectKey(k, true);
+        Frames(1);
+        input->InjectKey(k, false);
+    };
+    std::string paused, straight;
+    for (const bool pause : {true, false}) {
+        SCOPED_TRACE(pause ? "paused" : "straight");
+        if (!pause) {  // the same battle again, from the same start, in a world of its own
+            TearDown();
+            world = std::make_unique<engine::World>(1);
+            SetUp();
+        }
+        ASSERT_TRUE(OpenBattle(3));
+        input = &world->GetSystem<engine::Input>();
+        PlayerSystem::OnShoot(true);  // the machine gun of a held finger keeps the battle busy
+        Frames(120);
+        if (pause) {
+            key(engine::Key::P);  // this frame still runs; the battle stands from the next
+            ASSERT_TRUE(world->GamePaused());
+            engine::SceneObject* screen = world->Find("Canvas/PausePanel");
+            ASSERT_NE(screen, nullptr);
+            EXPECT_TRUE(screen->ActiveInHierarchy());
+            Frames(600);
+            key(engine::Key::P);  // resumes, from the pause screen
+            EXPECT_FALSE(world->GamePaused());
+            EXPECT_FALSE(screen->ActiveInHierarchy());
+        } else {
+            Frames(1);
+        }
+        Frames(299);
+        (pause ? paused : straight) = BattleState(*world, *rig);
+    }
+    EXPECT_EQ(paused, straight);
+}
+
+TEST_F(BattleSceneTest, ThePauseScreensButtonsResumeRestartAndLeaveForTheMenu) {
+    ASSERT_TRUE(OpenBattle(2));
+    engine::SceneObject* button = world->Find("Canvas/GamePanel/PauseButton");
+    ASSERT_NE(button, nullptr);
+    Tap(ScreenCentre(*button));
+    Frames(30);  // the HUD's button acts after its press effect
+    ASSERT_TRUE(world->GamePaused());
+    const double time = world->Time();
+    Tap(ScreenCentre(*world->Find("Canvas/PausePanel/Frame/ResumeButton")));
+    EXPECT_FALSE(world->GamePaused()) << "the pause screen's buttons act at once";
+    EXPECT_EQ(world->Time(), time);
+
+    Tap(ScreenCentre(*button));
+    Frames(30);
+    const int coins = PlayerSystem::GetCoin();
+    Tap(ScreenCentre(*world->Find("Canvas/PausePanel/Frame/RestartButton")));
+    Frames(2);
+    EXPECT_FALSE(world->GamePaused());
+    EXPECT_EQ(world->SceneName(), "2") << "the level again";
+    EXPECT_EQ(PlayerSystem::GetCoin(), coins) << "given up: nothing paid";
+
+    ASSERT_TRUE(OpenBattle(2));
+    Tap(ScreenCentre(*world->Find("Canvas/GamePanel/PauseButton")));
+    Frames(30);
+    Tap(ScreenCentre(*world->Find("Canvas/PausePanel/Frame/MainMenuButton")));
+    Frames(30);  // the title's start-up opens the current level's road under the menu
+    engine::SceneObject* menu = world->Find("Canvas/MainPanel");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->ActiveInHierarchy());
+    EXPECT_FALSE(PlayerSystem::IsStartGame) << "back on the menu, not in a battle";
+}
