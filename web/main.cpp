@@ -1,0 +1,154 @@
+// Dead End Road in a browser — the page's program: takes the page's options (the page turns
+// its URL's parameters into the same command line the desktop game reads: ?autoplay&level=1&seed=3
+// is --autoplay --level 1 --seed 3), sets up the runtime on the web host and hands the frame
+// loop to the browser's animation frames. What a run reports goes to the page's console, the
+// same sentence and JSON summary line a native headless run prints.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+
+#include "app/autopilot.h"
+#include "app/options.h"
+#include "app/run_sentence.h"
+#include "app/run_summary.h"
+#include "app/runtime.h"
+#include "engine/host/web_host.h"
+#include "engine/input/input.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/res/assets.h"
+#include "engine/store/kv_store.h"
+#include "engine/time/clock.h"
+#include "game/core/player_system.h"
+#include "game/screens/main_panel.h"
+
+namespace {
+
+// Where the page's file system holds the game's files: the assets packed with the build, the
+// save in a folder of its own.
+constexpr const char* assetsFolder = "/assets";
+constexpr const char* saveFolder = "/save";
+constexpr const char* firstScene = "Main";
+// A frame after the tab was away for long is one step of this much, not the whole gap.
+constexpr double longestFrame = 0.25;
+
+// Shows an error that ends the game on the page (over the canvas) and in its console.
+void ShowFatal(const std::string& message) {
+    std::fprintf(stderr, "dead-end-road: %s\n", message.c_str());
+    EM_ASM({ if (Module.onFatalError) Module.onFatalError(UTF8ToString($0)); }, message.c_str());
+}
+
+// Everything a running page holds; made once and kept for the page's life, since the
+// browser calls the frames after main has returned.
+struct Game {
+    app::Options options;
+    std::unique_ptr<app::Runtime> runtime;
+    std::unique_ptr<engine::WebHost> host;
+    std::optional<app::Autopilot> pilot;
+    std::optional<engine::SimulatedClock> simulated;
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+    double lastNow = 0;
+    long long frame = 0;
+    long long limit = 0;
+
+    bool Frame() {
+        engine::World& world = runtime->GetWorld();
+        host->PumpEvents(world);
+        // The autopilot plays on the simulated clock, as a headless run does: the same seed
+        // gives the same battle and the same summary.
+        double dt = 0;
+        if (simulated) {
+            dt = simulated->NextFrame();
+        } else {
+            const double now = emscripten_get_now() / 1000.0;
+            dt = lastNow > 0 ? std::min(now - lastNow, longestFrame) : 1.0 / 60.0;
+            lastNow = now;
+        }
+        if (pilot) pilot->BeforeFrame(world);
+        world.RunFrame(dt);
+        ++frame;
+        if (const std::string& refused = runtime->GetScenes().Refusal(); !refused.empty()) {
+            ShowFatal(refused);
+            return false;
+        }
+        if (pilot && (pilot->Finished(world) || frame >= limit)) {
+            Report();
+            return false;
+        }
+        return !world.QuitRequested();
+    }
+
+    void Report() {
+        nlohmann::json summary = app::BuildRunSummary(*runtime, wallStart);
+        if (options.levels && pilot) {
+            summary["battles_won"] = pilot->BattlesWon();
+            summary["revives"] = pilot->Revives();
+        }
+        std::cout << app::RunSentence(summary, options) << std::endl;
+        std::cout << summary.dump() << std::endl;
+    }
+};
+
+Game* running = nullptr;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::ParseOptions(args, error);
+    if (!options) {
+        ShowFatal("the page's parameters: " + error);
+        return 2;
+    }
+    if (options->scene.empty()) options->scene = firstScene;
+
+    app::RuntimeConfig config;
+    config.assetsDir = assetsFolder;
+    config.dataDir = options->dataDir.empty() ? saveFolder : options->dataDir;
+    config.seed = options->seed;
+    game::PlayerSystem::LevelChoice = options->levels ? std::optional<int>(options->levels->first) : options->level;
+    game::MainPanel::ForceGmTools = options->testScreen;
+
+    try {
+        running = new Game();
+        running->options = *options;
+        running->runtime = std::make_unique<app::Runtime>(config);
+        if (!running->runtime->GetScenes().HasScene(options->scene)) {
+            ShowFatal("scene: there is no scene named '" + options->scene + "' in " + assetsFolder + "/Scenes");
+            return 2;
+        }
+        running->host = std::make_unique<engine::WebHost>(engine::WebHost::Options{});
+        engine::World& world = running->runtime->GetWorld();
+        world.InstallSystem(std::make_unique<engine::GlRenderer>(running->host->IsGles()));
+        running->host->PumpEvents(world);  // the canvas's size, before the first scene lays itself out
+        running->host->OpenAudio(world);
+        running->runtime->GetScenes().LoadSceneNow(options->scene);
+        if (options->autoplay) {
+            running->pilot.emplace();
+            running->pilot->SetUp(*options);
+            running->simulated.emplace(options->frameSeconds);
+            running->limit = app::Autopilot::FrameLimit(*options);
+        }
+        EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
+        running->host->RunFrames([] {
+            try {
+                return running->Frame();
+            } catch (const std::exception& e) {
+                ShowFatal(e.what());
+                return false;
+            }
+        });
+        return 0;
+    } catch (const std::exception& e) {
+        // Broken game data, a save that cannot be used, or no WebGL2: said on the page.
+        ShowFatal(e.what());
+        return 1;
+    }
+}
