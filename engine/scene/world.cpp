@@ -310,7 +310,10 @@ void World::RunFrame(double rawSeconds) {
     {
         RunHook(Component::AfterUpdateHooks, Component::AfterUpdateHook, [](Component& c) { c.OnAfterUpdate(); });
     }
+    DrawAndEndFrame();
+}
 
+void World::DrawAndEndFrame() {
     phase = FramePhase::UI;
     ForEachSystem([&](WorldSystem& s) { s.OnBeforeRender(*this); });
 
@@ -335,15 +338,7 @@ void World::RunPausedFrame() {
     RunHook(Component::FrameHooks, Component::FrameHook, [](Component& c) {
         if (c.runsWhilePaused) c.OnFrame(0);
     });
-
-    phase = FramePhase::UI;
-    ForEachSystem([&](WorldSystem& s) { s.OnBeforeRender(*this); });
-
-    phase = FramePhase::RenderSubmission;
-    ForEachSystem([&](WorldSystem& s) { s.OnRender(*this); });
-
-    phase = FramePhase::EndOfFrame;
-    EndFrame();
+    DrawAndEndFrame();
     clock.deltaTime = frozen;
 }
 

@@ -305,6 +305,8 @@ private:
     void RunHook(Component::HookList which, uint8_t flag, Call call);
     void CompactHookLists();
     void RunPausedFrame();
+    // The UI, the picture and the end of the frame: the tail of every frame, paused or not.
+    void DrawAndEndFrame();
     std::vector<Ref<SceneObject>> pendingObjects;
     std::vector<Ref<Component>> pendingComponents;
     struct DelayedDestroy {
