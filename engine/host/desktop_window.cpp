@@ -29,6 +29,8 @@ DesktopWindow::DesktopWindow(const Options& options) {
             throw std::runtime_error(std::string("the video system does not start: ") + SDL_GetError());
         initialisedVideo = true;
     }
+    // Game controllers: plugged in now or later, they arrive as events (Input handles them).
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // Touches are touches; the mouse is the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <SDL.h>
@@ -71,6 +73,71 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             break;
         case SDL_APP_WILLENTERBACKGROUND: ReleaseAll(); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: HandleController(event); break;
+        default: break;
+    }
+}
+
+namespace {
+
+// How far a stick or trigger moves before it counts (of 32767).
+constexpr float StickDeadZone = 0.25f;
+constexpr int TriggerPressed = 16000;
+
+std::optional<Key> KeyOfControllerButton(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::Space;
+        case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_START: return Key::P;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        default: return std::nullopt;
+    }
+}
+
+float StickShare(int16_t raw) {
+    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::fabs(v) < StickDeadZone) return 0;
+    return (v - std::copysign(StickDeadZone, v)) / (1 - StickDeadZone);
+}
+
+}  // namespace
+
+void Input::HandleController(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+                controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers.find(event.cdevice.which); it != controllers.end()) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+                controllers.erase(it);
+            }
+            // What it held is let go, as a lost finger is.
+            controllerStick = {0, 0};
+            for (Key key : {Key::Space, Key::Escape, Key::P, Key::Up, Key::Down, Key::Left, Key::Right})
+                if (liveKeys[Index(key)]) QueueKey(key, false);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto key = KeyOfControllerButton(event.cbutton.button))
+                QueueKey(*key, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) controllerStick.x = StickShare(event.caxis.value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) controllerStick.y = -StickShare(event.caxis.value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                const bool pressed = event.caxis.value > TriggerPressed;
+                if (pressed != liveKeys[Index(Key::Space)]) QueueKey(Key::Space, pressed);
+            }
+            break;
         default: break;
     }
 }

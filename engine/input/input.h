@@ -40,6 +40,10 @@ public:
     // The drawable size in pixels (the world's screen size); positions are reported in these.
     void SetScreenSize(int widthPixels, int heightPixels);
     glm::vec2 ScreenSize() const { return GetWorld().ScreenSize(); }
+    // A game controller's left stick (-1..1 each way; 0 in its dead middle or with none). Its
+    // buttons arrive as keys: A and the right trigger as Space (fire), B as Escape, Start as P
+    // (pause), the D-pad as the arrow keys.
+    glm::vec2 ControllerStick() const { return controllerStick; }
     // Queues the release of every held pointer and key (the window lost focus, the app went to
     // the background): nothing stays pressed when its release can no longer arrive.
     void ReleaseAll();
@@ -102,6 +106,8 @@ private:
     void QueuePointer(PointerEvent::Kind kind, int pointerId, glm::vec2 position);
     void QueueKey(Key key, bool down);
     void HandleMouseButton(const SDL_Event& event, bool down);
+    // A game controller: plugged in or out, its buttons as the keys they stand for, its left stick.
+    void HandleController(const SDL_Event& event);
     // From the drawable's pixels (lower left origin) to the picture's; and whether a position
     // lies on the picture (not on a letterboxed window's bars).
     glm::vec2 FromDrawable(glm::vec2 pixels) const;
@@ -119,6 +125,10 @@ private:
     FlatMap<int, glm::vec2> liveHeld;
     FlatMap<std::pair<int64_t, int64_t>, int> fingerIds;  // (touch device, SDL finger) → ID
     std::array<bool, keyCount> liveKeys{};
+    // The left stick of the controller last moved, within -1..1 each way, dead in its middle.
+    glm::vec2 controllerStick{0, 0};
+    // The controllers open now, by their instance id.
+    FlatMap<int, void*> controllers;
 
     // Waiting for the next frame.
     std::vector<PointerEvent> queuedPointers;

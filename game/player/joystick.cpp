@@ -88,6 +88,8 @@ glm::vec2 Joystick::KeyboardValue() const {
     if (input.KeyHeld(Key::D) || input.KeyHeld(Key::Right)) v.x += 1;
     if (input.KeyHeld(Key::W) || input.KeyHeld(Key::Up)) v.y += 1;
     if (input.KeyHeld(Key::S) || input.KeyHeld(Key::Down)) v.y -= 1;
+    // A game controller's left stick steers as far as it is pushed.
+    v += input.ControllerStick();
     if (!HasAxis(activatedAxis, Direction::Horizontal)) v.x = 0;
     if (!HasAxis(activatedAxis, Direction::Vertical)) v.y = 0;
     return glm::length(v) > 1 ? glm::normalize(v) : v;

@@ -348,3 +348,49 @@ TEST(FitPortraitTest, PortraitWindowsAreWholeAndOthersAreLetterboxed) {
         EXPECT_EQ(picture.size, c.size) << c.drawable.x << "x" << c.drawable.y;
     }
 }
+
+TEST_F(InputTest, AGameControllerSteersFiresAndPausesAndMayComeAndGo) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << "no game controllers here: " << SDL_GetError();
+    // SDL's own virtual controller, pressed as a player would press a real one.
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr);
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        for (SDL_Event event; SDL_PollEvent(&event);) input.HandleSdlEvent(event);
+        Frame();
+    };
+    pump();  // plugged in: it is opened
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    pump();
+    EXPECT_TRUE(input.KeyHeld(Key::Space)) << "A fires";
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+    pump();
+    EXPECT_FALSE(input.KeyHeld(Key::Space));
+    EXPECT_TRUE(input.KeyDown(Key::P)) << "Start pauses";
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 0);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    pump();
+    EXPECT_NEAR(input.ControllerStick().x, 1.0f, 1e-3f) << "the left stick steers";
+    EXPECT_TRUE(input.KeyHeld(Key::Space)) << "the right trigger fires";
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+    pump();
+    EXPECT_EQ(input.ControllerStick().x, 0.0f) << "a stick at rest in its dead middle";
+
+    // Pulled out while firing: what it held is let go.
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_FALSE(input.KeyHeld(Key::Space));
+    EXPECT_EQ(input.ControllerStick(), glm::vec2(0));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
