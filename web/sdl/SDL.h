@@ -1,25 +1,13 @@
-// web/sdl/SDL.h — the few SDL2 names the engine's SDL event feed spells that the browser
-// toolchain's own SDL headers (an SDL 1.3 snapshot) lack. On the web the feed is compiled but
-// never called: the web host puts the page's events into Input through its Inject* calls. Only
+// web/sdl/SDL.h — SDL2's declarations for the engine's SDL event feed, which the browser build
+// compiles but never calls: the web host puts the page's events into Input through its Inject*
+// calls. The declarations are Debian's SDL2 headers (the toolchain's own SDL is an SDL 1.3
+// snapshot); the few functions the feed names are answered by web/sdl/sdl_stand_ins.cpp. Only
 // the web build has this folder on its include path.
 #pragma once
 
 #include_next <SDL.h>
 
-#define SDL_MOUSE_TOUCHID ((SDL_TouchID)-1)
-#define SDL_APP_WILLENTERBACKGROUND 0x103
-
-typedef enum {
-    SDL_TOUCH_DEVICE_INVALID = -1,
-    SDL_TOUCH_DEVICE_DIRECT,
-    SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE,
-    SDL_TOUCH_DEVICE_INDIRECT_RELATIVE
-} SDL_TouchDeviceType;
-
-// Every touch in a page is on its screen.
-static inline SDL_TouchDeviceType SDL_GetTouchDeviceType(SDL_TouchID) { return SDL_TOUCH_DEVICE_DIRECT; }
-
-// SDL's WAV reading and sample conversion are not in the toolchain's SDL: the game's clips are
+// SDL's WAV reading and sample conversion are not in the browser: the game's clips are
 // 16-bit PCM WAV (tools/synth_audio writes them so), read by web/sdl/wav.cpp. Any other
 // flavour is refused with a message, and that clip stays silent.
 #ifdef __cplusplus
