@@ -1,8 +1,9 @@
 // web/check.mjs — the browser build checked in a real browser: serves build-web/site/ on
 // loopback, opens it in headless Chromium (driven by puppeteer-core) on a phone-sized,
 // touch-enabled viewport, and checks that the title is drawn in the game's colours (not a
-// blank or one-colour canvas), then, with ?autoplay&level=1&seed=3, that the autopilot's run
-// ends with the JSON summary line a native headless run prints. Run by scripts/check-web.
+// blank or one-colour canvas); with ?autoplay&level=1&seed=3, that the autopilot's run ends
+// with the JSON summary line a native headless run prints; and that a real touch on the title
+// starts the battle. Run by scripts/check-web.
 //
 //   node web/check.mjs <site folder> <output folder>
 import fs from "node:fs";
@@ -136,6 +137,31 @@ try {
     fs.writeFileSync(path.join(out, "autoplay-end.png"), Buffer.from(png, "base64"));
   }
   fs.writeFileSync(path.join(out, "autoplay.log"), runLog.join("\n") + "\n");
+
+  // A real touch (DevTools' Input.dispatchTouchEvent): a tap on the title starts level 1.
+  const touchLog = [];
+  const touch = await open("?level=1&seed=3", touchLog);
+  check(!touch.error, "the touch run starts" + (touch.error ? `: ${touch.error}` : ""));
+  if (!touch.error) {
+    const summaryNow = async () => JSON.parse(await touch.page.evaluate(() => Module.ccall("der_run_summary", "string", [], [])));
+    const cdp = await touch.page.target().createCDPSession();
+    const send = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    await pause(2000);
+    // Until the tap the title waits: the level starts only on the player's touch.
+    const before = (await summaryNow()).scene;
+    await send("touchStart", [{ x: 206, y: 600, id: 1 }]);
+    await pause(300);
+    await send("touchEnd", []);
+    let battle = false;
+    for (let i = 0; i < 60 && !battle; i++) {
+      await pause(500);
+      battle = (await summaryNow()).scene === "1";
+    }
+    check(before === "Main" && battle, `a tap on the title starts level 1 (before it: scene ${before})`);
+  }
+  fs.writeFileSync(path.join(out, "touch.log"), touchLog.join("\n") + "\n");
+  await touch.page.close();
 } finally {
   await browser.close();
   server.close();

@@ -99,6 +99,14 @@ Game* running = nullptr;
 
 }  // namespace
 
+// The run's summary as it stands, for the page (and its browser check) to read while playing:
+// the same keys a native run reports at its end. Empty before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* der_run_summary() {
+    static std::string text;
+    text = running && running->runtime ? app::BuildRunSummary(*running->runtime, running->wallStart).dump() : "";
+    return text.c_str();
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
