@@ -2,8 +2,9 @@
 // loopback, opens it in headless Chromium (driven by puppeteer-core) on a phone-sized,
 // touch-enabled viewport, and checks that the title is drawn in the game's colours (not a
 // blank or one-colour canvas); with ?autoplay&level=1&seed=3, that the autopilot's run ends
-// with the JSON summary line a native headless run prints; and that a real touch on the title
-// starts the battle. Run by scripts/check-web.
+// with the JSON summary line a native headless run prints; that bad parameters are refused on
+// the page by name; and that a real touch on the title starts the battle. Run by
+// scripts/check-web.
 //
 //   node web/check.mjs <site folder> <output folder>
 import fs from "node:fs";
@@ -137,6 +138,14 @@ try {
     fs.writeFileSync(path.join(out, "autoplay-end.png"), Buffer.from(png, "base64"));
   }
   fs.writeFileSync(path.join(out, "autoplay.log"), runLog.join("\n") + "\n");
+
+  // Bad page parameters end the game with a message on the page that names what is wrong.
+  for (const [query, expected] of [["?seed=abc", "--seed: 'abc'"], ["?scene=NoSuchScene", "no scene named 'NoSuchScene'"]]) {
+    const badLog = [];
+    const bad = await open(query, badLog);
+    check(bad.error.includes(expected), `${query} is refused on the page with "${expected}…" (got: ${bad.error.slice(0, 120)})`);
+    await bad.page.close();
+  }
 
   // A real touch (DevTools' Input.dispatchTouchEvent): a tap on the title starts level 1.
   const touchLog = [];
