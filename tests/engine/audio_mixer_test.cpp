@@ -163,5 +163,7 @@ TEST(AudioMixerDeviceTest, WithoutASoundCardOnlyTheGamesOwnLineIsWritten) {
     text << std::ifstream(written).rdbuf();
     std::filesystem::remove(written);
     EXPECT_EQ(text.str(), "") << "the sound library's own lines";
-    if (!opened) EXPECT_TRUE(log.Contains("plays without sound")) << log.Text();
+    if (!opened) {
+        EXPECT_TRUE(log.Contains("plays without sound")) << log.Text();
+    }
 }
