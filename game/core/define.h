@@ -152,6 +152,8 @@ struct Define final {
         static constexpr std::string_view Buff = "Buff";
         static constexpr std::string_view ZombieBite = "ZombieBite";
         static constexpr std::string_view ZombieTear = "ZombieTear";
+        // The player's heart below a quarter of full health (looped).
+        static constexpr std::string_view Heartbeat = "Heartbeat";
         static constexpr std::string_view AssaultRifleReload = "AssaultRifleReload";
         static constexpr std::string_view AssaultRifle3Reload = "AssaultRifle3Reload";
         static constexpr std::string_view HandgunReload = "HandgunReload";

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/audio_manager.h"
 #include "game/config/global_config.h"
 #include "game/core/mdebug.h"
 #include "game/core/player_system.h"
@@ -27,6 +28,7 @@ constexpr float HurtFlashLeast = 0.35f;
 constexpr float HurtFlashMost = 0.95f;
 constexpr float HurtFlashTime = 0.45f;
 constexpr long long BiteVibration = 60;
+constexpr float HeartbeatBelow = 0.25f;
 
 constexpr const char* BulletShadowTemplate = "Prefabs/UI/BulletShadow";
 constexpr float HandStepSeconds = 1;
@@ -153,6 +155,17 @@ void GamePanel::PlayerSystem_EventRefreshHp(int hp, int fullHp) {
     if (engine::Slider* bar = health.Get()) bar->SetValueWithoutNotify(share);
     const bool hurt = shownHp >= 0 && hp < shownHp;
     shownHp = hp;
+    // Below a quarter of full health the player hears their own heart, until healed or dead.
+    const bool heartbeat = hp > 0 && share < HeartbeatBelow;
+    if (heartbeat != heartbeatOn) {
+        heartbeatOn = heartbeat;
+        if (AudioManager* audio = AudioManager::GetInstance()) {
+            if (heartbeat)
+                audio->SoundPlay(Define::Audio::Heartbeat, true);
+            else
+                audio->SoundStop(Define::Audio::Heartbeat);
+        }
+    }
     if (!hurt) return;
     if (engine::Image* flash = hurtFlash.Get()) {
         hurtFade.Kill();
@@ -330,6 +343,12 @@ void GamePanel::OnUpdate() {
     RunGuideInput(dt);
     const engine::Input& input = GetWorld().GetSystem<engine::Input>();
     if (input.KeyDown(engine::Key::Escape) || input.KeyDown(engine::Key::P)) OnPauseClick();
+}
+
+void GamePanel::OnBeginDestroy() {
+    if (heartbeatOn)
+        if (AudioManager* audio = AudioManager::GetInstance()) audio->SoundStop(Define::Audio::Heartbeat);
+    heartbeatOn = false;
 }
 
 void GamePanel::OnPauseClick() {

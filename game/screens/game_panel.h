@@ -46,6 +46,7 @@ public:
     engine::Ref<engine::Image> hurtFlash;
     engine::Tween hurtFade;
     int shownHp = -1;
+    bool heartbeatOn = false;
     engine::Ref<engine::Text> mission;
     engine::Ref<engine::Text> currentLevel;
     engine::Ref<engine::Text> nextLevel;
@@ -100,6 +101,10 @@ private:
     void PlayerSystem_EventRefreshHp(int hp, int fullHp);
     // The pause button, Escape and P: the pause screen, while a battle can be paused.
     void OnPauseClick();
+
+protected:
+    // The battle's own sounds end with its HUD (the heartbeat).
+    void OnBeginDestroy() override;
 
     void RefreshBulletText();
     void RunRocketCountdown(float deltaSeconds);

@@ -30,6 +30,7 @@ const std::vector<ClipRecipe>& AllClips() {
         {"Buff", ClipKind::OneShot, -4.0, Buff},
         {"ZombieBite", ClipKind::OneShot, -3.0, ZombieBite},
         {"ZombieTear", ClipKind::OneShot, -3.0, ZombieTear},
+        {"Heartbeat", ClipKind::Loop, -6.0, Heartbeat},
         {"AssaultRifleReload", ClipKind::OneShot, -5.0, AssaultRifleReload},
         {"AssaultRifle3Reload", ClipKind::OneShot, -5.0, AssaultRifle3Reload},
         {"HandgunReload", ClipKind::OneShot, -5.0, HandgunReload},

@@ -39,6 +39,15 @@ Buffer ZombieDeath(Rng& rng) {
     return mix;
 }
 
+Buffer Heartbeat(Rng& rng) {
+    // The player's own heart when hurt badly: a low "lub" and a softer "dub" a fifth of a second
+    // after, once every 0.9 s (about 67 beats a minute); one beat is the whole loop.
+    Buffer beat(SampleCount(0.9));
+    MixInto(beat, Thump({0.22, 70.0, 42.0, 0.02, 0.06, 0.15, 300.0}, rng), 0.02, 1.0);
+    MixInto(beat, Thump({0.2, 62.0, 40.0, 0.02, 0.05, 0.12, 260.0}, rng), 0.24, 0.7);
+    return beat;
+}
+
 Buffer ZombieBite(Rng& rng) {
     // A snarl, teeth clacking shut, bone crunching, a wet squelch.
     VoiceShape snarl;

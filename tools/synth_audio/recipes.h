@@ -34,6 +34,7 @@ Buffer ShotgunClose(Rng& rng);
 // Zombies and the player's body (creature_recipes.cpp).
 Buffer ZombieDeath(Rng& rng);
 Buffer ZombieBite(Rng& rng);
+Buffer Heartbeat(Rng& rng);
 Buffer ZombieTear(Rng& rng);
 Buffer PlayerFootstep(Rng& rng);
 

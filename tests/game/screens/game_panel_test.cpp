@@ -3,8 +3,12 @@
 // ring, the first battle's two hints, and what each show resets.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio_support.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -276,4 +280,28 @@ TEST_F(GamePanelTest, TheHealthBarFollowsTheBitesAndEachBiteFlashesRedStrongerAs
     EXPECT_GT(flash->GetColor().a, light) << "stronger when health is low";
     PlayerSystem::OnRefreshHp(100, 100);  // a revive: the bar is full again, and no flash comes of it
     EXPECT_FLOAT_EQ(bar->GetValue(), 1.0f);
+}
+
+TEST_F(GamePanelTest, BelowAQuarterOfFullHealthTheHeartBeatsUntilHealedOrDead) {
+    auto journal = std::make_shared<testing_support::VoiceJournal>();
+    world->GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<testing_support::RecordingBackend>(journal));
+    auto heart = [&] {
+        for (const auto& voice : journal->voices)
+            if (voice.clip.find("Heartbeat") != std::string::npos && !voice.stopped) return voice.loop ? 1 : 2;
+        return 0;
+    };
+    PlayerSystem::OnRefreshHp(100, 100);
+    PlayerSystem::OnRefreshHp(30, 100);
+    Frames(1);
+    EXPECT_EQ(heart(), 0) << "not yet at 30 %";
+    PlayerSystem::OnRefreshHp(20, 100);
+    Frames(1);
+    EXPECT_EQ(heart(), 1) << "beating, looped, at 20 %";
+    PlayerSystem::OnRefreshHp(100, 100);  // a revive
+    Frames(1);
+    EXPECT_EQ(heart(), 0);
+    PlayerSystem::OnRefreshHp(10, 100);
+    PlayerSystem::OnRefreshHp(0, 100);  // dead: the death sequence has its own sounds
+    Frames(1);
+    EXPECT_EQ(heart(), 0);
 }
