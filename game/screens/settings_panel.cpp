@@ -179,6 +179,7 @@ void SettingsPanel::OnAwake() {
     vibrateToggle = FindControl<engine::Toggle>(self, "Vibrate/Toggle", ClassName);
     closeButton = FindControl<ButtonEffect>(self, "CloseButton", ClassName);
     soundSlider = FindControl<engine::Slider>(self, "Sound/Volume", ClassName);
+    saveFolder = FindControl<engine::Text>(self, "SaveFolder", ClassName);
     musicSlider = FindControl<engine::Slider>(self, "Music/Volume", ClassName);
     if (engine::Slider* slider = soundSlider.Get())
         slider->onValueChanged.AddListener(*this, [this](float percent) { OnSoundVolumeChanged(percent); });
@@ -200,6 +201,10 @@ void SettingsPanel::OnShow(const PanelArgs&) {
     ShowSaved(vibrateToggle, GetIsVibrateOff());
     ShowSavedPercent(soundSlider, GetSoundVolume());
     ShowSavedPercent(musicSlider, GetMusicVolume());
+    if (engine::Text* text = saveFolder.Get()) {
+        const engine::KeyValueStore* store = engine::KeyValueStore::Current();
+        text->SetText(store ? "Saves: " + store->File().parent_path().string() : std::string());
+    }
 }
 
 void SettingsPanel::OnSoundChanged(bool isOn) {

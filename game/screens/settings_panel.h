@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::Toggle> musicToggle;
     engine::Ref<engine::Toggle> vibrateToggle;
     engine::Ref<engine::Slider> soundSlider;
+    engine::Ref<engine::Text> saveFolder;  // where the save lives, for a player who backs it up
     engine::Ref<engine::Slider> musicSlider;
     engine::Ref<ButtonEffect> closeButton;
 

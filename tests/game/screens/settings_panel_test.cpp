@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/scenes/global.h"
 #include "game/scenes/sdk_manager.h"
@@ -214,4 +215,11 @@ TEST_F(SettingsPanelTest, AVolumeOutsideItsRangeInTheSaveReadsAsTheNearestEnd) {
     SettingsPanel::ApplySavedSettings();
     EXPECT_FLOAT_EQ(AudioManager::Instance->GetMusicVolume(), 1.0f);
     EXPECT_EQ(engine::KeyValueStore::Current()->GetInt("MusicVolume"), 250) << "the save is left as it was";
+}
+
+TEST_F(SettingsPanelTest, TheScreenSaysWhereTheSaveLives) {
+    SettingsPanel& panel = Show();
+    auto* text = panel.Object().Find<engine::Text>("SaveFolder");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "Saves: " + dataDir.string());
 }
