@@ -13,7 +13,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-SDL_AudioSpec* DerWebLoadWav(const char* file, SDL_AudioSpec* spec, Uint8** buffer, Uint32* length);
+SDL_AudioSpec* DerWebLoadWav(const char* file, SDL_AudioSpec* layout, Uint8** buffer, Uint32* length);
 void DerWebFreeWav(Uint8* buffer);
 int DerWebBuildAudioCvt(SDL_AudioCVT* cvt, Uint16 srcFormat, Uint8 srcChannels, int srcRate, Uint16 dstFormat,
                         Uint8 dstChannels, int dstRate);
@@ -24,7 +24,7 @@ const char* DerWebWavError(void);
 #endif
 
 #undef SDL_LoadWAV
-#define SDL_LoadWAV(file, spec, buffer, length) DerWebLoadWav(file, spec, buffer, length)
+#define SDL_LoadWAV(file, layout, buffer, length) DerWebLoadWav(file, layout, buffer, length)
 #define SDL_FreeWAV DerWebFreeWav
 #define SDL_BuildAudioCVT DerWebBuildAudioCvt
 #define SDL_ConvertAudio DerWebConvertAudio

@@ -25,7 +25,7 @@ SDL_AudioSpec* Refuse(const std::string& why) {
 
 extern "C" {
 
-SDL_AudioSpec* DerWebLoadWav(const char* file, SDL_AudioSpec* spec, Uint8** buffer, Uint32* length) {
+SDL_AudioSpec* DerWebLoadWav(const char* file, SDL_AudioSpec* layout, Uint8** buffer, Uint32* length) {
     std::FILE* in = std::fopen(file, "rb");
     if (!in) return Refuse("cannot open the file");
     std::vector<unsigned char> bytes;
@@ -54,11 +54,11 @@ SDL_AudioSpec* DerWebLoadWav(const char* file, SDL_AudioSpec* spec, Uint8** buff
             if (!*buffer) return Refuse("out of memory");
             std::memcpy(*buffer, &bytes[body], size);
             *length = size;
-            std::memset(spec, 0, sizeof *spec);
-            spec->freq = static_cast<int>(rate);
-            spec->format = AUDIO_S16LSB;
-            spec->channels = static_cast<Uint8>(channels);
-            return spec;
+            std::memset(layout, 0, sizeof *layout);
+            layout->freq = static_cast<int>(rate);
+            layout->format = AUDIO_S16LSB;
+            layout->channels = static_cast<Uint8>(channels);
+            return layout;
         }
         at = body + size + (size & 1);  // chunks are padded to even lengths
     }
