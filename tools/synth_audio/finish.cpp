@@ -34,6 +34,14 @@ std::vector<std::int16_t> Quantise(const Buffer& buffer, double peakDecibels) {
     return samples;
 }
 
+// A loop repeats its offset for ever: it is taken out, so the wave sits around zero.
+void RemoveOffset(Buffer& buffer) {
+    double mean = 0.0;
+    for (double sample : buffer) mean += sample;
+    mean /= static_cast<double>(buffer.size());
+    for (double& sample : buffer) sample -= mean;
+}
+
 }  // namespace
 
 std::vector<std::int16_t> FinishOneShot(Buffer buffer, double peakDecibels) {
@@ -54,14 +62,7 @@ std::vector<std::int16_t> FinishOneShot(Buffer buffer, double peakDecibels) {
 
 std::vector<std::int16_t> FinishLoop(Buffer buffer, double peakDecibels) {
     RequireUsable(buffer);
-    double mean = 0.0;
-    for (double sample : buffer) {
-        mean += sample;
-    }
-    mean /= static_cast<double>(buffer.size());
-    for (double& sample : buffer) {
-        sample -= mean;
-    }
+    RemoveOffset(buffer);
     // Start on the first sample after the wave rises through zero, so the wrap from the last
     // sample (below zero) to the first (at or above it) is itself a zero crossing. Rotating a
     // seamless loop keeps it seamless.
@@ -78,14 +79,7 @@ std::vector<std::int16_t> FinishLoop(Buffer buffer, double peakDecibels) {
 
 std::vector<std::int16_t> FinishMusic(Buffer buffer, double peakDecibels) {
     RequireUsable(buffer);
-    double mean = 0.0;
-    for (double sample : buffer) {
-        mean += sample;
-    }
-    mean /= static_cast<double>(buffer.size());
-    for (double& sample : buffer) {
-        sample -= mean;
-    }
+    RemoveOffset(buffer);
     return Quantise(buffer, peakDecibels);
 }
 
