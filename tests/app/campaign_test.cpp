@@ -21,6 +21,7 @@
 #include "game/world/car.h"
 #include "game/world/zombie_system.h"
 #include "support/app_world_fixture.h"
+#include "support/later_start.h"
 
 using game::PlayerSystem;
 
@@ -31,13 +32,7 @@ protected:
     CampaignTest() : AppWorldFixture("campaign", 8) {}
     // The level's battle under the main menu, as a later start of the game has it.
     void OpenLevel(int level) {
-        PlayerSystem::InitGameData();
-        PlayerSystem::SetIsPlayedCgAnimation(true);
-        PlayerSystem::SetIsCompleteGuide(true);
-        PlayerSystem::IsCanGuideShoot = PlayerSystem::IsCanGuideMove = true;
-        PlayerSystem::IsCompleteUpgradeGunGuide = true;
-        PlayerSystem::IsBackToMainScene = true;
-        PlayerSystem::CurrentLevel = level;
+        testing_support::PretendLaterStart(level);
         ASSERT_TRUE(scenes.LoadSceneNow(std::to_string(level)));
     }
     void Run(app::Autopilot& pilot, int frames) {

@@ -22,6 +22,7 @@
 #include "game/world/zombie_spawning.h"
 #include "game/world/zombie_system.h"
 #include "support/game_fixture.h"
+#include "support/later_start.h"
 
 namespace testing_support {
 
@@ -43,13 +44,7 @@ protected:
     // challenge) and runs it until the battle has started; false if it did not.
     bool OpenBattle(int level = 1, const std::string& scene = {}) {
         using game::PlayerSystem;
-        PlayerSystem::InitGameData();
-        PlayerSystem::SetIsPlayedCgAnimation(true);
-        PlayerSystem::SetIsCompleteGuide(true);
-        PlayerSystem::IsCanGuideShoot = PlayerSystem::IsCanGuideMove = true;
-        PlayerSystem::IsCompleteUpgradeGunGuide = true;
-        PlayerSystem::IsBackToMainScene = true;
-        PlayerSystem::CurrentLevel = level;
+        PretendLaterStart(level);
         if (!scenes->LoadSceneNow(scene.empty() ? std::to_string(level) : scene)) return false;
         Frames(1);
         if (!PlayerSystem::IsStartGame)
