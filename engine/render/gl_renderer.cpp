@@ -64,8 +64,9 @@ void SetWorldVertexLayout(size_t offset) {
 }  // namespace
 
 GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
-    description = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " +
-                  reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    webGl = gles && version.find("WebGL") != std::string::npos;
+    description = version + " / " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     using namespace gl_shaders;
     const std::string fog = fogFunction;
     plainMesh.id = Compile(meshVertex, fog + meshFragment, "mesh");
@@ -82,7 +83,7 @@ GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
     glUniform1i(overlayProgram.texture, 0);
 
     white = WhiteTexture();
-    stream = std::make_unique<StreamBuffer>();
+    stream = std::make_unique<StreamBuffer>(size_t{1} << 20, !webGl);
     glGenVertexArrays(1, &worldArray);
     glBindVertexArray(worldArray);
     glBindBuffer(GL_ARRAY_BUFFER, stream->Id());
@@ -367,6 +368,7 @@ void GlRenderer::OnRender(World& world) {
 }
 
 void GlRenderer::WaitForLastFrame() {
+    if (webGl) return;  // the browser paces frames and queues none past its own
     // The software driver queues frames as fast as the loop submits them and holds every
     // queued frame's memory; waiting for the frame before this one keeps one in flight.
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -820,7 +822,9 @@ void GlRenderer::DrawOverlay(RenderWorld&) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Finish() { glFinish(); }
+void GlRenderer::Finish() {
+    if (!webGl) glFinish();
+}
 
 void GlRenderer::ClearPicture(const glm::vec4& color) {
     // A clear ignores the viewport: the scissor keeps it off a letterboxed picture's bars.

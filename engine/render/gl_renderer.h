@@ -35,7 +35,10 @@ class RenderWorld;
 
 class GlRenderer final : public Renderer {
 public:
-    // Needs a current GL context; `gles` picks the GLES 3.0 shader dialect.
+    // Needs a current GL context; `gles` picks the GLES 3.0 shader dialect. A WebGL2 context (a
+    // GLES 3.0 that says so in its version) is told apart by the renderer itself: there buffers
+    // are written without mapping, and no fence or glFinish waits on the GPU, which the browser
+    // paces and which WebGL does not let a page wait for.
     explicit GlRenderer(bool gles = false);
     ~GlRenderer() override;
 
@@ -48,8 +51,9 @@ public:
     // mesh's coarse copy; 0 draws every part in full.
     float coarseBelowPixels = 24;
     // Waits until the GPU has drawn everything asked of it (a benchmark's frame is then the
-    // whole of a frame, not only its submission).
+    // whole of a frame, not only its submission). Nothing on WebGL, where the browser waits.
     void Finish();
+    bool OnWebGl() const { return webGl; }
 
     // What the last frame asked of GL, over all its cameras.
     struct FrameStats {
@@ -170,6 +174,7 @@ private:
     void WaitForLastFrame();
 
     bool gles;
+    bool webGl = false;
     std::string description;
     MeshProgram plainMesh, texturedMesh;
     WorldProgram effectProgram, spriteProgram;

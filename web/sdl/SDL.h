@@ -1,8 +1,7 @@
-// web/sdl/SDL.h — SDL2's declarations for the engine's SDL event feed, which the browser build
-// compiles but never calls: the web host puts the page's events into Input through its Inject*
-// calls. The declarations are Debian's SDL2 headers (the toolchain's own SDL is an SDL 1.3
-// snapshot); the few functions the feed names are answered by web/sdl/sdl_stand_ins.cpp. Only
-// the web build has this folder on its include path.
+// web/sdl/SDL.h — SDL2's declarations for the engine's clip loader (engine/audio/audio_clip.cpp),
+// whose WAV reading the browser build answers itself (below). The declarations are Debian's SDL2
+// headers (the toolchain's own SDL is an SDL 1.3 snapshot). Only the web build has this folder
+// on its include path.
 #pragma once
 
 #include_next <SDL.h>
