@@ -16,6 +16,7 @@
 #include "game/player/player.h"
 #include "game/screens/main_panel.h"
 #include "game/screens/settings_panel.h"
+#include "game/screens/stage_panel.h"
 #include "game/ui/ui_manager.h"
 #include "support/battle_fixture.h"
 #include "support/screen_fixture.h"
@@ -283,4 +284,24 @@ TEST_F(BattleNavigationTest, InABattleTheButtonsFireAndSteerAndThePauseScreenIsA
     EXPECT_FALSE(world->GamePaused()) << "A pressed RESUME";
     EXPECT_EQ(shots.pressed, 1) << "the press that resumed fired nothing";
     EXPECT_EQ(Selection(), "") << "back in the battle: no selection";
+}
+
+// The stage map's list is longer than its view: pushing down walks it level by level, scrolling
+// it on as the selection reaches its bottom, and never skips a level.
+TEST_F(MenuNavigationTest, PushingDownTheStageMapScrollsItOnLevelByLevel) {
+    UIManager::ShowPanel<game::StagePanel>();
+    Frames(2);
+    const std::string tiles = "Canvas/StagePanel/ScrollRect/Content/";
+    int level = 0;
+    for (int push = 0; push < 40 && level < 12; ++push) {
+        Key(Key::Down);
+        const std::string at = Selection();
+        ASSERT_EQ(at.rfind(tiles, 0), 0u) << at;
+        const int now = std::stoi(at.substr(tiles.size()));
+        EXPECT_TRUE(now == level || now == level + 1) << "from level " << level << " to " << now;
+        level = now;
+    }
+    EXPECT_EQ(level, 12) << "the levels below the view are reached";
+    Key(Key::Up);
+    EXPECT_EQ(Selection(), tiles + "11");
 }
