@@ -1,5 +1,6 @@
 #include "game/screens/settings_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,7 @@ std::string HomeShortened(const std::string& folder) {
     const std::string_view prefix = home ? home : "";
     if (prefix.size() > 1 && folder.compare(0, prefix.size(), prefix) == 0 &&
         (folder.size() == prefix.size() || folder[prefix.size()] == '/'))
-        return "~" + folder.substr(prefix.size());
+        return std::string("~").append(folder, prefix.size());
     return folder;
 }
 
@@ -52,7 +53,9 @@ void FitOnOneLine(engine::Text& text) {
         size_t head = (whole.size() - cut) / 2, tail = head + cut;
         while (head > 0 && !starts(head)) --head;
         while (!starts(tail)) ++tail;
-        text.SetText(whole.substr(0, head) + "..." + whole.substr(tail));
+        std::string shortened(whole, 0, head);
+        shortened.append("...").append(whole, std::min(tail, whole.size()));
+        text.SetText(shortened);
         if (text.PreferredWidth() <= rect->Size().x) return;
     }
 }
