@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "game/config/conf.h"
 #include "game/config/global_config.h"
 #include "support/game_fixture.h"
 
@@ -235,11 +236,22 @@ TEST_F(SavedProgressTest, InitGmDataReadsEveryOverride) {
 TEST_F(SavedProgressTest, GetReallyLevelWrapsOntoTheMissionTable) {
     PlayerSystem::InitGameData();
     const int n = static_cast<int>(GlobalConfig::GetMissionList().size());
-    ASSERT_EQ(n, 20);
+    ASSERT_EQ(n, 60);
     struct Case {
         int level, expected;
     };
-    for (const Case& c : {Case{1, 1}, Case{20, 20}, Case{21, 1}, Case{40, 20}, Case{41, 1}, Case{0, 20}})
+    // The campaign's last level is its own, and the levels past it start the table again.
+    for (const Case& c : {Case{1, 1}, Case{20, 20}, Case{21, 21}, Case{59, 59}, Case{60, 60}, Case{61, 1},
+                          Case{120, 60}, Case{121, 1}, Case{0, 60}})
+        EXPECT_EQ(PlayerSystem::GetReallyLevel(c.level), c.expected) << c.level;
+
+    // A table of twenty levels wraps as the twenty scenes did: 21 plays level 1, 40 level 20.
+    game::ServerBase::Config::ConfigTable<game::MissionReference> firstLoop;
+    for (const auto& row : game::Conf::MissionReference)
+        if (row->LevelID <= 20) firstLoop.Add(*row);
+    game::Conf::MissionReference = std::move(firstLoop);
+    ASSERT_EQ(GlobalConfig::GetMissionList().size(), 20u);
+    for (const Case& c : {Case{20, 20}, Case{21, 1}, Case{40, 20}, Case{41, 1}})
         EXPECT_EQ(PlayerSystem::GetReallyLevel(c.level), c.expected) << c.level;
 
     game::Conf::Clear();  // no missions at all: levels come back as they are, 0 still gives 20
