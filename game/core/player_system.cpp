@@ -52,10 +52,10 @@ constexpr int MaxStars = 3;
 int PlayerSystem::GetReallyLevel(int currentLevel) {
     const int n = static_cast<int>(GlobalConfig::GetMissionList().size());
     const int r = n == 0 ? currentLevel : currentLevel % n;
-    if (r != 0) return r;
-    // A multiple of the campaign's length is its last level (level 60 of sixty, not level 20);
-    // with no missions at all there is no last level, and the twentieth scene is the fallback.
-    return n > 0 ? n : 20;
+    // A multiple of the table's length plays level 20, whatever the table's length: the rule the
+    // first campaign of twenty levels was made with, kept as it is (so level 60 of sixty plays
+    // level 20's mission).
+    return r != 0 ? r : 20;
 }
 
 engine::KeyValueStore::WriteBatch PlayerSystem::SaveTogether() { return Store().Batch(); }
