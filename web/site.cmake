@@ -30,7 +30,9 @@ foreach(name dead-end-road.wasm dead-end-road.data)
   if(failed)
     message(FATAL_ERROR "web/site.cmake: gzip could not pack ${GAME_DIR}/${name}: ${failed}")
   endif()
-  file(RENAME ${SITE_DIR}/${name}.gz.part ${SITE_DIR}/${name}.gz)
+  # An unchanged file keeps its date, so browsers revalidating it get a bodiless 304.
+  file(COPY_FILE ${SITE_DIR}/${name}.gz.part ${SITE_DIR}/${name}.gz ONLY_IF_DIFFERENT)
+  file(REMOVE ${SITE_DIR}/${name}.gz.part)
 endforeach()
 
 file(COPY_FILE ${GAME_DIR}/dead-end-road.js ${SITE_DIR}/dead-end-road.js ONLY_IF_DIFFERENT)
