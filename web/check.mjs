@@ -29,11 +29,22 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
 // What the server sent, file by file (bodies only; a 304 sends none): the download the
 // browser made, its service worker's included.
 const served = [];
+// Once set, sw.js is served as a later build's would be: the same files under a new version.
+let nextBuild = false;
 const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+  let name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+  // The site again under /cut-short/, its asset package cut off a third of the way in.
+  const cutShort = name.startsWith("/cut-short/");
+  if (cutShort) name = name.slice("/cut-short".length);
   const file = path.join(site, name === "/" ? "index.html" : name);
   if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
     response.writeHead(404).end();
+    return;
+  }
+  if (nextBuild && name === "/sw.js") {
+    const text = fs.readFileSync(file, "utf8").replace(/const version = "([0-9a-f]+)"/, 'const version = "$1-next"');
+    served.push({ name, bytes: Buffer.byteLength(text) });
+    response.writeHead(200, { "Content-Type": "text/javascript" }).end(text);
     return;
   }
   // As any static server: a Last-Modified date, and a bodiless 304 when the browser's copy is current.
@@ -45,10 +56,11 @@ const server = http.createServer((request, response) => {
     response.writeHead(304, { "Last-Modified": modified.toUTCString() }).end();
     return;
   }
-  served.push({ name, bytes: stat.size });
+  const size = cutShort && name.endsWith(".data.gz") ? Math.floor(stat.size / 3) : stat.size;
+  served.push({ name, bytes: size });
   response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                            "Content-Length": stat.size, "Last-Modified": modified.toUTCString() });
-  fs.createReadStream(file).pipe(response);
+                            "Content-Length": size, "Last-Modified": modified.toUTCString() });
+  fs.createReadStream(file, { end: size - 1 }).pipe(response);
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -273,6 +285,18 @@ try {
     check(started && !error && c.seen >= 6 && c.largest < 0.9 && fromNetwork.length === 0 && asked.length === 0,
           `offline, a reload draws the title from the service worker's copy (${error || `${c.seen} colours`}; ` +
           `from the network: ${[...fromNetwork, ...asked].join(", ") || "nothing"})`);
+
+    // A later build's worker, found on the next visit, takes over with its own cache and drops the old one.
+    await page.setOfflineMode(false);
+    nextBuild = true;
+    await page.reload({ waitUntil: "load" });
+    const replaced = await page.waitForFunction(async () => {
+      const keys = (await caches.keys()).filter((k) => k.startsWith("dead-end-road-"));
+      return keys.length === 1 && keys[0].endsWith("-next") ? keys[0] : false;
+    }, { timeout: 30000, polling: 250 }).then((h) => h.jsonValue(), () => "");
+    const keysNow = await page.evaluate(async () => (await caches.keys()).join(", "));
+    check(replaced !== "", `a new build's service worker replaces the old cache (caches: ${keysNow})`);
+    nextBuild = false;
     fs.writeFileSync(path.join(out, "first-visit.log"), visitLog.join("\n") + "\n");
     await context.close();
 
@@ -288,6 +312,16 @@ try {
     check(installable.length === 0,
           `Chromium finds nothing that keeps the page from installing (${installable.map((e) => e.errorId).join(", ") || "nothing"})`);
     await home.close();
+
+    // A package cut short in transit ends the loading with a message that names it.
+    const damaged = await browser.createBrowserContext();
+    const cut = await damaged.newPage();
+    await cut.goto(origin + "/cut-short/", { waitUntil: "load" });
+    await cut.waitForFunction(startedOrFailed, { timeout: 60000 }).catch(() => {});
+    const said = await cut.evaluate(() => document.getElementById("screen").className === "error" ?
+                                          document.getElementById("message").textContent : "(no message)");
+    check(said.includes("dead-end-road.data.gz is damaged or cut short"), `a package cut short is refused by name (${said.slice(0, 120)})`);
+    await damaged.close();
   }
   // ---- end of the first visit, installing and playing offline ------------------------------
 } finally {
