@@ -3,8 +3,10 @@
 // touch-enabled viewport, and checks that the title is drawn in the game's colours (not a
 // blank or one-colour canvas); with ?autoplay&level=1&seed=3, that the autopilot's run ends
 // with the JSON summary line a native headless run prints; that bad parameters are refused on
-// the page by name; and that real touches start the battle, steer, fire (two fingers at once
-// too), and that a hidden page stops the game's clock. Run by scripts/check-web.
+// the page by name; that real touches start the battle, steer, fire (two fingers at once too),
+// and that a hidden page stops the game's clock; and, on a first visit in a fresh profile, what
+// it downloads, its web app manifest and icons, its service worker, and an offline reload. Run
+// by scripts/check-web.
 //
 //   node web/check.mjs <site folder> <output folder>
 import { execFileSync } from "node:child_process";
@@ -25,16 +27,43 @@ const puppeteer = require("puppeteer-core");
 fs.mkdirSync(out, { recursive: true });
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json" };
+                ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json",
+                ".gz": "application/gzip", ".webmanifest": "application/manifest+json" };
+// What the server sent, file by file (bodies only; a 304 sends none): the download the
+// browser made, its service worker's included.
+const served = [];
+// Once set, sw.js is served as a later build's would be: the same files under a new version.
+let nextBuild = false;
 const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+  let name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+  // The site again under /cut-short/, its asset package cut off a third of the way in.
+  const cutShort = name.startsWith("/cut-short/");
+  if (cutShort) name = name.slice("/cut-short".length);
   const file = path.join(site, name === "/" ? "index.html" : name);
   if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
     response.writeHead(404).end();
     return;
   }
-  response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(response);
+  if (nextBuild && name === "/sw.js") {
+    const text = fs.readFileSync(file, "utf8").replace(/const version = "([0-9a-f]+)"/, 'const version = "$1-next"');
+    served.push({ name, bytes: Buffer.byteLength(text) });
+    response.writeHead(200, { "Content-Type": "text/javascript" }).end(text);
+    return;
+  }
+  // As any static server: a Last-Modified date, and a bodiless 304 when the browser's copy is current.
+  const stat = fs.statSync(file);
+  const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+  const since = Date.parse(request.headers["if-modified-since"] || "");
+  if (!Number.isNaN(since) && since >= modified.getTime()) {
+    served.push({ name, bytes: 0 });
+    response.writeHead(304, { "Last-Modified": modified.toUTCString() }).end();
+    return;
+  }
+  const size = cutShort && name.endsWith(".data.gz") ? Math.floor(stat.size / 3) : stat.size;
+  served.push({ name, bytes: size });
+  response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                            "Content-Length": size, "Last-Modified": modified.toUTCString() });
+  fs.createReadStream(file, { end: size - 1 }).pipe(response);
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -270,6 +299,131 @@ try {
   }
   fs.writeFileSync(path.join(out, "touch.log"), touchLog.join("\n") + "\n");
   await touch.page.close();
+  // ---- The first visit, installing and playing offline -------------------------------------
+  // A fresh browser profile (an empty cache, no service worker), as a phone's first visit: the
+  // time to the first drawn frame (reported), everything the server sent for it, the
+  // manifest as Chromium reads it, the service worker's copy, and a reload with the network off.
+  {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    const visitLog = [];
+    page.on("console", (m) => visitLog.push(m.text()));
+    page.on("pageerror", (e) => visitLog.push("pageerror: " + e.message));
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    const startedOrFailed = "window.deadEndRoadStarted === true || document.getElementById('screen').className === 'error'";
+    served.length = 0;
+    await page.goto(origin + "/", { waitUntil: "load" });
+    const firstFrame = await page.waitForFunction("window.deadEndRoadFirstFrame", { timeout: 60000 })
+                                 .then((h) => h.jsonValue(), () => 0);
+    check(firstFrame > 0, `a first visit draws the game (first frame ${(firstFrame / 1000).toFixed(2)} s after navigation, cold cache)`);
+
+    const cdp = await page.target().createCDPSession();
+    const manifest = await cdp.send("Page.getAppManifest");
+    const app = JSON.parse(manifest.data || "{}");
+    const manifestProblems = manifest.errors.map((e) => e.message);
+    if (app.name !== "Dead End Road" || !app.short_name) manifestProblems.push("no name or short_name");
+    if (!app.start_url || app.orientation !== "portrait") manifestProblems.push("no start_url or not portrait");
+    if (!["fullscreen", "standalone"].includes(app.display)) manifestProblems.push(`display is ${app.display}`);
+    if (!/^#[0-9a-f]{6}$/i.test(app.theme_color || "") || !/^#[0-9a-f]{6}$/i.test(app.background_color || ""))
+      manifestProblems.push("no theme or background colour");
+    check(manifest.url === origin + "/manifest.webmanifest" && manifestProblems.length === 0,
+          `the page links a web app manifest Chromium reads without a complaint (${manifestProblems.join("; ") || manifest.url})`);
+    const iconProblems = await page.evaluate(async (icons) => Promise.all(icons.map(async (icon) => {
+      const image = new Image();
+      image.src = icon.src;
+      try { await image.decode(); } catch { return `${icon.src} does not load`; }
+      const size = `${image.naturalWidth}x${image.naturalHeight}`;
+      return size === icon.sizes ? "" : `${icon.src} is ${size}, said ${icon.sizes}`;
+    })), app.icons || []);
+    const iconSizes = (app.icons || []).map((icon) => icon.sizes);
+    const touchIcon = await page.evaluate(async () => {
+      const link = document.querySelector("link[rel=apple-touch-icon]");
+      return link ? (await fetch(link.href)).ok : false;
+    });
+    check(iconSizes.includes("192x192") && iconSizes.includes("512x512") && touchIcon && iconProblems.every((p) => p === ""),
+          `the manifest's icons load at their sizes (${iconSizes.join(", ")}), and so does the apple-touch-icon` +
+          (touchIcon ? "" : " (not)") + iconProblems.filter((p) => p).map((p) => "; " + p).join(""));
+
+    // The service worker takes the page over once the game runs, holding every file it loaded.
+    const active = await page.waitForFunction(() => navigator.serviceWorker.controller?.state === "activated", { timeout: 30000 })
+                             .then(() => true, () => false);
+    const kept = await page.evaluate(async () => {
+      const names = (await caches.keys()).filter((k) => k.startsWith("dead-end-road-"));
+      const cache = names.length === 1 ? await caches.open(names[0]) : null;
+      const urls = cache ? (await cache.keys()).map((r) => new URL(r.url).pathname) : [];
+      return { names, urls };
+    });
+    const wanted = ["/", "/dead-end-road.js", "/dead-end-road.wasm.gz", "/dead-end-road.data.gz",
+                    "/manifest.webmanifest", "/icons/icon-192.png", "/icons/icon-512.png"];
+    check(active && kept.names.length === 1 && wanted.every((u) => kept.urls.includes(u)),
+          `the service worker is active and keeps the site in one cache (${kept.names.join(", ")}: ${kept.urls.length} files)`);
+
+    // What the server sent for the first visit, the service worker's copy included.
+    const total = served.reduce((sum, f) => sum + f.bytes, 0);
+    const bodies = served.filter((f) => f.bytes > 0).map((f) => f.name);
+    const twice = bodies.filter((name, i) => bodies.indexOf(name) !== i);
+    console.log("the first visit's download: " + served.map((f) => `${f.name} ${f.bytes}`).join(", "));
+    check(total <= 15e6, `the first visit downloads ${(total / 1e6).toFixed(2)} MB, at most 15`);
+    check(twice.length === 0, `the service worker's copy downloads nothing a second time (${twice.join(", ") || "nothing"})`);
+
+    // With the network off, a reload still plays: every file comes from the service worker.
+    await page.setOfflineMode(true);
+    served.length = 0;
+    const fromNetwork = [];
+    page.on("response", (r) => { if (r.url().startsWith(origin) && !r.fromServiceWorker()) fromNetwork.push(r.url()); });
+    await page.evaluate(() => { window.deadEndRoadStarted = false; });
+    await page.reload({ waitUntil: "load" });
+    const started = await page.waitForFunction(startedOrFailed, { timeout: 60000 }).then(() => true, () => false);
+    const error = await page.evaluate(() => document.getElementById("screen").className === "error" ?
+                                            document.getElementById("message").textContent : "");
+    await pause(3000);
+    const png = await page.screenshot({ encoding: "base64" });
+    fs.writeFileSync(path.join(out, "offline-title.png"), Buffer.from(png, "base64"));
+    const c = await colours(page, png);
+    const asked = served.filter((f) => f.name !== "/sw.js").map((f) => f.name);
+    check(started && !error && c.seen >= 6 && c.largest < 0.9 && fromNetwork.length === 0 && asked.length === 0,
+          `offline, a reload draws the title from the service worker's copy (${error || `${c.seen} colours`}; ` +
+          `from the network: ${[...fromNetwork, ...asked].join(", ") || "nothing"})`);
+
+    // A later build's worker, found on the next visit, takes over with its own cache and drops the old one.
+    await page.setOfflineMode(false);
+    nextBuild = true;
+    await page.reload({ waitUntil: "load" });
+    const replaced = await page.waitForFunction(async () => {
+      const keys = (await caches.keys()).filter((k) => k.startsWith("dead-end-road-"));
+      return keys.length === 1 && keys[0].endsWith("-next") ? keys[0] : false;
+    }, { timeout: 30000, polling: 250 }).then((h) => h.jsonValue(), () => "");
+    const keysNow = await page.evaluate(async () => (await caches.keys()).join(", "));
+    check(replaced !== "", `a new build's service worker replaces the old cache (caches: ${keysNow})`);
+    nextBuild = false;
+    fs.writeFileSync(path.join(out, "first-visit.log"), visitLog.join("\n") + "\n");
+    await context.close();
+
+    // Chromium's own installability test, in the ordinary profile (it never installs from the
+    // fresh, incognito one above).
+    const home = await browser.newPage();
+    await home.setViewport(phone);
+    await home.goto(origin + "/", { waitUntil: "load" });
+    await home.waitForFunction(startedOrFailed, { timeout: 60000 }).catch(() => {});
+    const homeCdp = await home.target().createCDPSession();
+    const installable = await homeCdp.send("Page.getInstallabilityErrors")
+      .then((r) => r.installabilityErrors, (e) => [{ errorId: e.message }]);
+    check(installable.length === 0,
+          `Chromium finds nothing that keeps the page from installing (${installable.map((e) => e.errorId).join(", ") || "nothing"})`);
+    await home.close();
+
+    // A package cut short in transit ends the loading with a message that names it.
+    const damaged = await browser.createBrowserContext();
+    const cut = await damaged.newPage();
+    await cut.goto(origin + "/cut-short/", { waitUntil: "load" });
+    await cut.waitForFunction(startedOrFailed, { timeout: 60000 }).catch(() => {});
+    const said = await cut.evaluate(() => document.getElementById("screen").className === "error" ?
+                                          document.getElementById("message").textContent : "(no message)");
+    check(said.includes("dead-end-road.data.gz is damaged or cut short"), `a package cut short is refused by name (${said.slice(0, 120)})`);
+    await damaged.close();
+  }
+  // ---- end of the first visit, installing and playing offline ------------------------------
 } finally {
   await browser.close();
   server.close();

@@ -73,6 +73,7 @@ struct Game {
         if (pilot) pilot->BeforeFrame(world);
         world.RunFrame(dt);
         ++frame;
+        if (frame == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
         if (const std::string& refused = runtime->GetScenes().Refusal(); !refused.empty()) {
             ShowFatal(refused);
             return false;
