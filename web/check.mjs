@@ -7,6 +7,8 @@
 // and that a hidden page stops the game's clock; and, on a first visit in a fresh profile, what
 // it downloads, its web app manifest and icons, its service worker, and an offline reload. Run
 // by scripts/check-web.
+// After the autopilot's win, checkSaveInBrowser: the won level kept over a reload, a second tab
+// on the save refused with the desktop's words, and storage that refuses the page said on it.
 //
 //   node web/check.mjs <site folder> <output folder>
 import { execFileSync } from "node:child_process";
@@ -204,6 +206,105 @@ async function playByTouch(page, summaryNow, send, pause) {
   });
 }
 
+// ---- The save in the browser: kept in IndexedDB over a reload, and held by one tab at a time ----
+// `run` is the autopilot's tab, its level 1 won. Closes it at the end, letting go of the save.
+async function checkSaveInBrowser(run, runLog) {
+  const progress = async (page) => JSON.parse((await page.evaluate(() => Module.ccall("der_save_progress", "string", [], []))) || "{}");
+  const won = await progress(run.page);
+  // Every commit is in IndexedDB once the copies settle: only then may the tab go.
+  const copies = await run.page.evaluate(() => Module.saveStorage.settled().then(() => Module.saveStorage.copies));
+  check(won.level_1_won === true && copies > 0,
+        `the won level 1 is saved and copied to IndexedDB (${JSON.stringify(won)}, ${copies} copies)`);
+  // The same tab reloaded: the page loads the save back from IndexedDB before the game starts.
+  const reloadLog = [];
+  run.page.on("console", (m) => reloadLog.push(m.text()));
+  await run.page.reload({ waitUntil: "load" });
+  let restarted = "";
+  try {
+    await run.page.waitForFunction("window.deadEndRoadStarted === true || document.getElementById('screen').className === 'error'",
+                                   { timeout: 60000 });
+    restarted = await run.page.evaluate(() => document.getElementById("screen").className === "error" ?
+                                              document.getElementById("message").textContent : "started");
+  } catch (e) {
+    restarted = "no start within 60 s";
+  }
+  const kept = restarted === "started" ? await progress(run.page) : {};
+  check(kept.level_1_won === true && kept.current_max_level === won.current_max_level && kept.coins === won.coins,
+        `after a reload the save still holds level 1 won (${restarted === "started" ? JSON.stringify(kept) : restarted})`);
+  const troubles = reloadLog.concat(runLog).filter((l) => /cannot be (read|copied)|lock failed/.test(l));
+  check(troubles.length === 0, "no save copy failed" + (troubles.length ? ": " + troubles[0] : ""));
+
+  // A second tab on the same save, while the first holds it: refused on its page, store unopened.
+  const secondLog = [];
+  const second = await open("", secondLog);
+  const inUse = "another game is using /save/save.db";
+  const secondHeld = await second.page.evaluate(() => Module.saveStorage.held);
+  check(second.error.includes(inUse) && !secondHeld,
+        `a second tab is refused with "${inUse}…" (got: ${second.error.slice(0, 160) || "it started"})`);
+  const png = await second.page.screenshot({ encoding: "base64" });
+  fs.writeFileSync(path.join(out, "second-tab.png"), Buffer.from(png, "base64"));
+  fs.writeFileSync(path.join(out, "second-tab.log"), secondLog.join("\n") + "\n");
+  await second.page.close();
+  // The first plays on with the save.
+  const still = await progress(run.page);
+  check(still.level_1_won === true, "the first tab keeps its save while the second is refused");
+  fs.writeFileSync(path.join(out, "reload.log"), reloadLog.join("\n") + "\n");
+  await run.page.close();
+  // The checks after this one play as a first visit does, on a new player's save: a returning
+  // player's title goes straight into the chosen level.
+  const blank = await browser.newPage();
+  const cdp = await blank.target().createCDPSession();
+  let cleared = "";
+  try {
+    await cdp.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
+  } catch (e) {
+    cleared = e.message;
+  }
+  check(cleared === "", "the browser's save is cleared for the next checks" + (cleared ? ": " + cleared : ""));
+  await blank.close();
+
+  // A page opened with `prepare` run in it before its own scripts: what its screen says once the
+  // game has started or stopped ("" when it started).
+  const openPrepared = async (query, log, prepare) => {
+    const page = await browser.newPage();
+    await page.setViewport(phone);
+    page.on("console", (m) => log.push(m.text()));
+    await page.evaluateOnNewDocument(prepare);
+    await page.goto(origin + "/" + query, { waitUntil: "load" });
+    try {
+      await page.waitForFunction("window.deadEndRoadStarted === true || document.getElementById('screen').className === 'error'",
+                                 { timeout: 60000 });
+      return { page, error: await page.evaluate(() => window.deadEndRoadStarted ? "" : document.getElementById("message").textContent) };
+    } catch (e) {
+      return { page, error: "no start and no message within 60 s" };
+    }
+  };
+
+  // A browser whose storage refuses the page (site data blocked): the game says so and does not
+  // start, so no empty save replaces the one kept there.
+  const deniedLog = [];
+  const denied = await openPrepared("", deniedLog, () => {
+    Object.defineProperty(window, "indexedDB", { get: () => ({
+      open() { throw new DOMException("The user denied permission to access the database.", "SecurityError"); } }) });
+  });
+  check(denied.error.includes("cannot be read from this browser's storage") && denied.error.includes("SecurityError") &&
+        deniedLog.some((l) => l.includes("cannot be read from this browser's storage")),
+        `storage that refuses the page is said on it and in the console (got: ${denied.error.slice(0, 140) || "it started"})`);
+  await denied.page.close();
+
+  // Without Web Locks (a page served over plain http to a phone is not a secure context), the
+  // tabs keep to one per save by asking each other; on a save of their own, to leave /save new.
+  const withoutLocks = () => Object.defineProperty(navigator, "locks", { get: () => undefined });
+  const first = await openPrepared("?data-dir=/save-without-locks", [], withoutLocks);
+  const other = await openPrepared("?data-dir=/save-without-locks", [], withoutLocks);
+  const inUseThere = "another game is using /save-without-locks/save.db";
+  check(!first.error && other.error.includes(inUseThere),
+        `without Web Locks a second tab is refused all the same (first: ${first.error || "started"}; second: ${other.error.slice(0, 100) || "started"})`);
+  await other.page.close();
+  await first.page.close();
+}
+// ---- end of the save's checks ----
+
 try {
   // The title.
   const log = [];
@@ -265,6 +366,8 @@ try {
     fs.writeFileSync(path.join(out, "autoplay-end.png"), Buffer.from(png, "base64"));
   }
   fs.writeFileSync(path.join(out, "autoplay.log"), runLog.join("\n") + "\n");
+  if (!run.error) await checkSaveInBrowser(run, runLog);
+  else await run.page.close();
 
   // Bad page parameters end the game with a message on the page that names what is wrong.
   for (const [query, expected] of [["?seed=abc", "--seed: 'abc'"], ["?scene=NoSuchScene", "no scene named 'NoSuchScene'"]]) {
