@@ -204,7 +204,8 @@ TEST_P(TextFitTest, TheDailyMissionsAtTheirTargets) {
         std::string ids;
         for (size_t k = 0; k < 3; ++k) {
             const auto& mission = missions[(first + k) % missions.size()];
-            ids += (k ? "," : "") + std::to_string(mission->ID);
+            if (k) ids += ',';
+            ids += std::to_string(mission->ID);
             for (int i = 0; i < mission->Count; ++i) PlayerSystem::SetDailyMission(mission->ID);
         }
         PlayerSystem::SetDailyMissionIDs(ids);
