@@ -1,6 +1,7 @@
 #include "engine/audio/wav_decoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -122,7 +123,7 @@ std::optional<WavDecoder::Sound> DecodePcm(const Format& format, std::span<const
             float f;
             const uint32_t raw = Read32(p);
             std::memcpy(&f, &raw, sizeof f);
-            value = f >= 1.0f ? 32767 : f <= -1.0f ? -32768 : static_cast<int16_t>(f * 32767.0f);
+            value = std::isnan(f) ? 0 : f >= 1.0f ? 32767 : f <= -1.0f ? -32768 : static_cast<int16_t>(f * 32767.0f);
         } else if (bytes == 1) {
             value = static_cast<int16_t>((p[0] - 128) * 256);  // 8-bit samples are unsigned
         } else {
