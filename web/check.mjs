@@ -345,8 +345,7 @@ try {
       const parsed = JSON.parse(summary);
       console.log("summary: " + summary.slice(0, 400));
       check(parsed.seed === 3, "the summary names seed 3");
-      // The same run natively, headless, from a fresh save: the same line but for the wall time
-      // (and the count of live objects, which the page's run has one fewer of: not yet explained).
+      // The same run natively, headless, from a fresh save: the same line but for the wall time.
       const native = process.env.DER_NATIVE;
       if (native && fs.existsSync(native)) {
         const save = fs.mkdtempSync(path.join(os.tmpdir(), "der-native-"));
@@ -355,9 +354,9 @@ try {
         fs.rmSync(save, { recursive: true, force: true });
         const theirs = JSON.parse(lines[lines.length - 1]);
         const differ = [...new Set([...Object.keys(theirs), ...Object.keys(parsed)])]
-          .filter((k) => k !== "wall_seconds" && k !== "objects" && JSON.stringify(theirs[k]) !== JSON.stringify(parsed[k]));
+          .filter((k) => k !== "wall_seconds" && JSON.stringify(theirs[k]) !== JSON.stringify(parsed[k]));
         check(differ.length === 0, `the page's summary is the native headless run's but for the wall time` +
-              (differ.length ? ` (differs in: ${differ.join(", ")})` : ` (objects: page ${parsed.objects}, native ${theirs.objects})`));
+              (differ.length ? ` (differs in: ${differ.map((k) => `${k}: page ${JSON.stringify(parsed[k])}, native ${JSON.stringify(theirs[k])}`).join("; ")})` : ""));
       } else {
         console.log("(no native build to compare with: set DER_NATIVE to build/dead-end-road)");
       }
@@ -527,6 +526,73 @@ try {
     await damaged.close();
   }
   // ---- end of the first visit, installing and playing offline ------------------------------
+
+  // ---- Sound (Web Audio) ----------------------------------------------------------------
+  // A phone's browser keeps a page silent until its first gesture. Headless Chromium lets any
+  // page sound (its autoplay flags change nothing for Web Audio), so the page's AudioContext is
+  // held here as Safari holds it: suspended from the start, resumed only from inside a trusted
+  // touch, click or key event. The title's music then waits, held, and a real touch lets it
+  // sound. window.deadEndRoadAudio is the backend's status.
+  await (async function checkSound() {
+    const soundLog = [];
+    const page = await browser.newPage();
+    try {
+      await page.setViewport(phone);
+      page.on("console", (m) => soundLog.push(m.text()));
+      page.on("pageerror", (e) => soundLog.push("pageerror: " + e.message));
+      await page.evaluateOnNewDocument(() => {
+        const Real = window.AudioContext;
+        const gestures = ["touchend", "mousedown", "keydown", "pointerup", "click"];
+        window.AudioContext = class extends Real {
+          constructor(...args) { super(...args); super.suspend(); }
+          resume() {
+            const e = window.event;
+            if (e && e.isTrusted && gestures.includes(e.type)) return super.resume();
+            console.log("sound: a resume outside a gesture is refused, as a phone refuses it");
+            return Promise.resolve();
+          }
+        };
+      });
+      await page.goto(origin + "/?seed=3", { waitUntil: "load" });
+      await page.waitForFunction("window.deadEndRoadStarted === true || document.getElementById('screen').className === 'error'",
+                                 { timeout: 60000 });
+      const status = () => page.evaluate(() => {
+        const a = window.deadEndRoadAudio;
+        return a ? { state: a.state, started: a.started, voices: a.voices, sounding: a.sounding } : null;
+      });
+      const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+      await pause(1500);
+      const held = await status();
+      check(held && held.state === "suspended" && held.started === 0 && held.voices > 0,
+            `before a touch the title's music waits, silent (${JSON.stringify(held)})`);
+      const cdp = await page.target().createCDPSession();
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 206, y: 600, id: 1 }] });
+      await pause(100);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      let heard = await status();
+      for (let i = 0; i < 20 && !(heard.state === "running" && heard.sounding > 0); i++) {
+        await pause(250);
+        heard = await status();
+      }
+      check(heard.state === "running" && heard.started > 0 && heard.sounding > 0,
+            `after a touch the page's AudioContext runs and the game's voices sound (${JSON.stringify(heard)})`);
+      // The tap starts level 1: its music takes over from the title's, and its sounds follow.
+      let battle = heard;
+      for (let i = 0; i < 60 && !(battle.started >= heard.started + 2 && battle.sounding > 0); i++) {
+        await pause(250);
+        battle = await status();
+      }
+      check(battle.started >= heard.started + 2 && battle.sounding > 0,
+            `the battle's music and sounds start once the level opens (${JSON.stringify(battle)})`);
+      const undecoded = soundLog.filter((l) => /Audio clip .* cannot be/.test(l));
+      check(undecoded.length === 0, "every clip the game played decoded in the browser" +
+            (undecoded.length ? `: ${undecoded.slice(0, 3).join(" | ")}` : ""));
+    } finally {
+      fs.writeFileSync(path.join(out, "sound.log"), soundLog.join("\n") + "\n");
+      await page.close();
+    }
+  })();
+  // ---- end of Sound ----------------------------------------------------------------------
 } finally {
   await browser.close();
   server.close();
