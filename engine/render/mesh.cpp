@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 constexpr float pi = 3.14159265358979f;
-constexpr int segments = 20;  // around every body of revolution
+constexpr int segments = 20;     // around every body of revolution
+constexpr int fewSegments = 12;  // around the low capsule, made for small parts
 
 void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n, glm::vec2 uvA = {0, 0},
              glm::vec2 uvB = {1, 0}, glm::vec2 uvC = {1, 1}, glm::vec2 uvD = {0, 1}) {
@@ -97,24 +98,24 @@ Mesh Wedge() {
 
 // A body of revolution around y: rings from bottom to top, each (y, radius, normal y). A ring
 // of radius 0 is a pole, where the triangles that would have no area are left out.
-Mesh Lathe(const std::vector<glm::vec3>& rings) {
+Mesh Lathe(const std::vector<glm::vec3>& rings, int around = segments) {
     Mesh m;
     for (size_t r = 0; r < rings.size(); ++r) {
-        for (int s = 0; s <= segments; ++s) {
-            const float a = 2 * pi * static_cast<float>(s) / static_cast<float>(segments);
+        for (int s = 0; s <= around; ++s) {
+            const float a = 2 * pi * static_cast<float>(s) / static_cast<float>(around);
             const glm::vec3 ring = rings[r];
             const float ny = ring.z;
             const float nr = std::sqrt(std::max(0.0f, 1 - ny * ny));
             m.vertices.push_back({{std::cos(a) * ring.y, ring.x, std::sin(a) * ring.y},
                                   {std::cos(a) * nr, ny, std::sin(a) * nr},
-                                  {static_cast<float>(s) / static_cast<float>(segments),
+                                  {static_cast<float>(s) / static_cast<float>(around),
                                    static_cast<float>(r) / static_cast<float>(rings.size() - 1)}});
         }
     }
-    const uint32_t stride = static_cast<uint32_t>(segments + 1);
+    const uint32_t stride = static_cast<uint32_t>(around + 1);
     for (uint32_t r = 0; r + 1 < rings.size(); ++r) {
         const bool bottomPole = rings[r].y <= 0, topPole = rings[r + 1].y <= 0;
-        for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+        for (uint32_t s = 0; s < static_cast<uint32_t>(around); ++s) {
             const uint32_t a = r * stride + s, b = a + 1, c = a + stride, d = c + 1;
             if (!bottomPole)
                 for (uint32_t i : {a, c, b}) m.indices.push_back(i);
@@ -156,9 +157,9 @@ Mesh Sphere() {
     return Lathe(rings);
 }
 
-Mesh Capsule() {
+// Height 2 at scale 1: half-spheres of `cap` rings each on a cylinder of height 1.
+Mesh Capsule(int cap = 6, int around = segments) {
     std::vector<glm::vec3> rings;
-    const int cap = 6;
     for (int i = 0; i <= cap; ++i) {  // bottom half-sphere
         const float phi = -pi / 2 + (pi / 2) * static_cast<float>(i) / cap;
         rings.push_back({-0.5f + 0.5f * std::sin(phi), i == 0 ? 0.0f : RingRadius(phi), std::sin(phi)});
@@ -167,7 +168,7 @@ Mesh Capsule() {
         const float phi = (pi / 2) * static_cast<float>(i) / cap;
         rings.push_back({0.5f + 0.5f * std::sin(phi), i == cap ? 0.0f : RingRadius(phi), std::sin(phi)});
     }
-    return Lathe(rings);
+    return Lathe(rings, around);
 }
 
 Mesh Cylinder() {
@@ -217,6 +218,7 @@ Mesh Build(PrimitiveKind kind) {
         case PrimitiveKind::Sphere: return Sphere();
         case PrimitiveKind::Cylinder: return Cylinder();
         case PrimitiveKind::Capsule: return Capsule();
+        case PrimitiveKind::LowCapsule: return Capsule(3, fewSegments);
         case PrimitiveKind::Cone: return Cone();
         case PrimitiveKind::Plane: return Plane();
         case PrimitiveKind::Quad: return Quad();
@@ -236,6 +238,7 @@ bool ParsePrimitiveKind(std::string_view name, PrimitiveKind& kind) {
         {"Box", PrimitiveKind::Box},           {"RoundedBox", PrimitiveKind::RoundedBox},
         {"Wedge", PrimitiveKind::Wedge},       {"Sphere", PrimitiveKind::Sphere},
         {"Cylinder", PrimitiveKind::Cylinder}, {"Capsule", PrimitiveKind::Capsule},
+        {"LowCapsule", PrimitiveKind::LowCapsule},
         {"Cone", PrimitiveKind::Cone},         {"Plane", PrimitiveKind::Plane},
         {"Quad", PrimitiveKind::Quad}};
     auto it = names.find(name);

@@ -5,8 +5,10 @@
 //   Wedge       a ramp filling the unit box: the top slopes from y = -0.5 at z = -0.5 up to
 //               y = 0.5 at z = 0.5, so it climbs along +z, the way the road runs
 //   Sphere      diameter 1
-//   Cylinder, Capsule, Cone
-//               standing bodies 2 high (y from -1 to 1) and 1 across; the cone's tip is on top
+//   Cylinder, Capsule, LowCapsule, Cone
+//               standing bodies 2 high (y from -1 to 1) and 1 across; the cone's tip is on top;
+//               the low capsule has under a third of the capsule's triangles (12 sides, 3 rings a
+//               cap), for small parts such as fingers
 //   Plane       10 x 10 on y = 0, facing up
 //   Quad        1 x 1 facing -z, towards a camera that looks along +z
 //
@@ -42,7 +44,7 @@ struct Mesh {
     static uint64_t NextSerial();
 };
 
-enum class PrimitiveKind { Box, RoundedBox, Wedge, Sphere, Cylinder, Capsule, Cone, Plane, Quad };
+enum class PrimitiveKind { Box, RoundedBox, Wedge, Sphere, Cylinder, Capsule, LowCapsule, Cone, Plane, Quad };
 
 // The shared mesh of a primitive (built once per process); nullptr for an unknown name.
 std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveKind kind);

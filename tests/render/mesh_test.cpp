@@ -32,6 +32,9 @@ const Primitive primitives[] = {
     {"Sphere", glm::vec3(-0.5f), glm::vec3(0.5f), {0, 0, 0}, pi / 6},
     {"Cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0, 0, 0}, pi * 0.25f * 2},
     {"Capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0, 0, 0}, pi * 0.25f + pi / 6},
+    // Twelve sides hold 3/pi of the circle: the cylinder's part exactly that, the ends' three
+    // rings a little less.
+    {"LowCapsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0, 0, 0}, (pi * 0.25f + pi / 6) * 0.93f},
     {"Cone", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0, -0.5f, 0}, pi * 0.25f * 2 / 3},
     {"Plane", {-5, 0, -5}, {5, 0, 5}, {0, 0, 0}, 0, {0, 1, 0}},
     {"Quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 0}, 0, {0, 0, -1}},

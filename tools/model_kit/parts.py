@@ -12,7 +12,7 @@ from kit_error import KitError
 # shape's scale. The plane has no height, so its y scale stays 1.
 PRIMITIVE_EXTENTS = {
     "Box": (1, 1, 1), "RoundedBox": (1, 1, 1), "Wedge": (1, 1, 1), "Sphere": (1, 1, 1),
-    "Cylinder": (1, 2, 1), "Capsule": (1, 2, 1), "Cone": (1, 2, 1), "Plane": (10, 0, 10), "Quad": (1, 1, 0),
+    "Cylinder": (1, 2, 1), "Capsule": (1, 2, 1), "LowCapsule": (1, 2, 1), "Cone": (1, 2, 1), "Plane": (10, 0, 10), "Quad": (1, 1, 0),
 }
 
 # Named pivots: where on its shape a part's joint is, as a share of the size from the centre.

@@ -42,7 +42,7 @@ def _lowest_of_shape(kind, basis, centre, bounds):
 
     if kind == "Sphere":
         return ellipsoid([0, 0, 0], 0.5)
-    if kind == "Capsule":
+    if kind in ("Capsule", "LowCapsule"):
         return min(ellipsoid([0, 0.5, 0], 0.5), ellipsoid([0, -0.5, 0], 0.5))
     if kind in ("Cylinder", "Cone"):
         rims = [-1, 1] if kind == "Cylinder" else [-1]
