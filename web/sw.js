@@ -14,10 +14,16 @@ const cacheName = prefix + version;
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
-    // "no-cache" asks the server whether the browser's own copy is current: what the page has
-    // just downloaded comes back as a bodiless 304, not a second download, and nothing stale
-    // from an earlier build is kept.
-    await cache.addAll(files.map((name) => new Request(name, { cache: "no-cache" })));
+    // What a first visit's page put aside as it downloaded is taken as it is. The rest is asked
+    // of the server with "no-cache": whether the browser's own copy is current (a bodiless 304
+    // when it is), so nothing stale from an earlier build is kept.
+    const fetched = await caches.open(prefix + "fetched");
+    await Promise.all(files.map(async (name) => {
+      const kept = await fetched.match(name);
+      if (kept) return cache.put(name, kept);
+      return cache.add(new Request(name, { cache: "no-cache" }));
+    }));
+    await caches.delete(prefix + "fetched");
     // A running page has every file it needs already, so the new files may take over at once.
     await self.skipWaiting();
   })());
