@@ -1,7 +1,8 @@
 // Dead End Road's benchmark page — level 20's battle at its busiest (bench::BattleRun, the
 // battle the native BM_BattleLogicFrame and BM_BattleRenderedFrame play) timed in the browser:
 //  - its logic, with the null renderer: 600 frames after 600 of warm-up, their mean time and
-//    the allocations they made, as BM_BattleLogicFrame measures them;
+//    the allocations they made, as BM_BattleLogicFrame measures them (and the fastest of its
+//    batches of 100), once a first battle has let the browser optimise the hot wasm;
 //  - the whole frame drawn with WebGL2 into a 540x960 canvas: 120 frames after 30, each read
 //    back by one pixel so the browser's GPU process has drawn it to the end before the next is
 //    timed (the native benchmark's glFinish), as BM_BattleRenderedFrame;
@@ -33,6 +34,9 @@
 namespace {
 
 constexpr int LogicFrames = 600;
+// The logic frames are also timed in batches of this many: the fastest batch is the figure
+// least disturbed by the rest of a busy machine.
+constexpr int LogicBatchFrames = 100;
 constexpr int RenderedWarmFrames = 30;
 constexpr int RenderedFrames = 120;
 constexpr int AnimationFrames = 120;
@@ -40,6 +44,19 @@ constexpr int AnimationFrames = 120;
 EM_JS(void, HandOverResult, (const char* text), { Module.benchResult = UTF8ToString(text); });
 
 double NowMs() { return emscripten_get_now(); }
+
+// The smallest step the page's clock takes, in microseconds: browsers coarsen it (to 100 us on
+// a page not isolated from other origins), which bounds what a batch's time can tell.
+double ClockStepUs() {
+    double smallest = 1e9;
+    double last = NowMs();
+    for (int i = 0; i < 200000; ++i) {
+        const double now = NowMs();
+        if (now > last) smallest = std::min(smallest, now - last);
+        last = now;
+    }
+    return 1000 * smallest;
+}
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -75,6 +92,20 @@ struct Bench {
         HandOverResult(text.c_str());
     }
 
+    // The browser compiles wasm twice: quickly at first, then the functions that run often
+    // again, optimised, while the page goes on. A first battle, played and not timed, lets that
+    // happen before the frames native code is compared with: frames as a player who has
+    // played a minute would have them.
+    bool Compiled() {
+        bench::BattleRun run(bench::BusyLevel, std::make_unique<engine::NullRenderer>());
+        if (!run.Error().empty() || !run.MakeBusy()) {
+            Fail("level 20's battle: " + run.Error());
+            return false;
+        }
+        for (int i = 0; i < bench::WarmFrames + LogicFrames; ++i) run.BusyFrame();
+        return true;
+    }
+
     bool Logic() {
         bench::BattleRun run(bench::BusyLevel, std::make_unique<engine::NullRenderer>());
         if (!run.Error().empty() || !run.MakeBusy()) {
@@ -84,13 +115,20 @@ struct Bench {
         for (int i = 0; i < bench::WarmFrames; ++i) run.BusyFrame();
         const uint64_t before = webbench::AllocationCount();
         const double start = NowMs();
+        double fastestBatch = 0;
         webbench::TraceAllocations(true);
-        for (int i = 0; i < LogicFrames; ++i) run.BusyFrame();
+        for (int batch = 0; batch < LogicFrames / LogicBatchFrames; ++batch) {
+            const double batchStart = NowMs();
+            for (int i = 0; i < LogicBatchFrames; ++i) run.BusyFrame();
+            const double batchMs = NowMs() - batchStart;
+            if (batch == 0 || batchMs < fastestBatch) fastestBatch = batchMs;
+        }
         webbench::TraceAllocations(false);
         const double ms = NowMs() - start;
         // Counted before the result is written: its entries take the heap.
         const uint64_t allocations = webbench::AllocationCount() - before;
         result["logic_us_per_frame"] = 1000 * ms / LogicFrames;
+        result["logic_us_fastest_batch"] = 1000 * fastestBatch / LogicBatchFrames;
         result["logic_allocs_per_frame"] = static_cast<double>(allocations) / LogicFrames;
         result["zombies"] = game::ZombieSystem::AllZombies.size();
         result["zombies_alive"] = bench::ZombiesAlive();
@@ -164,7 +202,8 @@ int main(int argc, char** argv) {
         running->host = std::make_unique<engine::WebHost>(options);
         running->callbackMs.reserve(AnimationFrames);
         running->intervalMs.reserve(AnimationFrames);
-        if (!running->Logic() || !running->Rendered()) return 1;
+        running->result["clock_step_us"] = ClockStepUs();
+        if (!running->Compiled() || !running->Logic() || !running->Rendered()) return 1;
         running->host->RunFrames([] {
             try {
                 return running->AnimationFrame();

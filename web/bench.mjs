@@ -66,7 +66,10 @@ const server = http.createServer((request, response) => {
     response.writeHead(404).end();
     return;
   }
-  response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+  // Isolated from other origins, the page's clock ticks in microseconds rather than in tenths
+  // of a millisecond.
+  response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                            "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp" });
   fs.createReadStream(file).pipe(response);
 });
 await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
@@ -95,7 +98,8 @@ try {
     const result = JSON.parse(await page.evaluate(() => Module.benchResult)).bench;
     if (result.error) throw new Error(`run ${run}: ${result.error}`);
     if (trace) for (const line of log.filter((l) => l.startsWith("-- allocation"))) console.log(line);
-    console.error(`bench-web: run ${run}/${runs}: logic ${result.logic_us_per_frame.toFixed(1)} us, ` +
+    console.error(`bench-web: run ${run}/${runs}: logic ${result.logic_us_per_frame.toFixed(1)} us ` +
+                  `(fastest batch ${result.logic_us_fastest_batch.toFixed(1)} us, clock step ${result.clock_step_us.toFixed(0)} us), ` +
                   `drawn ${result.rendered_ms_per_frame.toFixed(1)} ms, ${result.animation_frames_per_s.toFixed(0)} frames/s`);
     web.push(result);
     await page.close();
@@ -111,7 +115,7 @@ if (process.exitCode) process.exit();
 
 const w = (key) => median(web.map((r) => r[key]));
 const webFigures = {
-  logicUs: w("logic_us_per_frame"), logicAllocs: w("logic_allocs_per_frame"),
+  logicUs: w("logic_us_per_frame"), logicFastestUs: w("logic_us_fastest_batch"), logicAllocs: w("logic_allocs_per_frame"),
   renderedMs: w("rendered_ms_per_frame"), renderedAllocs: w("rendered_allocs_per_frame"),
   animationMs: w("animation_frame_ms_median"), animationFps: w("animation_frames_per_s"),
   animationAllocs: w("animation_allocs_per_frame"),
@@ -121,6 +125,7 @@ const row = (what, n, wv, r, target) => console.log(`  ${what.padEnd(40)} ${n.pa
 console.log(`Level 20's busiest battle (${web[0].zombies} zombies), median of ${runs} runs; web: ${web[0].renderer}`);
 row("", "native", "web", "web/nat", "target");
 row("logic frame", `${native.logicUs.toFixed(1)} us`, `${webFigures.logicUs.toFixed(1)} us`, ratio(webFigures.logicUs, native.logicUs), "web within 2x");
+row("  its fastest batch of 100 frames", "", `${webFigures.logicFastestUs.toFixed(1)} us`, ratio(webFigures.logicFastestUs, native.logicUs), "");
 row("allocations a steady logic frame", native.logicAllocs.toFixed(4), webFigures.logicAllocs.toFixed(4), "", "0");
 row("frame drawn to the end", `${native.renderedMs.toFixed(2)} ms`, `${webFigures.renderedMs.toFixed(2)} ms`, ratio(webFigures.renderedMs, native.renderedMs), "");
 row("allocations a drawn frame", native.renderedAllocs.toFixed(4), webFigures.renderedAllocs.toFixed(4), "", "0");
