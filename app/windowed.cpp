@@ -9,7 +9,6 @@
 #include "app/frame_pacer.h"
 #include "app/run_summary.h"
 #include "engine/host/desktop_host.h"
-#include "engine/input/input.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_world.h"
 #include "engine/render/texture.h"
@@ -33,8 +32,6 @@ nlohmann::json RunWindowed(Runtime& runtime, const Options& options) {
         ~Uninstall() { world.RemoveSystem<engine::GlRenderer>(); }  // before the GL context goes
     } uninstall{world};
     auto& renderer = world.InstallSystem(std::make_unique<engine::GlRenderer>(host.IsGles()));
-    engine::Input& input = world.GetSystem<engine::Input>();
-    input.StopTextInput();  // SDL starts with text input on; input fields turn it on when focused
     host.FollowDrawable(world);
     // Sound in a real window; screenshots stay silent. Without a device the game plays on mute.
     if (!shooting) host.OpenAudio(world);

@@ -33,7 +33,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "Json"
 
-LEVEL_COUNT = 20
+ROAD_COUNT = 20  # the level scenes' roads: level L is fought on road (L - 1) % 20 + 1
+LEVEL_COUNT = 60  # the campaign; past its end the levels wrap onto the table again
 CHALLENGES = (-1, -2, -3)
 ROAD_START = 45.0  # past the tutorial's hints (shoot at 15, move at 30) and its zombie
 HOUSE_MARGIN = 30.0
@@ -53,6 +54,11 @@ AMMO = {
 
 # Upgrade price from level L to L + 1 is the gun's base price times this factor (L = 1..9).
 PRICE_STEPS = [1.0, 1.4, 1.9, 2.5, 3.2, 4.0, 5.0, 6.2, 7.5]
+# The last four upgrades of a gun (from level 6 on) cost this much more again: they are what the
+# long campaign's rising rewards go to. The first twenty levels pay for about five upgrades of
+# the guns they unlock; from level 21 on a player perfects the gun they carry, and a gun taken
+# to level 10 has cost most of what the sixty levels pay.
+LATE_PRICE_FACTORS = [1, 1, 1, 1, 1, 1.8, 3.0, 4.8, 7.5]
 
 # Guns sold in the armory, in armory order. Per-level values run from level 1 to level 10;
 # level 0 (not yet owned: a gun picked up on the road, the bonus gun on trial) has level 1's
@@ -90,11 +96,14 @@ GUNS = [
          RiseConstant=0.6, AttackInterval=125, ammo="Rifle", upgrade=560,
          attack=(16, 52), mag=(30, 40), carry=(270, 400), headshot=(60, 150), range=(40, 50)),
     # The bonus gun (Define::BounsGunID): offered free for one level on the main menu, and the
-    # last gun the levels' fragments unlock.
+    # last gun the levels' fragments unlock, on level 20. Its upgrades are the long campaign's:
+    # priced after what levels 21-60 pay, about one upgrade every four or five levels, so that
+    # a player carrying it reaches level 10 near the end with most of the coins spent.
     dict(ID=208, Name="Battle Rifle", Model="AssaultRifle3", WeaponType=MACHINE_GUN, NeedFragment=40, Price=3600,
          MinRange=1.0, BreakRange=12.0, Angle=50, Radius=1.5, SightOffsetConstant=2.2, RecoilConstant=-2.0,
          RiseConstant=0.7, AttackInterval=105, ammo="Rifle", upgrade=640,
-         attack=(22, 70), mag=(40, 50), carry=(280, 400), headshot=(80, 180), range=(42, 52)),
+         attack=(22, 70), mag=(40, 50), carry=(280, 400), headshot=(80, 180), range=(42, 52),
+         prices=(3000, 5500, 6500, 7500, 8500, 10500, 12000, 14000, 16000)),
 ]
 
 # Weapons the armory never lists. They have level rows too (their saved level is always 0,
@@ -123,7 +132,9 @@ CAR_WEAPON = dict(ID=301, Name="Pickup Truck", Model="Car", WeaponType=CAR, Need
 
 def upgrade_price(gun, level):
     """Coins to take the gun from level L to L + 1 (L = 1..9)."""
-    return int(round(gun["upgrade"] * PRICE_STEPS[level - 1] / 10) * 10)
+    if "prices" in gun:
+        return gun["prices"][level - 1]
+    return int(round(gun["upgrade"] * PRICE_STEPS[level - 1] * LATE_PRICE_FACTORS[level - 1] / 10) * 10)
 
 
 def lerp(pair, level):
@@ -296,6 +307,87 @@ def brute(tier):
                 Speed=1, SpeedType=1, SearchRange=999.0, AttackRange=2.5)
 
 
+# --- the long campaign ------------------------------------------------------------------------
+
+# Levels 21-60 go round the twenty roads again, twice: each loop keeps a road's zombies where
+# they stood (so its pickups, obstacles, car and house stay where the scene has them) and adds
+# companions beside them, and every zombie of the loop is tougher, faster and bites harder.
+# The game adds 5 hit points a level on top of the rows' Hp, so a loop is already 100 tougher.
+LOOP_EXTRA = (0.0, 0.3, 0.6)  # companions per zombie of the road, by loop
+LOOP_HP = {"Stander": 8, "Walker": 8, "Runner": 6, "Brute": 40}  # base Hp added per loop
+LOOP_SPEED = {"Walker": 1, "Runner": 1}  # running speed added per loop
+LOOP_NAMES = {1: "a second time", 2: "a third time"}
+LEVELS_TOOL = ROOT / "tools" / "levels" / "levels.json"
+
+
+def road_of(level):
+    """The road (1-20, the scene whose pickups and house the level reuses) a level is fought on."""
+    return (level - 1) % ROAD_COUNT + 1
+
+
+def loop_of(level):
+    return (level - 1) // ROAD_COUNT
+
+
+def bite_in_loop(attack, loop):
+    """Bites grow by loop, kept to divisors of 100 so that bites can finish the player."""
+    ladder = (1, 2, 4, 5)
+    at = ladder.index(attack) if attack in ladder else len(ladder) - 1
+    return ladder[min(at + loop, len(ladder) - 1)] if loop else attack
+
+
+def in_loop(stats, loop):
+    stats = dict(stats)
+    stats["Hp"] += LOOP_HP[stats["Name"]] * loop
+    stats["Speed"] += LOOP_SPEED.get(stats["Name"], 0) * loop
+    # Every loop's bites are at least 2; in the third the runners and brutes bite a step harder
+    # (4 and 5), the slow ones stay at 2 and come in greater numbers instead.
+    if loop >= 1:
+        stats["Attack"] = max(stats["Attack"], 2)
+    if loop >= 2 and stats["Name"] in ("Runner", "Brute"):
+        stats["Attack"] = bite_in_loop(stats["Attack"], 1)
+    if stats["Name"] == "Runner":
+        stats["SearchRange"] += 2.0 * loop  # they rise from further off
+    return stats
+
+
+def road_objects():
+    """The pickups, obstacles and cars of each road (tools/levels/levels.json): the companions
+    of a loop keep clear of them, as the levels tool checks."""
+    value = json.loads(LEVELS_TOOL.read_text(encoding="utf-8"))
+    return {entry["level"]: entry["objects"] for entry in value["levels"] if "objects" in entry}
+
+
+def add_companions(placed, loop, objects, seed):
+    """The road's zombies with companions beside some of them: LOOP_EXTRA[loop] per zombie,
+    each on the road (|x| <= 3.5), clear of the others, of every object by the levels tool's
+    rule (3 m in z where within 2.5 m in x), and no further up the road than its last zombie,
+    so that the house stays where the road's scene has it."""
+    rnd = random.Random(seed)
+    count = math.ceil(len(placed) * LOOP_EXTRA[loop])
+    last = max(z for _, _, z in placed)
+    result = list(placed)
+    chosen = list(placed)
+    rnd.shuffle(chosen)
+    offsets = [(dx, dz) for dz in (0.0, 1.5, -1.5, 3.0, -3.0) for dx in (1.6, -1.6, 2.4, -2.4, 0.0)]
+    for kind, x, z in chosen * 2:
+        if count == 0:
+            break
+        rnd.shuffle(offsets)
+        for dx, dz in offsets:
+            cx, cz = round(x + dx, 1), z + dz
+            if abs(cx) > 3.5 or cz > last or cz < ROAD_START:
+                continue
+            if any(math.hypot(cx - ox, cz - oz) < 1.2 for _, ox, oz in result):
+                continue
+            if any(abs(cz - o["z"]) < 3.0 + 0.01 and abs(cx - o["x"]) < 2.5 + 0.01 for o in objects):
+                continue
+            result.append((kind, cx, cz))
+            count -= 1
+            break
+    return sorted(result, key=lambda p: p[2])
+
+
 def lay_road(road, tier, seed):
     """Places the beats of a road; returns (kind, x, z) tuples in road order."""
     rnd = random.Random(seed)
@@ -351,15 +443,25 @@ def lay_road(road, tier, seed):
     return sorted(spaced, key=lambda p: p[2])
 
 
-def zombie_rows(level_id, road, tier, first_id):
+def zombie_rows(level_id, road, tier, first_id, loop=0, objects=()):
     rows = []
-    for i, (kind, x, z) in enumerate(lay_road(road, tier, seed=1000 + level_id)):
-        stats = kind(tier)
+    placed = lay_road(road, tier, seed=1000 + (road_of(level_id) if level_id > 0 else level_id))
+    if loop:
+        placed = add_companions(placed, loop, objects, seed=5000 + level_id)
+    for i, (kind, x, z) in enumerate(placed):
+        stats = in_loop(kind(tier), loop)
         rows.append(dict(ID=first_id + i, Name=stats["Name"], LevelID=level_id, Hp=stats["Hp"], Attack=stats["Attack"],
                          Speed=stats["Speed"], SpeedType=stats["SpeedType"], BornRange=70.0,
                          SearchRange=stats["SearchRange"], AttackRange=stats["AttackRange"], Model=stats["Model"],
                          X=x, Z=z, ZombieType=1))
     return rows
+
+
+def description(level):
+    if level <= ROAD_COUNT or level < 0:
+        return DESCRIPTIONS[level]
+    place = DESCRIPTIONS[road_of(level)].split(".", 1)[0]
+    return "{} {}: more of them, tougher and faster.".format(place, LOOP_NAMES[loop_of(level)])
 
 
 def mission_rows(level_id, zombie_count, rewards, fragment_item, fragment_amount, first_id, icon, next_icon):
@@ -370,7 +472,7 @@ def mission_rows(level_id, zombie_count, rewards, fragment_item, fragment_amount
             ID=first_id + stars, LevelID=level_id, Stars=stars, MissionType=1 if stars == 1 else 2, WeaponID=0,
             TargetID=0, Count=counts[stars],
             Description="Reach the house" if stars == 1 else "Kill {} zombies".format(counts[stars]),
-            MissionDescription=DESCRIPTIONS[level_id], FirstRewardItem=fragment_item,
+            MissionDescription=description(level_id), FirstRewardItem=fragment_item,
             FirstRewardAmout=fragment_amount, StarsGoldReward=rewards[stars], StarsDiamondReward=0,
             CurrentLevelIcon=icon, NextLevelIcon=next_icon))
     return rows
@@ -399,7 +501,10 @@ def build():
         share, rest = divmod(gun_by_id(weapon_id)["NeedFragment"], len(level_ids))
         for i, level in enumerate(level_ids):
             fragments[level] = (weapon_id, share + (1 if i < rest else 0))
-    assert sorted(fragments) == list(range(1, LEVEL_COUNT + 1)), "every level pays first-win fragments"
+    assert sorted(fragments) == list(range(1, ROAD_COUNT + 1)), "every level of the first loop pays first-win fragments"
+    # Every gun is unlocked by then: later first wins pay no fragments (item 0, amount 0).
+    for level in range(ROAD_COUNT + 1, LEVEL_COUNT + 1):
+        fragments[level] = (0, 0)
 
     # The upgrade tutorial shows the first gun's Price (see GUNS).
     guns = [dict(g) for g in GUNS]
@@ -414,8 +519,10 @@ def build():
                     SearchRange=5.0, AttackRange=2.0, Model="Zombie1", X=0.0, Z=26.0, ZombieType=2)]
     missions = []
     summary = []
+    objects = road_objects()
     for level in range(1, LEVEL_COUNT + 1):
-        road = zombie_rows(level, ROADS[level], level, level * 100 + 1)
+        base = road_of(level)
+        road = zombie_rows(level, ROADS[base], base, level * 100 + 1, loop_of(level), objects[base])
         zombies += road
         item, amount = fragments[level]
         next_icon = "Level_{}".format(level % LEVEL_COUNT + 1)

@@ -2,13 +2,17 @@
 // its URL's parameters into the same command line the desktop game reads: ?autoplay&level=1&seed=3
 // is --autoplay --level 1 --seed 3), sets up the runtime on the web host and hands the frame
 // loop to the browser's animation frames. What a run reports goes to the page's console, the
-// same sentence and JSON summary line a native headless run prints. With ?screenshot=NAME the
-// page draws the frames the desktop's --screenshot would (simulated frame times, --frames of
-// them or the autopilot's battle, a drawable of --size pixels) and hands the last one's pixels
-// to the page as Module.capturedFrame = {name, width, height, pixels}, rows from the top.
+// same sentence and JSON summary line a native headless run prints. The save lives in the
+// browser's IndexedDB (engine/host/web_save.h): the page has loaded it, and taken it for this
+// tab, before main runs.
+// With ?screenshot=NAME the page draws the frames the desktop's --screenshot would (simulated
+// frame times, --frames of them or the autopilot's battle, a drawable of --size pixels) and
+// hands the last one's pixels to the page as Module.capturedFrame = {name, width, height,
+// pixels}, rows from the top.
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +27,7 @@
 #include "app/run_summary.h"
 #include "app/runtime.h"
 #include "engine/host/web_host.h"
+#include "engine/host/web_save.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/res/assets.h"
@@ -33,10 +38,9 @@
 
 namespace {
 
-// Where the page's file system holds the game's files: the assets packed with the build, the
-// save in a folder of its own.
+// Where the page's file system holds the game's assets, packed with the build. The save's
+// folder is the page's (engine::WebSave::Folder()).
 constexpr const char* assetsFolder = "/assets";
-constexpr const char* saveFolder = "/save";
 constexpr const char* firstScene = "Main";
 // A frame after the tab was away for long is one step of this much, not the whole gap.
 constexpr double longestFrame = 0.25;
@@ -85,6 +89,7 @@ struct Game {
         if (pilot) pilot->BeforeFrame(world);
         world.RunFrame(dt);
         ++frame;
+        if (frame == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
         if (const std::string& refused = runtime->GetScenes().Refusal(); !refused.empty()) {
             ShowFatal(refused);
             return false;
@@ -135,6 +140,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* der_run_summary() {
     return text.c_str();
 }
 
+// What the save holds of the player's progress, read-only, for the page's check after a reload:
+// the furthest level open, whether level 1 was won, and the coins. Empty before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* der_save_progress() {
+    static std::string text;
+    text = running && running->runtime ? nlohmann::json{{"current_max_level", game::PlayerSystem::GetCurrentMaxLevel()},
+                                                        {"level_1_won", !game::PlayerSystem::GetIsFirstPassLevel(1)},
+                                                        {"coins", game::PlayerSystem::GetCoin()}}
+                                                           .dump()
+                                         : "";
+    return text.c_str();
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -144,10 +161,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->scene.empty()) options->scene = firstScene;
+    // The page took the save for this tab before main ran, or found another tab holding it:
+    // then the store is never opened here.
+    const std::filesystem::path saveFolder = engine::WebSave::Folder();
+    if (!engine::WebSave::HeldHere()) {
+        ShowFatal(engine::WebSave::InUseMessage(saveFolder / "save.db"));
+        return 2;
+    }
 
     app::RuntimeConfig config;
     config.assetsDir = assetsFolder;
-    config.dataDir = options->dataDir.empty() ? saveFolder : options->dataDir;
+    config.dataDir = saveFolder;
     config.seed = options->seed;
     game::PlayerSystem::LevelChoice = options->levels ? std::optional<int>(options->levels->first) : options->level;
     game::MainPanel::ForceGmTools = options->testScreen;
@@ -155,6 +179,7 @@ int main(int argc, char** argv) {
     try {
         running = new Game();
         running->options = *options;
+        engine::WebSave::Follow();  // from the store's first commit on
         running->runtime = std::make_unique<app::Runtime>(config);
         if (!running->runtime->GetScenes().HasScene(options->scene)) {
             ShowFatal("scene: there is no scene named '" + options->scene + "' in " + assetsFolder + "/Scenes");

@@ -5,13 +5,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
-
-#include <SDL.h>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include "engine/audio/wav_decoder.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -28,44 +29,21 @@ std::string Lowercase(std::string text) {
     return text;
 }
 
-// SDL reads every WAV flavour (integer, float, ADPCM…); the samples are then brought to 16 bits.
+// The same reader on every platform (the browser has no SDL), so a clip decodes alike everywhere.
 std::optional<Decoded> DecodeWav(const std::filesystem::path& file, std::string& error) {
-    SDL_AudioSpec format{};
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &format, &buffer, &bytes)) {
-        error = SDL_GetError();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "the file cannot be opened";
         return std::nullopt;
     }
-    Decoded out;
-    out.sampleRate = format.freq;
-    out.channels = format.channels;
-    SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, format.channels,
-                                         format.freq);
-    if (needed < 0) {
-        error = SDL_GetError();
-        SDL_FreeWAV(buffer);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        error = "the file cannot be read";
         return std::nullopt;
     }
-    std::vector<Uint8> data(static_cast<size_t>(bytes) * static_cast<size_t>(needed ? cvt.len_mult : 1));
-    if (bytes > 0) std::memcpy(data.data(), buffer, bytes);
-    SDL_FreeWAV(buffer);
-    size_t converted = bytes;
-    if (needed && bytes > 0) {
-        cvt.buf = data.data();
-        cvt.len = static_cast<int>(bytes);
-        if (SDL_ConvertAudio(&cvt) < 0) {
-            error = SDL_GetError();
-            return std::nullopt;
-        }
-        converted = static_cast<size_t>(cvt.len_cvt);
-    }
-    const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(out.channels);
-    converted -= converted % frameBytes;  // a torn last frame is dropped
-    out.samples.resize(converted / sizeof(int16_t));
-    if (converted > 0) std::memcpy(out.samples.data(), data.data(), converted);
-    return out;
+    std::optional<WavDecoder::Sound> sound = WavDecoder::Decode(bytes, error);
+    if (!sound) return std::nullopt;
+    return Decoded{sound->sampleRate, sound->channels, std::move(sound->samples)};
 }
 
 std::optional<Decoded> DecodeOgg(const std::filesystem::path& file, std::string& error) {

@@ -13,7 +13,7 @@ namespace engine {
 
 class AudioClip {
 public:
-    // Decodes a .wav (any format SDL reads) or an .ogg (Vorbis) file. nullptr, and an error
+    // Decodes a .wav (the flavours engine/audio/wav_decoder.h reads) or an .ogg (Vorbis) file. nullptr, and an error
     // naming the file and what is wrong, when it cannot be decoded.
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& file, std::string resourcePath);
     // A clip made in code: interleaved samples, `channels` per frame.

@@ -1,7 +1,6 @@
 #include "engine/host/desktop_host.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/input/input.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -15,8 +14,7 @@ glm::ivec2 DesktopHost::DrawableSize() const {
 }
 
 bool DesktopHost::PumpEvents(World& world) {
-    Input& input = world.GetSystem<Input>();
-    return window.PumpEvents(world, [&input](const SDL_Event& event) { input.HandleSdlEvent(event); });
+    return window.PumpEvents(world, [this, &world](const SDL_Event& event) { feed.Handle(world, event); });
 }
 
 bool DesktopHost::OpenAudio(World& world) { return world.GetSystem<AudioSystem>().OpenMixer(); }

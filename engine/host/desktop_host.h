@@ -5,6 +5,7 @@
 
 #include "engine/host/desktop_window.h"
 #include "engine/host/host.h"
+#include "engine/host/sdl_input_feed.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ public:
 
 private:
     DesktopWindow window;
+    SdlInputFeed feed;  // closes its controllers before the window goes
 };
 
 }  // namespace engine

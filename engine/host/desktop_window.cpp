@@ -59,6 +59,8 @@ DesktopWindow::DesktopWindow(const Options& options) {
             throw std::runtime_error("no GL 3.3 or GLES 3.0 window can be opened: " + why);
         }
     }
+    // SDL starts with text input on; the game's input fields turn it on while they are focused.
+    SDL_StopTextInput();
     if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
         Log::Info(std::string("vsync is not available: ") + SDL_GetError());
 }

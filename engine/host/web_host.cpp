@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "engine/core/log.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/web_audio_backend.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 
@@ -228,9 +230,11 @@ bool WebHost::PumpEvents(World& world) {
     return true;  // a page is closed with its tab: the frames just stop
 }
 
-bool WebHost::OpenAudio(World&) {
-    Log::Info("sound: the browser build plays silent for now (no Web Audio backend yet)");
-    return false;
+bool WebHost::OpenAudio(World& world) {
+    auto backend = std::make_unique<WebAudioBackend>();
+    if (!backend->Open()) return false;  // the world keeps its silent backend
+    world.GetSystem<AudioSystem>().SetBackend(std::move(backend));
+    return true;
 }
 
 bool WebHost::StepFrame() {

@@ -1,7 +1,8 @@
 // engine/host/web_host.h — the host in a browser: the page's canvas with a WebGL2 context
 // (GLES 3.0 to the renderer), the page's touches, mouse and keys fed to the world's Input,
 // the tab being hidden or shown as the app going to the background and back, and the
-// browser's animation frames driving the frame loop. Sound stays on the silent backend.
+// browser's animation frames driving the frame loop; sound goes through Web Audio
+// (engine/audio/web_audio_backend.h).
 //
 // The page's events arrive between frames; they are kept in the order they came and handed
 // to Input at the next PumpEvents, so a frame sees them as it sees a desktop's.

@@ -1,5 +1,6 @@
 // engine/input/input.h — touches, mouse buttons and keys turned into the frame's pointer events
-// and key states. The desktop host feeds it SDL events as they arrive; the autopilot and tests
+// and key states. A host feeds it its platform's events as they arrive (the desktop's SDL events
+// through engine/host/sdl_input_feed.h, the page's through the web host); the autopilot and tests
 // inject the same events by hand. Whatever arrives between two frames is queued and becomes the
 // next frame's input in the world's input phase, so every reader in a frame sees the same
 // events and states.
@@ -14,7 +15,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,18 +28,31 @@
 #include "engine/input/pointer_event.h"
 #include "engine/scene/world.h"
 
-union SDL_Event;
-
 namespace engine {
 
 class Input final : public WorldSystem {
 public:
     static constexpr SystemSlot Slot = SystemSlot::Input;
     // ---- fed by the host ----
-    // Mouse buttons, mouse motion while a button is held, fingers, keys, typed text, and focus
-    // loss (which lifts everything held). Mouse events SDL makes up from touches are ignored,
-    // and so are touches it makes up from the mouse, so nothing counts twice.
-    void HandleSdlEvent(const SDL_Event& event);
+    // Positions are drawable pixels from the bottom-left (the whole window's, bars included);
+    // a press on a letterboxed window's bars is nothing, a release there ends a press as usual.
+    // A mouse button by its pointer ID (PointerEvent::mouseLeft …).
+    void FeedMouseButton(int pointerId, bool down, glm::vec2 drawablePixels);
+    // The mouse moved: a drag of every button held (a mouse with none held drags nothing).
+    void FeedMouseMotion(glm::vec2 drawablePixels);
+    // A finger as the platform names it (its device and its own number there); the game numbers
+    // fingers 0, 1, … in the order they land, reusing the lowest free number.
+    void FeedFinger(PointerEvent::Kind kind, int64_t device, int64_t finger, glm::vec2 drawablePixels);
+    void FeedKey(Key key, bool down) { InjectKey(key, down); }
+    // Typed text, taken only while text input is on.
+    void FeedText(std::string_view utf8);
+    // A game controller's left stick, already out of its dead middle; and a controller pulled
+    // out, which lets go of the keys its buttons stand for.
+    void FeedControllerStick(glm::vec2 stick) { controllerStick = stick; }
+    void FeedControllerGone();
+    // Told when input fields turn text input on or off (the desktop's SDL text input, a phone's
+    // keyboard); none by default.
+    void SetTextInputHook(std::function<void(bool on)> hook) { textInputHook = std::move(hook); }
     // The drawable size in pixels (the world's screen size); positions are reported in these.
     void SetScreenSize(int widthPixels, int heightPixels);
     glm::vec2 ScreenSize() const { return GetWorld().ScreenSize(); }
@@ -105,16 +121,10 @@ private:
 
     void QueuePointer(PointerEvent::Kind kind, int pointerId, glm::vec2 position);
     void QueueKey(Key key, bool down);
-    void HandleMouseButton(const SDL_Event& event, bool down);
-    // A game controller: plugged in or out, its buttons as the keys they stand for, its left stick.
-    void HandleController(const SDL_Event& event);
     // From the drawable's pixels (lower left origin) to the picture's; and whether a position
     // lies on the picture (not on a letterboxed window's bars).
     glm::vec2 FromDrawable(glm::vec2 pixels) const;
     bool InPicture(glm::vec2 position) const;
-    void HandleMouseMotion(const SDL_Event& event);
-    void HandleFinger(const SDL_Event& event);
-    glm::vec2 FromWindowPoints(uint32_t windowId, float x, float y) const;
     int LowestFreeFinger() const;
     bool FingerHeld() const;
 
@@ -123,12 +133,11 @@ private:
 
     // As events arrive: what is down, so finger numbers, deltas and releases come out right.
     FlatMap<int, glm::vec2> liveHeld;
-    FlatMap<std::pair<int64_t, int64_t>, int> fingerIds;  // (touch device, SDL finger) → ID
+    FlatMap<std::pair<int64_t, int64_t>, int> fingerIds;  // (touch device, its finger) → ID
     std::array<bool, keyCount> liveKeys{};
     // The left stick of the controller last moved, within -1..1 each way, dead in its middle.
     glm::vec2 controllerStick{0, 0};
-    // The controllers open now, by their instance id.
-    FlatMap<int, void*> controllers;
+    std::function<void(bool)> textInputHook;
 
     // Waiting for the next frame.
     std::vector<PointerEvent> queuedPointers;

@@ -13,6 +13,8 @@ struct PointerEvent {
     static constexpr int mouseLeft = -1;
     static constexpr int mouseRight = -2;
     static constexpr int mouseMiddle = -3;
+    // The tap with which the menu navigation presses its selected control (engine/ui/ui_navigation.h).
+    static constexpr int navigation = -4;
 
     Kind kind = Kind::Down;
     int pointerId = 0;

@@ -11,6 +11,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/decal.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_simplify.h"
@@ -64,8 +66,9 @@ void SetWorldVertexLayout(size_t offset) {
 }  // namespace
 
 GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
-    description = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " +
-                  reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    webGl = gles && version.find("WebGL") != std::string::npos;
+    description = version + " / " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     using namespace gl_shaders;
     const std::string fog = fogFunction;
     plainMesh.id = Compile(meshVertex, fog + meshFragment, "mesh");
@@ -73,16 +76,22 @@ GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
                               "#define TEXTURED 1\n" + fog + meshFragment, "textured mesh");
     effectProgram.id = Compile(worldVertex, fog + effectFragment, "effect");
     spriteProgram.id = Compile(worldVertex, fog + spriteFragment, "sprite");
+    shadowProgram.id = Compile(shadowVertex, fog + shadowFragment, "shadow");
+    skyProgram.id = Compile(skyVertex, skyFragment, "sky");
+    skyProgram.inverseViewProjection = glGetUniformLocation(skyProgram.id, "uInverseViewProjection");
+    skyProgram.eye = glGetUniformLocation(skyProgram.id, "uEye");
+    skyProgram.sky = glGetUniformLocation(skyProgram.id, "uSky");
+    skyProgram.fogColor = glGetUniformLocation(skyProgram.id, "uFogColor");
     overlayProgram.id = Compile(overlayVertex, overlayFragment, "overlay");
     for (MeshProgram* p : {&plainMesh, &texturedMesh}) Link(*p);
-    for (WorldProgram* p : {&effectProgram, &spriteProgram}) Link(*p);
+    for (WorldProgram* p : {&effectProgram, &spriteProgram, &shadowProgram}) Link(*p);
     overlayProgram.screen = glGetUniformLocation(overlayProgram.id, "uScreen");
     overlayProgram.texture = glGetUniformLocation(overlayProgram.id, "uTexture");
     glUseProgram(overlayProgram.id);
     glUniform1i(overlayProgram.texture, 0);
 
     white = WhiteTexture();
-    stream = std::make_unique<StreamBuffer>();
+    stream = std::make_unique<StreamBuffer>(size_t{1} << 20, !webGl);
     glGenVertexArrays(1, &worldArray);
     glBindVertexArray(worldArray);
     glBindBuffer(GL_ARRAY_BUFFER, stream->Id());
@@ -90,6 +99,27 @@ GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
     glGenVertexArrays(1, &overlayArray);
     glBindVertexArray(overlayArray);
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    // A shadow is a strip of four corners, the same for all; the instances stream.
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenVertexArrays(1, &shadowArray);
+    glBindVertexArray(shadowArray);
+    glGenBuffers(1, &shadowCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    for (GLuint a = 1; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    const float skyTriangle[] = {-1, -1, 3, -1, -1, 3};
+    glGenVertexArrays(1, &skyArray);
+    glBindVertexArray(skyArray);
+    glGenBuffers(1, &skyCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, skyCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof skyTriangle, skyTriangle, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     glUseProgram(0);
 }
@@ -110,7 +140,12 @@ GlRenderer::~GlRenderer() {
     stream.reset();
     glDeleteVertexArrays(1, &worldArray);
     glDeleteVertexArrays(1, &overlayArray);
-    for (unsigned p : {plainMesh.id, texturedMesh.id, effectProgram.id, spriteProgram.id, overlayProgram.id})
+    glDeleteVertexArrays(1, &shadowArray);
+    glDeleteBuffers(1, &shadowCorners);
+    glDeleteVertexArrays(1, &skyArray);
+    glDeleteBuffers(1, &skyCorners);
+    for (unsigned p : {plainMesh.id, texturedMesh.id, effectProgram.id, spriteProgram.id, shadowProgram.id,
+                       skyProgram.id, overlayProgram.id})
         glDeleteProgram(p);
 }
 
@@ -367,6 +402,7 @@ void GlRenderer::OnRender(World& world) {
 }
 
 void GlRenderer::WaitForLastFrame() {
+    if (webGl) return;  // the browser paces frames and queues none past its own
     // The software driver queues frames as fast as the loop submits them and holds every
     // queued frame's memory; waiting for the frame before this one keeps one in flight.
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -434,12 +470,16 @@ void GlRenderer::DrawCamera(World& world, const Camera& camera, bool toScreen) {
         pass.cullDepth = std::min(pass.cullDepth, std::max(look.fog.end, camera.nearClip));
 
     Gather(look, camera, pass);
+    GatherGround(look, camera, pass);
     GatherEffects(look, camera, pass);
     size_t bytes = 0;
     for (const Batch& b : batches) bytes += StreamBuffer::Footprint(b.instances.size() * sizeof(Instance));
     bytes += clearMeshes.size() * StreamBuffer::Footprint(sizeof(Instance));
     bytes += spriteVertices.size() / (6 * worldFloats) * StreamBuffer::Footprint(6 * worldFloats * sizeof(float));
     bytes += StreamBuffer::Footprint(effectVertices.size() * sizeof(float));
+    bytes += StreamBuffer::Footprint(blendedEffectVertices.size() * sizeof(float));
+    bytes += decalTextures.size() * StreamBuffer::Footprint(6 * worldFloats * sizeof(float));
+    bytes += StreamBuffer::Footprint(shadowInstances.size() * sizeof(ShadowInstance));
     stream->Reserve(bytes);
 
     glEnable(GL_DEPTH_TEST);
@@ -451,6 +491,8 @@ void GlRenderer::DrawCamera(World& world, const Camera& camera, bool toScreen) {
     glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE0);
     DrawOpaque(look, pass);
+    DrawGround(look, pass);
+    if (toScreen && look.fog.enabled && look.sky.a > 0) DrawSky(look, pass);
     DrawClear(look, pass);
     DrawEffects(look, pass);
     glDisable(GL_CULL_FACE);
@@ -542,6 +584,136 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         if (a.sprite != b.sprite) return a.sprite < b.sprite;
         return a.index < b.index;
     });
+}
+
+namespace {
+
+// Whether a sphere shows in the pass: in front of its cull depth and inside its frustum.
+template <class Pass>
+bool SphereShows(const Pass& pass, const glm::vec3& centre, float radius) {
+    const float depth = glm::dot(glm::vec3(pass.depthAxis), centre) + pass.depthAxis.w;
+    if (depth - radius > pass.cullDepth) return false;
+    for (const glm::vec4& plane : pass.planes)
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+    return true;
+}
+
+}  // namespace
+
+void GlRenderer::GatherGround(RenderWorld& look, const Camera& camera, const PassView& pass) {
+    decalVertices.clear();
+    decalTextures.clear();
+    shadowInstances.clear();
+    // Decals are lit as a face looking up is: the road under them is.
+    const glm::vec3 groundLight = look.ambient + lightColor * std::max(toLight.y, 0.0f);
+    look.decals.ForEach([&](Decal& decal) {
+        if (!decal.IsActiveAndEnabled() || !camera.Sees(decal.Object().Layer())) return;
+        const Sprite* sprite = decal.GetSprite();
+        if (!sprite) return;
+        const glm::mat4 model = decal.GetTransform().LocalToWorldMatrix();
+        const glm::vec2 half = decal.size * 0.5f;
+        auto corner = [&](float x, float z) { return glm::vec3(model * glm::vec4(x, 0, z, 1)); };
+        const glm::vec3 p[4] = {corner(-half.x, -half.y), corner(half.x, -half.y), corner(half.x, half.y),
+                                corner(-half.x, half.y)};
+        const glm::vec3 middle = (p[0] + p[2]) * 0.5f;
+        if (!SphereShows(pass, middle, glm::distance(p[0], p[2]) * 0.5f)) return;
+        // The sprite's top lies towards the decal's +z.
+        const glm::vec2 uv[4] = {{sprite->uvMin.x, sprite->uvMax.y},
+                                 {sprite->uvMax.x, sprite->uvMax.y},
+                                 {sprite->uvMax.x, sprite->uvMin.y},
+                                 {sprite->uvMin.x, sprite->uvMin.y}};
+        const glm::vec4 c(glm::vec3(decal.color) * groundLight, decal.color.a);
+        for (int k : {0, 1, 2, 0, 2, 3})
+            decalVertices.insert(decalVertices.end(), {p[k].x, p[k].y, p[k].z, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
+        decalTextures.push_back(sprite->texture.get());
+    });
+    look.shadows.ForEach([&](BlobShadow& shadow) {
+        if (!shadow.IsActiveAndEnabled() || !camera.Sees(shadow.Object().Layer())) return;
+        glm::vec3 centre;
+        glm::vec2 across, along;
+        float strength = 0;
+        if (!shadow.Footprint(centre, across, along, strength)) return;
+        if (!SphereShows(pass, centre, std::max(glm::length(across), glm::length(along)))) return;
+        shadowInstances.push_back({glm::vec4(centre, strength), glm::vec4(across, along)});
+    });
+}
+
+void GlRenderer::DrawGround(RenderWorld& look, const PassView& pass) {
+    if (decalTextures.empty() && shadowInstances.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    // Pulled towards the eye by the depth's own slope: flat on the road, the road never wins.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    if (!decalTextures.empty()) {
+        glUseProgram(spriteProgram.id);
+        glUniformMatrix4fv(spriteProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        glUniform4fv(spriteProgram.depthAxis, 1, glm::value_ptr(pass.depthAxis));
+        SetFog(spriteProgram.fog, look.fog);
+        glBindVertexArray(worldArray);
+        stats.stateChanges += 2;
+        // A run of decals of one atlas is one draw, in the order they joined.
+        size_t i = 0;
+        while (i < decalTextures.size()) {
+            size_t end = i + 1;
+            while (end < decalTextures.size() && decalTextures[end] == decalTextures[i]) ++end;
+            glBindTexture(GL_TEXTURE_2D, TextureId(*decalTextures[i]));
+            ++stats.stateChanges;
+            const size_t floats = 6 * worldFloats;
+            const size_t offset =
+                stream->Append(decalVertices.data() + i * floats, (end - i) * floats * sizeof(float));
+            SetWorldVertexLayout(offset);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((end - i) * 6));
+            ++stats.drawCalls;
+            i = end;
+        }
+        stats.decals += static_cast<int>(decalTextures.size());
+    }
+    if (!shadowInstances.empty()) {
+        glUseProgram(shadowProgram.id);
+        glUniformMatrix4fv(shadowProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        glUniform4fv(shadowProgram.depthAxis, 1, glm::value_ptr(pass.depthAxis));
+        SetFog(shadowProgram.fog, look.fog);
+        const size_t offset =
+            stream->Append(shadowInstances.data(), shadowInstances.size() * sizeof(ShadowInstance));
+        glBindVertexArray(shadowArray);
+        glBindBuffer(GL_ARRAY_BUFFER, stream->Id());
+        const GLsizei stride = sizeof(ShadowInstance);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + offsetof(ShadowInstance, axes)));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadowInstances.size()));
+        stats.stateChanges += 2;
+        ++stats.drawCalls;
+        stats.shadows += static_cast<int>(shadowInstances.size());
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    boundProgram = nullptr;
+    boundTexture = 0;
+}
+
+void GlRenderer::DrawSky(RenderWorld& look, const PassView& pass) {
+    // After the opaque meshes: the depth test leaves the sky only where the clear still shows.
+    glUseProgram(skyProgram.id);
+    const glm::mat4 inverse = glm::inverse(pass.viewProjection);
+    glUniformMatrix4fv(skyProgram.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyProgram.eye, 1, glm::value_ptr(pass.eye));
+    glUniform4fv(skyProgram.sky, 1, glm::value_ptr(look.sky));
+    glUniform3fv(skyProgram.fogColor, 1, glm::value_ptr(glm::vec3(look.fog.color)));
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.stateChanges += 2;
+    ++stats.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    boundProgram = nullptr;
 }
 
 void GlRenderer::UseMeshProgram(const MeshProgram& program, RenderWorld& look, const PassView& pass) {
@@ -661,8 +833,10 @@ void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
 
 void GlRenderer::GatherEffects(RenderWorld& look, const Camera& camera, const PassView& pass) {
     effectVertices.clear();
+    blendedEffectVertices.clear();
+    std::vector<float>* into = &effectVertices;
     auto vertex = [&](glm::vec3 p, glm::vec2 uv, const glm::vec4& c) {
-        effectVertices.insert(effectVertices.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        into->insert(into->end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     };
     auto quad = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, const glm::vec4& color) {
         vertex(a, {0, 0}, color);
@@ -674,12 +848,14 @@ void GlRenderer::GatherEffects(RenderWorld& look, const Camera& camera, const Pa
     };
     look.particles.ForEach([&](ParticleSystem& system) {
         if (!system.IsActiveAndEnabled() || !camera.Sees(system.Object().Layer())) return;
+        into = system.alphaBlended ? &blendedEffectVertices : &effectVertices;
         for (const Particle& p : system.Particles()) {
             const float h = p.size * 0.5f;
             const glm::vec3 rx = pass.right * h, uy = pass.up * h;
             quad(p.position - rx - uy, p.position + rx - uy, p.position + rx + uy, p.position - rx + uy, p.color);
         }
     });
+    into = &effectVertices;
     look.trails.ForEach([&](TrailRenderer& trail) {
         if (!trail.IsActiveAndEnabled() || !camera.Sees(trail.Object().Layer())) return;
         const auto& points = trail.Points();
@@ -706,21 +882,28 @@ void GlRenderer::GatherEffects(RenderWorld& look, const Camera& camera, const Pa
 }
 
 void GlRenderer::DrawEffects(RenderWorld& look, const PassView& pass) {
-    if (effectVertices.empty()) return;
+    if (effectVertices.empty() && blendedEffectVertices.empty()) return;
     glUseProgram(effectProgram.id);
     glUniformMatrix4fv(effectProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
     glUniform4fv(effectProgram.depthAxis, 1, glm::value_ptr(pass.depthAxis));
     SetFog(effectProgram.fog, look.fog);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // glowing sparks and tracers add up
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(worldArray);
-    const size_t offset = stream->Append(effectVertices.data(), effectVertices.size() * sizeof(float));
-    SetWorldVertexLayout(offset);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(effectVertices.size() / worldFloats));
     stats.stateChanges += 2;
-    ++stats.drawCalls;
+    // Blended ones first: a spark's glow then adds over the blood and smoke it flies through.
+    auto draw = [&](const std::vector<float>& vertices) {
+        if (vertices.empty()) return;
+        const size_t offset = stream->Append(vertices.data(), vertices.size() * sizeof(float));
+        SetWorldVertexLayout(offset);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / worldFloats));
+        ++stats.drawCalls;
+    };
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw(blendedEffectVertices);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // glowing sparks and tracers add up
+    draw(effectVertices);
     glDepthMask(GL_TRUE);
 }
 
@@ -820,7 +1003,9 @@ void GlRenderer::DrawOverlay(RenderWorld&) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Finish() { glFinish(); }
+void GlRenderer::Finish() {
+    if (!webGl) glFinish();
+}
 
 void GlRenderer::ClearPicture(const glm::vec4& color) {
     // A clear ignores the viewport: the scissor keeps it off a letterboxed picture's bars.

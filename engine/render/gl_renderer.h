@@ -1,15 +1,18 @@
 // engine/render/gl_renderer.h — the GL renderer: GL 3.3 core on desktop, the same shaders as
 // GLES 3.0 on phones. Lit meshes with one directional light, ambient and per-pixel linear fog;
-// world sprites; billboard particles and trail ribbons; then the 2D overlay (textured and
-// solid quads, greyed sprites, horizontal and radial fills, clipping, glyph text).
+// decals and soft blob shadows on the ground; a sky above the fog; world sprites; billboard
+// particles (glowing ones added, dark ones blended) and trail ribbons; then the 2D overlay
+// (textured and solid quads, greyed sprites, horizontal and radial fills, clipping, glyph text).
 //
 // A frame: the cameras that draw into textures first, then the main camera to the screen,
 // then the overlay. Meshes of one mesh, texture and lighting are drawn together as instances
 // (a horde of many-part figures costs a draw per kind of part, not per part); opaque ones
-// with back faces culled and no blending, see-through ones (alpha below 1 in the colour, the
-// mesh's vertex colours or the texture) and sprites after them, far to near. What is out of
-// view, or wholly past the fog's end, is left out; a detailed part drawn only a few pixels
-// across (a head forty metres down the road) is drawn from a coarse copy of its mesh.
+// with back faces culled and no blending, then what lies on the ground (decals, a draw per
+// atlas, and every blob shadow in one instanced draw), then the sky where nothing was drawn,
+// then see-through ones (alpha below 1 in the colour, the mesh's vertex colours or the
+// texture) and sprites, far to near, and the particles last. What is out of view, or wholly
+// past the fog's end, is left out; a detailed part drawn only a few pixels across (a head
+// forty metres down the road) is drawn from a coarse copy of its mesh.
 // Everything that changes per frame streams through one buffer. The renderer keeps at most
 // one frame queued on the GPU.
 #pragma once
@@ -35,7 +38,10 @@ class RenderWorld;
 
 class GlRenderer final : public Renderer {
 public:
-    // Needs a current GL context; `gles` picks the GLES 3.0 shader dialect.
+    // Needs a current GL context; `gles` picks the GLES 3.0 shader dialect. A WebGL2 context (a
+    // GLES 3.0 that says so in its version) is told apart by the renderer itself: there buffers
+    // are written without mapping, and no fence or glFinish waits on the GPU, which the browser
+    // paces and which WebGL does not let a page wait for.
     explicit GlRenderer(bool gles = false);
     ~GlRenderer() override;
 
@@ -48,8 +54,9 @@ public:
     // mesh's coarse copy; 0 draws every part in full.
     float coarseBelowPixels = 24;
     // Waits until the GPU has drawn everything asked of it (a benchmark's frame is then the
-    // whole of a frame, not only its submission).
+    // whole of a frame, not only its submission). Nothing on WebGL, where the browser waits.
     void Finish();
+    bool OnWebGl() const { return webGl; }
 
     // What the last frame asked of GL, over all its cameras.
     struct FrameStats {
@@ -60,6 +67,8 @@ public:
         int culled = 0;         // meshes outside the view, or past the fog's end
         int coarse = 0;         // meshes drawn small enough for their coarse copy
         int stateChanges = 0;   // programs, textures and mesh buffers bound
+        int decals = 0;         // decals drawn
+        int shadows = 0;        // blob shadows drawn
     };
     const FrameStats& LastFrame() const { return stats; }
 
@@ -158,8 +167,10 @@ private:
     void DrawCamera(World& world, const Camera& camera, bool toScreen);
     void Gather(RenderWorld& look, const Camera& camera, const PassView& pass);
     void GatherEffects(RenderWorld& look, const Camera& camera, const PassView& pass);
+    void GatherGround(RenderWorld& look, const Camera& camera, const PassView& pass);
     void GatherOverlay(RenderWorld& look);
     void DrawOpaque(RenderWorld& look, const PassView& pass);
+    void DrawGround(RenderWorld& look, const PassView& pass);
     void DrawClear(RenderWorld& look, const PassView& pass);
     void DrawEffects(RenderWorld& look, const PassView& pass);
     void DrawOverlay(RenderWorld& look);
@@ -170,12 +181,20 @@ private:
     void WaitForLastFrame();
 
     bool gles;
+    bool webGl = false;
     std::string description;
     MeshProgram plainMesh, texturedMesh;
-    WorldProgram effectProgram, spriteProgram;
+    WorldProgram effectProgram, spriteProgram, shadowProgram;
     OverlayProgram overlayProgram;
     std::unique_ptr<StreamBuffer> stream;
     unsigned worldArray = 0, overlayArray = 0;  // vertex layouts of the streamed vertices
+    unsigned shadowArray = 0, shadowCorners = 0;  // the shadows' instance layout and their quad's corners
+    unsigned skyArray = 0, skyCorners = 0;        // the sky's screen-covering triangle
+    struct SkyProgram {
+        unsigned id = 0;
+        int inverseViewProjection = -1, eye = -1, sky = -1, fogColor = -1;
+    } skyProgram;
+    void DrawSky(RenderWorld& look, const PassView& pass);
 
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
     std::vector<Batch> batches;
@@ -187,7 +206,15 @@ private:
     std::vector<const Texture*> clearTextures;
     std::vector<float> spriteVertices;  // x, y, z, u, v, r, g, b, a; six per sprite
     std::vector<float> spriteScratch;   // a run of them in drawing order
-    std::vector<float> effectVertices;  // the same layout
+    std::vector<float> effectVertices;  // the same layout: particles that glow, and trails
+    std::vector<float> blendedEffectVertices;  // particles painted over what is behind
+    std::vector<float> decalVertices;   // the same layout, six per decal
+    std::vector<const Texture*> decalTextures;  // each decal's atlas
+    struct ShadowInstance {
+        glm::vec4 centre;  // on the ground; w: darkness
+        glm::vec4 axes;    // x, z of the half-axis across, then of the one along
+    };
+    std::vector<ShadowInstance> shadowInstances;
     std::vector<float> overlayVertices; // x, y, u, v, r, g, b, a, mask, gray
     std::vector<OverlayRun> overlayRuns;
     glm::vec3 toLight{0, 1, 0}, lightColor{0.8f};

@@ -114,6 +114,66 @@ void main() {
 }
 )";
 
+// The sky: one triangle over the whole screen at the far plane, drawn where nothing else was.
+// Each corner carries the far point it covers (homogeneous, so it interpolates true).
+const char* const skyVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
+void main() {
+    vFar = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+    gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+// The fog's colour at the horizon and below, turning to the sky's colour overhead.
+const char* const skyFragment = R"(
+in vec4 vFar;
+uniform vec3 uEye;
+uniform vec4 uSky;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec3 toSky = normalize(vFar.xyz / vFar.w - uEye);
+    float up = smoothstep(0.0, 0.5, toSky.y);
+    fragColor = vec4(mix(uFogColor, uSky.rgb, up * uSky.a), 1.0);
+}
+)";
+
+// Blob shadows: one instance each, a quad on the ground from its middle (xyz, darkness in w)
+// and its half-axes across and along (x and z of each). The corners come in as a strip.
+const char* const shadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentre;
+layout(location = 2) in vec4 iAxes;
+uniform mat4 uViewProjection;
+uniform vec4 uDepthAxis;
+out vec2 vLocal;
+out float vStrength;
+out float vDepth;
+void main() {
+    vec3 world = iCentre.xyz + vec3(iAxes.x, 0.0, iAxes.y) * aCorner.x + vec3(iAxes.z, 0.0, iAxes.w) * aCorner.y;
+    vDepth = dot(uDepthAxis.xyz, world) + uDepthAxis.w;
+    vLocal = aCorner;
+    vStrength = iCentre.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+// Darkest in the middle and fading to nothing at the rim. Black in fog is the fog's colour, so
+// a far shadow darkens the ground no more than the fog lets the ground itself show.
+const char* const shadowFragment = R"(
+in vec2 vLocal;
+in float vStrength;
+in float vDepth;
+out vec4 fragColor;
+void main() {
+    float r2 = dot(vLocal, vLocal);
+    float fade = clamp(1.0 - r2, 0.0, 1.0);
+    fragColor = vec4(Fog(vec3(0.0), vDepth), vStrength * fade * fade);
+}
+)";
+
 const char* const overlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

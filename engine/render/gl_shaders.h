@@ -11,6 +11,10 @@ extern const char* const meshFragment;
 extern const char* const worldVertex;
 extern const char* const effectFragment;
 extern const char* const spriteFragment;
+extern const char* const skyVertex;
+extern const char* const skyFragment;
+extern const char* const shadowVertex;
+extern const char* const shadowFragment;
 extern const char* const overlayVertex;
 extern const char* const overlayFragment;
 

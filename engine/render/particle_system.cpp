@@ -34,7 +34,8 @@ void RegisterEffectComponents() {
         .Field("burstCount", &ParticleSystem::burstCount)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("coneAngle", &ParticleSystem::coneAngle)
-        .Field("randomness", &ParticleSystem::randomness);
+        .Field("randomness", &ParticleSystem::randomness)
+        .Field("alphaBlended", &ParticleSystem::alphaBlended);
     r.Register<TrailRenderer>("TrailRenderer")
         .Field("time", &TrailRenderer::time)
         .Field("minVertexDistance", &TrailRenderer::minVertexDistance)

@@ -40,6 +40,10 @@ public:
     int maxParticles = 100;
     float coneAngle = 15.0f;         // half-angle in degrees around the forward axis
     float randomness = 0.3f;         // ± share of speed, size and lifetime
+    // How the particles mix with what is behind them: false adds their light (sparks, flashes,
+    // tracers glow and can never darken), true paints them over it like the see-through meshes,
+    // so dark ones show (blood, smoke, dust).
+    bool alphaBlended = false;
 
     void Play();
     // Stops emitting; the particles already out live on unless cleared.

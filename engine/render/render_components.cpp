@@ -6,6 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/decal.h"
 #include "engine/render/font.h"
 #include "engine/render/mesh_resource.h"
 #include "engine/render/particle_system.h"
@@ -118,13 +120,14 @@ void SceneLook::Apply() {
     RenderWorld& look = GetRenderWorld(GetWorld());
     look.fog = applied = FogSettings{fog, fogStart, fogEnd, fogColor};
     look.ambient = appliedAmbient = ambient;
+    look.sky = appliedSky = sky;
 }
 
 void SceneLook::OnFirstFrame() {
     // Unchanged fields leave alone what the game may have set on the render world since.
     const FogSettings now{fog, fogStart, fogEnd, fogColor};
     if (now.enabled != applied.enabled || now.start != applied.start || now.end != applied.end ||
-        now.color != applied.color || ambient != appliedAmbient)
+        now.color != applied.color || ambient != appliedAmbient || sky != appliedSky)
         Apply();
 }
 
@@ -171,13 +174,25 @@ void RegisterRenderComponents() {
         .Field("fogStart", &SceneLook::fogStart)
         .Field("fogEnd", &SceneLook::fogEnd)
         .Field("fogColor", &SceneLook::fogColor)
-        .Field("ambient", &SceneLook::ambient);
+        .Field("ambient", &SceneLook::ambient)
+        .Field("sky", &SceneLook::sky);
     r.Register<ScreenText>("ScreenText")
         .Field("text", &ScreenText::text)
         .Field("anchor", &ScreenText::anchor)
         .Field("size", &ScreenText::size)
         .Field("color", &ScreenText::color)
         .Field("bold", &ScreenText::bold);
+    r.Register<BlobShadow>("BlobShadow")
+        .Field("radius", &BlobShadow::radius)
+        .Field("length", &BlobShadow::length)
+        .Field("darkness", &BlobShadow::darkness)
+        .Field("ground", &BlobShadow::ground)
+        .Field("fadeHeight", &BlobShadow::fadeHeight)
+        .Field("offset", &BlobShadow::offset);
+    r.Register<Decal>("Decal")
+        .Field("sprite", &Decal::sprite)
+        .Field("size", &Decal::size)
+        .Field("color", &Decal::color);
     RegisterEffectComponents();
 }
 

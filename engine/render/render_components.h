@@ -90,7 +90,7 @@ protected:
     void OnDisabled() override;
 };
 
-// Scene-wide looks, the scene's start: fog, ambient light. They go to the render world when the
+// Scene-wide looks, the scene's start: fog, the sky above it, ambient light. They go to the render world when the
 // object is created; a look built in code, whose fields are set after AddComponent, goes again
 // before its first frame. Later changes belong to the render world's fog and ambient.
 class SceneLook final : public Component {
@@ -100,8 +100,9 @@ public:
     float fogEnd = 80;
     glm::vec4 fogColor{0.62f, 0.66f, 0.70f, 1};
     glm::vec3 ambient{0.35f, 0.35f, 0.38f};
+    glm::vec4 sky{0};  // RenderWorld::sky
 
-    // Sets the render world's fog and ambient to these.
+    // Sets the render world's fog, sky and ambient to these.
     void Apply();
 
 protected:
@@ -111,6 +112,7 @@ protected:
 private:
     FogSettings applied;  // what Apply set, to tell whether the fields changed since
     glm::vec3 appliedAmbient{0};
+    glm::vec4 appliedSky{0};
 };
 
 // A line of text on the screen, placed by a share of the screen (0..1 from the bottom-left)

@@ -1,5 +1,7 @@
 #include "engine/render/render_world.h"
 
+#include "engine/render/blob_shadow.h"
+#include "engine/render/decal.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
 #include "engine/render/sprite.h"
@@ -25,6 +27,8 @@ void RenderWorld::OnInput(World&) {
     lights.Compact();
     particles.Compact();
     trails.Compact();
+    shadows.Compact();
+    decals.Compact();
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // textures cameras render into, and the lists of what is drawn. Lives in the world, so headless
 // runs keep it too; a renderer reads it.
 //
-// Mesh and sprite renderers, cameras, lights, particle systems and trails join their list here
+// Mesh and sprite renderers, cameras, lights, particle systems, trails, shadows and decals join their list here
 // when enabled and leave when disabled or destroyed, so a frame walks what is live instead of
 // the world. A list may hold members that are being destroyed this frame: readers check
 // IsActiveAndEnabled.
@@ -27,6 +27,8 @@ class Camera;
 class DirectionalLight;
 class ParticleSystem;
 class TrailRenderer;
+class BlobShadow;
+class Decal;
 
 struct FogSettings {
     bool enabled = false;
@@ -39,9 +41,13 @@ struct FogSettings {
 class RenderWorld final : public WorldSystem {
 public:
     static constexpr SystemSlot Slot = SystemSlot::RenderWorld;
-    // Fog and ambient may change at any time; the next frame draws with them.
+    // Fog, sky and ambient may change at any time; the next frame draws with them.
     FogSettings fog;
     glm::vec3 ambient{0.35f, 0.35f, 0.38f};
+    // With fog on, the screen's sky is the fog's colour at the horizon; a sky of alpha above 0
+    // turns it towards this colour overhead (alpha: how far, 1 all the way), so the haze the
+    // road fades into meets a sky of its own above the trees.
+    glm::vec4 sky{0};
     OverlayList overlay;
     // Whether anything looks at the picture: the null renderer of headless runs says no at
     // the start of each frame, and the UI then lays itself out but builds no overlay.
@@ -56,6 +62,8 @@ public:
     ComponentList<DirectionalLight> lights;
     ComponentList<ParticleSystem> particles;
     ComponentList<TrailRenderer> trails;
+    ComponentList<BlobShadow> shadows;
+    ComponentList<Decal> decals;
 
     // The drawable size in pixels: the world's screen size, which the host keeps current.
     glm::vec2 ScreenSize() const { return GetWorld().ScreenSize(); }

@@ -3,6 +3,15 @@
 #include "engine/render/render_world.h"
 
 namespace engine {
+namespace {
+
+SpriteFinder spriteFinder = nullptr;
+
+}  // namespace
+
+void SetSpriteFinder(SpriteFinder finder) { spriteFinder = finder; }
+
+SpritePtr FindSprite(std::string_view atlasAndName) { return spriteFinder ? spriteFinder(atlasAndName) : nullptr; }
 
 void SpriteRenderer::OnEnabled() { GetRenderWorld(GetWorld()).sprites.Add(this); }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -21,6 +22,13 @@ struct Sprite {
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Finds a sprite by "Atlas/Name" for what the world draws from atlases (decals). The atlases are
+// the UI toolkit's, which installs its lookup when its components are registered; until then,
+// and for a name it does not know, nothing is found.
+using SpriteFinder = SpritePtr (*)(std::string_view atlasAndName);
+void SetSpriteFinder(SpriteFinder finder);
+SpritePtr FindSprite(std::string_view atlasAndName);
 
 // A sprite standing in the world, facing -z like a quad, 100 pixels to a unit, unlit, in fog.
 // Seen from either side; see-through where the sprite is. Sprites of one atlas share a draw.

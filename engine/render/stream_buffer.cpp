@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace engine {
-StreamBuffer::StreamBuffer(size_t initialBytes) {
+StreamBuffer::StreamBuffer(size_t initialBytes, bool mapRanges) : mapRanges(mapRanges) {
     glGenBuffers(1, &buffer);
     capacity = Footprint(std::max<size_t>(initialBytes, 16));
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -48,8 +48,10 @@ size_t StreamBuffer::Append(const void* data, size_t bytes) {
     const size_t at = used;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     // Unsynchronised: this range was written by no draw since the storage was renewed.
-    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
-                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    void* target = mapRanges ? glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(at),
+                                                static_cast<GLsizeiptr>(bytes),
+                                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT)
+                             : nullptr;
     if (target) {
         std::memcpy(target, data, bytes);
         glUnmapBuffer(GL_ARRAY_BUFFER);

@@ -5,7 +5,9 @@
 // draws still reading it, so writing never waits on the GPU. A pass reserves the room it will
 // use, then appends; appends after a Reserve never move the storage, so every offset a pass
 // was given stays good until its next Reserve. Needs a current GL context; leaves the buffer
-// bound to GL_ARRAY_BUFFER.
+// bound to GL_ARRAY_BUFFER. Appends are written through a mapped range where the context maps
+// buffers for real; WebGL cannot (its "mapping" is a copy made behind the call), so there they
+// go in with glBufferSubData.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +16,7 @@ namespace engine {
 
 class StreamBuffer {
 public:
-    explicit StreamBuffer(size_t initialBytes = 1 << 20);
+    explicit StreamBuffer(size_t initialBytes = 1 << 20, bool mapRanges = true);
     ~StreamBuffer();
     StreamBuffer(const StreamBuffer&) = delete;
     StreamBuffer& operator=(const StreamBuffer&) = delete;
@@ -39,6 +41,7 @@ private:
     size_t capacity = 0;
     size_t used = 0;
     size_t grows = 0;
+    bool mapRanges = true;
 };
 
 }  // namespace engine

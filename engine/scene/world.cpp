@@ -271,6 +271,8 @@ void World::DeliverPostedMessages() {
 void World::RunFrame(double rawSeconds) {
     ++framesRun;
     if (gamePaused) {
+        // Real time goes on while the game's stands still (the menus' key repeat reads it).
+        clock.realtimeSinceStartup += rawSeconds > 0 ? rawSeconds : 0;
         RunPausedFrame();
         return;
     }

@@ -164,7 +164,7 @@ void KeyValueStore::Lock() {
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
-            if (error == EWOULDBLOCK) throw StoreError("another game is using " + file.string());
+            if (error == EWOULDBLOCK) throw StoreError(InUse(file));
             return;  // a file system without locks: SQLite's own locking still keeps the file whole
         }
         struct stat held {}, named {};

@@ -60,6 +60,10 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+    // What a second game on a save in use is told (the StoreError's message); a browser's second
+    // tab is told the same.
+    static std::string InUse(const std::filesystem::path& file) { return "another game is using " + file.string(); }
+
     // The store of this process, when one is open.
     static KeyValueStore* Current() { return current; }
 
@@ -85,7 +89,8 @@ public:
     WriteBatch Batch() { return WriteBatch(*this); }
 
     // Called after every transaction the store commits (the opening's, each write, each batch),
-    // with the save's path. Tests use it to stop a process at a chosen commit; nothing else sets it.
+    // with the save's path. Tests use it to stop a process at a chosen commit; in a browser the web
+    // host copies the save to the browser's storage from it (engine/host/web_save.h).
     using CommitHook = void (*)(const std::filesystem::path& file);
     static void SetCommitHook(CommitHook hook) { commitHook = hook; }
 

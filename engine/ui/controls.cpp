@@ -317,9 +317,9 @@ void ScrollRect::Bounds(glm::vec2& cMin, glm::vec2& cMax, glm::vec2& vMin, glm::
     }
 }
 
-void ScrollRect::MoveContent(glm::vec2 offset) {
+glm::vec2 ScrollRect::MoveContent(glm::vec2 offset) {
     RectTransform* c = content.Get();
-    if (!c || !View()) return;
+    if (!c || !View()) return glm::vec2(0);
     if (!horizontal) offset.x = 0;
     if (!vertical) offset.y = 0;
     glm::vec2 cMin, cMax, vMin, vMax;
@@ -345,6 +345,41 @@ void ScrollRect::MoveContent(glm::vec2 offset) {
     Transform* parent = c->GetTransform().Parent();
     const glm::vec3 localDelta = parent ? parent->InverseTransformDirection(worldDelta) / parent->LossyScale() : worldDelta;
     c->SetAnchoredPosition(c->GetAnchoredPosition() + glm::vec2(localDelta));
+    return glm::vec2(worldDelta);
+}
+
+glm::vec2 ScrollRect::ScrollIntoView(const RectTransform& child) {
+    RectTransform* view = View();
+    if (!content || !view) return glm::vec2(0);
+    glm::vec2 cMin, cMax, vMin, vMax;
+    Bounds(cMin, cMax, vMin, vMax);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& corner : child.WorldCorners()) {
+        const glm::vec2 p(view->GetTransform().InverseTransformPoint(corner));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    glm::vec2 offset(0);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (lo[axis] < vMin[axis]) {
+            offset[axis] = vMin[axis] - lo[axis];
+        } else if (hi[axis] > vMax[axis]) {
+            offset[axis] = vMax[axis] - hi[axis];
+        }
+    }
+    if (offset == glm::vec2(0)) return offset;
+    StopMovement();
+    return MoveContent(offset);
+}
+
+glm::vec2 ScrollRect::ScrollBy(glm::vec2 screenPixels) {
+    RectTransform* view = View();
+    if (!content || !view) return glm::vec2(0);
+    const Transform& place = view->GetTransform();
+    const glm::vec3 scale = place.LossyScale();
+    const glm::vec3 local = place.InverseTransformDirection(glm::vec3(screenPixels, 0));
+    StopMovement();
+    return MoveContent({scale.x != 0 ? local.x / scale.x : 0, scale.y != 0 ? local.y / scale.y : 0});
 }
 
 glm::vec2 ScrollRect::GetNormalizedPosition() const {

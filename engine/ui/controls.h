@@ -196,6 +196,12 @@ public:
     glm::vec2 Velocity() const { return velocity; }
     void StopMovement() { velocity = glm::vec2(0); }
     bool IsDragging() const { return dragging; }
+    // Moves the content so `child` (a rectangle inside it) is wholly in view, as far as the
+    // content reaches (menu navigation keeps the selected row in sight); returns how far that
+    // moved the content on the screen, in pixels.
+    glm::vec2 ScrollIntoView(const RectTransform& child);
+    // Moves the content by a screen offset, kept within its range; returns the move made.
+    glm::vec2 ScrollBy(glm::vec2 screenPixels);
 
     void OnBeginDrag(PointerEventData& event) override;
     void OnDrag(PointerEventData& event) override;
@@ -208,8 +214,9 @@ private:
     RectTransform* View() const;
     // Content and viewport rectangles in the viewport's space: min and max corners.
     void Bounds(glm::vec2& contentMin, glm::vec2& contentMax, glm::vec2& viewMin, glm::vec2& viewMax) const;
-    // Moves the content by an offset in viewport units, kept within its range.
-    void MoveContent(glm::vec2 offset);
+    // Moves the content by an offset in viewport units, kept within its range; returns the
+    // move made on the screen.
+    glm::vec2 MoveContent(glm::vec2 offset);
     glm::vec2 ScreenToView(glm::vec2 screen) const;
 
     bool dragging = false;

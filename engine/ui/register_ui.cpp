@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_atlas.h"
 #include "engine/ui/render_texture_image.h"
 #include "engine/ui/text.h"
 
@@ -40,6 +41,8 @@ void LayoutFields(ComponentRegistry::Builder<T>& b) {
 }  // namespace
 
 void RegisterUiComponents() {
+    // Decals in the world take their sprites from the atlases the UI loads.
+    SetSpriteFinder(&SpriteAtlases::Lookup);
     auto& r = ComponentRegistry::Global();
     r.Register<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)

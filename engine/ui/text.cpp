@@ -44,6 +44,15 @@ float Text::PreferredHeight() const {
     return static_cast<float>(lines) * f.LineHeight(fontSize) * lineSpacing;
 }
 
+glm::vec2 Text::DrawnSize() const {
+    RectTransform* rect = Rect();
+    const Font& f = FontFor(bold);
+    BreakLines(f, wrap && rect ? rect->Size().x : 0);
+    float widest = 0;
+    for (const TextLine& line : scratchLines) widest = std::max(widest, line.width);
+    return {widest, static_cast<float>(scratchLines.size()) * f.LineHeight(fontSize) * lineSpacing};
+}
+
 void Text::LayOut(const Shape& shape) {
     const Font& f = FontFor(shape.bold);
     BreakLines(f, shape.wrap ? shape.size.x : 0);

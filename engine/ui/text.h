@@ -52,6 +52,11 @@ public:
     // height of the text wrapped at its rectangle's width, in reference units.
     float PreferredWidth() const;
     float PreferredHeight() const;
+    // The block the text draws in its rectangle as it is now: the width of its widest line
+    // (wrapped at the rectangle's width when it wraps; a word wider than that stays whole) and
+    // the height of its lines, in reference units. What a check of fitting text compares with
+    // the rectangle's size.
+    glm::vec2 DrawnSize() const;
     // The glyphs as last drawn, after the modifiers (empty before the first draw).
     const std::vector<TextGlyph>& Glyphs() const { return glyphs; }
 

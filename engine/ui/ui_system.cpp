@@ -38,6 +38,7 @@ void UiSystem::Plan() {
     if (!treeChanged && plannedHierarchy == SceneObject::UiHierarchyChanges()) return;
     treeChanged = false;
     plannedHierarchy = SceneObject::UiHierarchyChanges();
+    ++plans;
     nodes.clear();
     items.clear();
     layoutChildren.clear();
@@ -193,12 +194,13 @@ void UiSystem::OnInput(World& world) {
     // (a scene loaded, a panel opened): then first-frame hooks and hits see it laid out. Hits
     // land where things are now, after whatever code moved since the last frame drew.
     const bool stale = treeChanged || plannedHierarchy != SceneObject::UiHierarchyChanges() || world.ScreenSize() != laidScreen;
-    if (!stale && input.FrameEvents().empty()) return;
-    Layout(world);
-    if (input.FrameEvents().empty()) return;
-    // A copy: handlers may create or destroy UI, even start other input.
-    routing = input.FrameEvents();
-    for (const PointerEvent& e : routing) Route(world, e);
+    if (stale || !input.FrameEvents().empty()) Layout(world);
+    if (!input.FrameEvents().empty()) {
+        // A copy: handlers may create or destroy UI, even start other input.
+        routing = input.FrameEvents();
+        for (const PointerEvent& e : routing) Route(world, e);
+    }
+    navigation.Update(world, *this, input);
 }
 
 const PointerEventData* UiSystem::Pointer(int pointerId) const {
@@ -328,6 +330,7 @@ void UiSystem::OnBeforeRender(World& world) {
         context.clip = node.clip;
         g.Draw(context);
     }
+    navigation.Draw(look.overlay, world.ScreenSize());
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_navigation.h"
 
 namespace engine {
 
@@ -53,6 +54,10 @@ public:
     SceneObject* Selected() const { return selected.Get(); }
     void SetSelected(SceneObject* object);
 
+    // Menus played with the arrow keys or a game controller (engine/ui/ui_navigation.h).
+    UiNavigation& Navigation() { return navigation; }
+    const UiNavigation& Navigation() const { return navigation; }
+
     // Something that shapes the plan (a rectangle, group, mask, layout group or fitter) was
     // enabled, disabled or destroyed: the plan is made again before it is next used.
     void TreeChanged() { treeChanged = true; }
@@ -62,6 +67,7 @@ public:
 private:
     friend class Graphic;
     friend class Canvas;
+    friend class UiNavigation;
 
     // An object of a canvas tree with something the UI uses, in tree order (parents first).
     struct Node {
@@ -100,6 +106,7 @@ private:
     ComponentList<Canvas> canvases;
     bool treeChanged = true;
     uint64_t plannedHierarchy = 0;
+    uint64_t plans = 0;  // how many times the plan was made: what the navigation's controls were found in
     glm::vec2 laidScreen{0};
     std::vector<Canvas*> plannedCanvases;  // root canvases in root order
     std::vector<Node> nodes;
@@ -116,6 +123,7 @@ private:
     std::vector<Finger> pointers;
     PointerEventData* FingerDown(int pointerId);
     Ref<SceneObject> selected;
+    UiNavigation navigation;
 };
 
 inline UiSystem& GetUi(World& world) { return world.GetSystem<UiSystem>(); }

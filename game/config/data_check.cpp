@@ -20,7 +20,11 @@
 namespace game {
 namespace {
 
-constexpr int kLevelCount = 20;                  // scenes "1".."20"; level wrapping assumes 20
+// The campaign is as long as the mission table's 3-star rows say (the levels wrap onto it), from
+// the first twenty levels, whose roads the longer campaigns go round again, to the battle
+// scenes the game ships ("1".."60").
+constexpr int kFirstLoopLevels = 20;
+constexpr int kMostLevels = 60;
 constexpr std::array kChallenges{-1, -2, -3};    // the challenge scenes
 constexpr int kChallengeZombieLevel = -1;        // every challenge scene places these rows
 constexpr int kHudBulletPictures = 60;           // the HUD draws no more bullets than this
@@ -271,8 +275,6 @@ bool IsZombieModel(std::string_view model) {
     return std::find(kZombieModels.begin(), kZombieModels.end(), model) != kZombieModels.end();
 }
 
-bool IsLevel(int level) { return level >= 1 && level <= kLevelCount; }
-
 bool IsChallenge(int level) {
     return std::find(kChallenges.begin(), kChallenges.end(), level) != kChallenges.end();
 }
@@ -340,6 +342,7 @@ public:
         // The rules below compare rows with rows; a table far past what the game could use is
         // refused before they run, so a start on a hostile file ends at once.
         if (!CheckRowCounts()) return Report();
+        CountLevels();
         CheckPlayer();
         CheckWeapons();
         CheckWeaponLevels();
@@ -353,6 +356,24 @@ public:
     }
 
 private:
+    // Levels of the campaign: 1 to this.
+    int levelCount = kFirstLoopLevels;
+
+    bool IsLevel(int level) const { return level >= 1 && level <= levelCount; }
+    std::string Levels() const { return "1-" + std::to_string(levelCount); }
+
+    // The game counts its levels as the 3-star rows of the mission table (GlobalConfig::
+    // GetMissionList); the rules below hold the rows to that many, kept within what the game has
+    // scenes for.
+    void CountLevels() {
+        const int listed = static_cast<int>(GlobalConfig::GetMissionList().size());
+        levelCount = std::clamp(listed, kFirstLoopLevels, kMostLevels);
+        if (listed != levelCount)
+            Add(kMissions, "the 3-star rows make a campaign of " + std::to_string(listed) + " levels; it must have " +
+                               std::to_string(kFirstLoopLevels) + " to " + std::to_string(kMostLevels) +
+                               " (the battle scenes are levels 1 to " + std::to_string(kMostLevels) + ")");
+    }
+
     // One kind of problem: a file and what is wrong, with every row it was found on (none for
     // a problem of the file as a whole).
     struct Problem {
@@ -388,7 +409,7 @@ private:
     // count that would slow the start.
     bool CheckRowCounts() {
         constexpr std::size_t kWeaponRows = 100;
-        const std::size_t zombieRows = kZombiesPerBattle * (kLevelCount + 1) + 1;  // the battles, the tutorial zombie
+        const std::size_t zombieRows = kZombiesPerBattle * (kMostLevels + 1) + 1;  // the battles, the tutorial zombie
         const std::tuple<std::string_view, std::size_t, std::size_t> tables[] = {
             {kPlayer, Conf::PlayerReference.Size(), 100},
             {kWeapons, Conf::WeaponReference.Size(), kWeaponRows},
@@ -569,8 +590,8 @@ private:
                 if (IsLevel(z.LevelID) || z.LevelID == kChallengeZombieLevel)
                     byLevel[z.LevelID].push_back(i);
                 else
-                    Add(at, "no battle places zombies of level " + std::to_string(z.LevelID) +
-                                " (levels 1-20, -1 for the challenges)");
+                    Add(at, "no battle places zombies of level " + std::to_string(z.LevelID) + " (levels " +
+                                Levels() + ", -1 for the challenges)");
             }
             if (z.BornRange <= 0) Add(at, "BornRange must be above 0 or the zombie is never created");
             if (z.AttackRange <= 0) Add(at, "AttackRange must be above 0");
@@ -586,7 +607,7 @@ private:
         if (!guides.empty() && rows[guides.front()]->Model != Define::ZombieModel::Zombie1)
             Add(RowRef{kZombies, guides.front(), rows[guides.front()]->ID},
                 "the tutorial zombie is made from the Zombie1 pool, so its Model must be Zombie1");
-        for (int level = 1; level <= kLevelCount; ++level) {
+        for (int level = 1; level <= levelCount; ++level) {
             if (!byLevel.contains(level)) Add(kZombies, "level " + std::to_string(level) + " has no zombies");
         }
         if (!byLevel.contains(kChallengeZombieLevel)) Add(kZombies, "the challenges (level -1) have no zombies");
@@ -625,15 +646,20 @@ private:
             const auto& m = *rows[i];
             const RowRef at{kMissions, i, m.ID};
             if (!IsLevel(m.LevelID) && !IsChallenge(m.LevelID)) {
-                Add(at, "LevelID " + std::to_string(m.LevelID) +
-                            " is neither a level (1-20) nor a challenge (-1..-3)");
+                Add(at, "LevelID " + std::to_string(m.LevelID) + " is neither a level (" + Levels() +
+                            ") nor a challenge (-1..-3)");
                 continue;
             }
             if (m.Stars < 1 || m.Stars > 3) continue;  // bounds say so
             byLevel[m.LevelID][m.Stars].push_back(i);
             if (IsLevel(m.LevelID)) {
                 auto reward = GlobalConfig::GetWeaponReference(m.FirstRewardItem);
-                if (!reward) {
+                if (m.FirstRewardItem == 0) {
+                    // No first-win reward: the levels past the unlocks (every gun is the player's).
+                    if (m.FirstRewardAmout != 0)
+                        Add(at, "FirstRewardItem 0 pays no fragments, so FirstRewardAmout must be 0, not " +
+                                    std::to_string(m.FirstRewardAmout));
+                } else if (!reward) {
                     Add(at, "FirstRewardItem " + std::to_string(m.FirstRewardItem) + " is not a weapon");
                 } else if (reward->NeedFragment <= 0) {
                     Add(at, "FirstRewardItem " + std::to_string(m.FirstRewardItem) +
@@ -646,7 +672,7 @@ private:
             }
         }
         std::vector<int> expected;
-        for (int level = 1; level <= kLevelCount; ++level) expected.push_back(level);
+        for (int level = 1; level <= levelCount; ++level) expected.push_back(level);
         expected.insert(expected.end(), kChallenges.begin(), kChallenges.end());
         for (int level : expected) {
             auto& stars = byLevel[level];
@@ -675,14 +701,36 @@ private:
                     "3 stars need " + std::to_string(three.Count) + " kills but " + LevelName(level) +
                         " has only " + std::to_string(zombies) + " zombies");
         }
-        // The stage map and level wrapping go by row ID: the levels must come out as 1..20.
+        // The stage map and level wrapping go by row ID: the levels must come out as 1, 2, 3 ...
         auto list = GlobalConfig::GetMissionList();
-        for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(kLevelCount); ++i) {
+        for (std::size_t i = 0; i < list.size() && i < static_cast<std::size_t>(levelCount); ++i) {
             if (list[i]->LevelID != static_cast<int>(i) + 1) {
                 Add(kMissions, "by row ID the 3-star rows list level " + std::to_string(list[i]->LevelID) +
-                                   " in place " + std::to_string(i + 1) +
-                                   ": levels must be listed 1 to 20 in ID order");
+                                   " in place " + std::to_string(i + 1) + ": levels must be listed " + Levels() +
+                                   " in ID order");
                 break;
+            }
+        }
+        CheckRewardsRise(byLevel);
+    }
+
+    // Going on never pays less: each star count pays at least what it paid on the level before,
+    // so the campaign's income only falls when the player earns fewer stars.
+    void CheckRewardsRise(const std::map<int, std::array<std::vector<std::size_t>, 4>>& byLevel) {
+        const auto& rows = Conf::MissionReference.Rows();
+        for (int level = 2; level <= levelCount; ++level) {
+            auto before = byLevel.find(level - 1), now = byLevel.find(level);
+            if (before == byLevel.end() || now == byLevel.end()) continue;
+            for (int s = 1; s <= 3; ++s) {
+                if (before->second[s].empty() || now->second[s].empty()) continue;  // reported above
+                const auto& was = *rows[before->second[s][0]];
+                const auto& is = *rows[now->second[s][0]];
+                if (is.StarsGoldReward < was.StarsGoldReward)
+                    Add(RowRef{kMissions, now->second[s][0], is.ID},
+                        LevelName(level) + " pays " + std::to_string(is.StarsGoldReward) + " coins for " +
+                            std::to_string(s) + (s == 1 ? " star" : " stars") + ", less than the " +
+                            std::to_string(was.StarsGoldReward) + " of " + LevelName(level - 1) +
+                            " (row " + std::to_string(before->second[s][0] + 1) + "): rewards must not fall as the campaign goes on");
             }
         }
     }
@@ -692,7 +740,7 @@ private:
     void CheckUnlockSchedule() {
         std::map<int, std::int64_t> least;  // fragments sure to be paid so far, per weapon
         std::map<int, std::int64_t> most;   // fragments that may have been paid so far
-        for (int level = 1; level <= kLevelCount; ++level) {
+        for (int level = 1; level <= levelCount; ++level) {
             std::map<int, int> levelLeast, levelMost;
             int rowsOfLevel = 0;
             for (const auto& m : Conf::MissionReference) {

@@ -62,6 +62,9 @@ constexpr int MaxStars = 3;
 int PlayerSystem::GetReallyLevel(int currentLevel) {
     const int n = static_cast<int>(GlobalConfig::GetMissionList().size());
     const int r = n == 0 ? currentLevel : currentLevel % n;
+    // A multiple of the table's length plays level 20, whatever the table's length: the rule the
+    // first campaign of twenty levels was made with, kept as it is (so level 60 of sixty plays
+    // level 20's mission).
     return r != 0 ? r : 20;
 }
 

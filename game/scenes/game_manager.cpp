@@ -67,6 +67,8 @@ void GameManager::WriteSummary(nlohmann::json& summary) const {
     // From whatever the player is in: the rig on foot, the car while driving.
     const engine::Transform* at = PlayerSystem::Target ? PlayerSystem::Target.Get() : (rig ? &rig->GetTransform() : nullptr);
     summary["distance_left"] = at ? std::max(0.0f, PlayerSystem::AllDistance - at->Position().z) : 0.0f;
+    // Across the road, from its middle (negative to the left): where steering has taken the player.
+    summary["across"] = at ? at->Position().x : 0.0f;
     summary["zombies_alive"] = alive;
     summary["weapon"] = PlayerSystem::IsDriveCar                  ? std::string("Car")
                         : rig && rig->CurrentWeapon() ? rig->CurrentWeapon()->Model

@@ -32,6 +32,7 @@ namespace game {
 class GamePanel final : public UIPanelBehaviour {
 public:
     static constexpr const char* ClassName = "GamePanel";
+    bool IsMenu() const override { return false; }
     // Moving-hint: the thumb must travel this far (screen pixels) along the stick's half.
     static constexpr float GuideMoveDragPixels = 20;
 

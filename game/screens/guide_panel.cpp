@@ -126,17 +126,25 @@ void GuidePanel::OnShow(const PanelArgs& args) {
 
     // The copy lies over the real button, wherever the menu or the armory has put it.
     const std::string_view realPath = step == 1 ? "MainPanel/StoreButton" : "StorePanel/UpgradeButton";
-    if (UIManager* manager = UIManager::Current().Get())
+    // The upgrade's title goes above the weapon's properties, so the player sees what the tap
+    // improves; the armory button's title has nothing of the menu to keep clear.
+    engine::RectTransform* above = nullptr;
+    if (UIManager* manager = UIManager::Current().Get()) {
         if (engine::SceneObject* real = manager->Object().Find(realPath))
             if (auto* realRect = real->GetComponent<engine::RectTransform>())
                 if (auto* copyRect = RectOf(target)) LayOver(*copyRect, *realRect);
+        if (step == 2)
+            if (engine::SceneObject* properties = manager->Object().Find("StorePanel/Message"))
+                above = properties->GetComponent<engine::RectTransform>();
+    }
 
     time = 0;
     engine::RectTransform* targetRect = RectOf(target);
     if (engine::Text* label = title.Get()) {
         label->SetText(step == 1 ? "Your Armory Is Here!" : "Upgrade Your Weapon");
         if (auto* rect = RectOf(label); rect && targetRect) {
-            PlaceBy(*rect, *targetRect, {0, 90 + targetRect->Size().y / 2});
+            engine::RectTransform& under = above ? *above : *targetRect;
+            PlaceBy(*rect, under, {0, TitleGap + (under.Size().y + rect->Size().y) / 2});
             // A title over a button near the screen's edge stays whole on the screen.
             if (auto* panel = t->Object().GetComponent<engine::RectTransform>()) {
                 const float half = std::max(0.0f, (panel->Size().x - rect->Size().x) / 2);
@@ -151,16 +159,31 @@ void GuidePanel::OnShow(const PanelArgs& args) {
     if (engine::Transform* h = hand.Get()) {
         SetShown(&h->Object(), true);
         if (auto* rect = h->Object().GetComponent<engine::RectTransform>(); rect && targetRect) {
-            // The fingertip (the hand's top) touches the button's lowest part and rises 20
-            // units into it, over and over.
-            const float low = LowestEdge(*targetRect) - rect->Size().y / 2 + HandReach;
-            PlaceBy(*rect, *targetRect, {0, low});
-            const glm::vec2 start = rect->GetAnchoredPosition();
-            tween = engine::tween::FloatFrom(
-                        GetWorld(), start.y, start.y + 20, 1,
-                        [rect, start](float y) { rect->SetAnchoredPosition({start.x, y}); }, this)
-                        .SetTarget(h)
-                        .SetLoops(-1);
+            if (step == 1) {
+                // The armory button has the daily missions right below it: the hand lies on its
+                // side to the button's right, the fingertip touching the button's right edge and
+                // pushing 20 units into it, over and over.
+                h->SetLocalEulerAngles({0, 0, 90});
+                PlaceBy(*rect, *targetRect, {targetRect->Size().x / 2 + rect->Size().y / 2 - HandReach, 0});
+                const glm::vec2 start = rect->GetAnchoredPosition();
+                tween = engine::tween::FloatFrom(
+                            GetWorld(), start.x, start.x - 20, 1,
+                            [rect, start](float x) { rect->SetAnchoredPosition({x, start.y}); }, this)
+                            .SetTarget(h)
+                            .SetLoops(-1);
+            } else {
+                // The fingertip (the hand's top) touches the button's lowest part and rises 20
+                // units into it, over and over.
+                h->SetLocalEulerAngles({0, 0, 0});
+                const float low = LowestEdge(*targetRect) - rect->Size().y / 2 + HandReach;
+                PlaceBy(*rect, *targetRect, {0, low});
+                const glm::vec2 start = rect->GetAnchoredPosition();
+                tween = engine::tween::FloatFrom(
+                            GetWorld(), start.y, start.y + 20, 1,
+                            [rect, start](float y) { rect->SetAnchoredPosition({start.x, y}); }, this)
+                            .SetTarget(h)
+                            .SetLoops(-1);
+            }
         }
     }
 }

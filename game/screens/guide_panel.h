@@ -38,6 +38,8 @@ public:
     static constexpr float CloseDelay = 3;
     // How far into the button the fingertip starts (it rises 20 more).
     static constexpr float HandReach = 10;
+    // Between a step's title and what it sits above.
+    static constexpr float TitleGap = 35;
 
     engine::Ref<engine::Transform> hand;
     engine::Ref<engine::Text> title;

@@ -1,11 +1,15 @@
 #include "game/screens/settings_panel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "engine/scene/scene_object.h"
 #include "engine/store/kv_store.h"
 #include "engine/time/routine.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
 #include "game/core/mdebug.h"
@@ -26,6 +30,35 @@ constexpr std::string_view VibrateRoutine = "SettingsVibrate";
 constexpr std::string_view SoundVolumeKey = "SoundVolume";
 constexpr std::string_view MusicVolumeKey = "MusicVolume";
 constexpr int FullVolume = 100;
+
+// A folder as people write it: "~" for the home folder.
+std::string HomeShortened(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    const std::string_view prefix = home ? home : "";
+    if (prefix.size() > 1 && folder.compare(0, prefix.size(), prefix) == 0 &&
+        (folder.size() == prefix.size() || folder[prefix.size()] == '/'))
+        return std::string("~").append(folder, prefix.size());
+    return folder;
+}
+
+// A path has no spaces to wrap at: one too long for its line loses letters from its middle,
+// behind "...", so both its start and the folder's own name stay readable.
+void FitOnOneLine(engine::Text& text) {
+    const engine::RectTransform* rect = text.Object().GetComponent<engine::RectTransform>();
+    if (!rect || text.PreferredWidth() <= rect->Size().x) return;
+    const std::string whole = text.GetText();
+    // Cuts fall between whole UTF-8 characters.
+    auto starts = [&whole](size_t i) { return i >= whole.size() || (static_cast<unsigned char>(whole[i]) & 0xC0) != 0x80; };
+    for (size_t cut = 1; cut < whole.size(); ++cut) {
+        size_t head = (whole.size() - cut) / 2, tail = head + cut;
+        while (head > 0 && !starts(head)) --head;
+        while (!starts(tail)) ++tail;
+        std::string shortened(whole, 0, head);
+        shortened.append("...").append(whole, std::min(tail, whole.size()));
+        text.SetText(shortened);
+        if (text.PreferredWidth() <= rect->Size().x) return;
+    }
+}
 
 bool ReadBool(std::string_view key) {
     engine::KeyValueStore* store = engine::KeyValueStore::Current();
@@ -203,7 +236,8 @@ void SettingsPanel::OnShow(const PanelArgs&) {
     ShowSavedPercent(musicSlider, GetMusicVolume());
     if (engine::Text* text = saveFolder.Get()) {
         const engine::KeyValueStore* store = engine::KeyValueStore::Current();
-        text->SetText(store ? "Saves: " + store->File().parent_path().string() : std::string());
+        text->SetText(store ? "Saves: " + HomeShortened(store->File().parent_path().string()) : std::string());
+        FitOnOneLine(*text);
     }
 }
 

@@ -3,11 +3,20 @@
 #include "engine/res/templates.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/mdebug.h"
 
 namespace game {
 
-void UIManager::OnCreated() { current = engine::Ref<UIManager>(this); }
+void UIManager::OnCreated() {
+    current = engine::Ref<UIManager>(this);
+    // Over a panel that is not a menu the keys and the controller belong to the game.
+    if (auto* ui = GetWorld().FindSystem<engine::UiSystem>())
+        ui->Navigation().panelFilter = [](const engine::SceneObject& panel) {
+            const auto* screen = panel.GetComponent<UIPanelBehaviour>();
+            return !screen || screen->IsMenu();
+        };
+}
 
 void UIManager::OnShowPanel(UIPanelBehaviour& script, PanelArgs args) {
     StartRoutine(script.Show(std::move(args)));

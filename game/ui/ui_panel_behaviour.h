@@ -32,6 +32,10 @@ public:
     // Turns the panel's animator off; reached by name, from an animation event at the end of
     // an opening clip.
     void OnCloseAnimator();
+    // Whether the arrow keys and a controller's D-pad and stick move a selection between its
+    // buttons while it is on top (engine::UiNavigation): every screen but the battle's HUD, where
+    // they steer, fire and pause.
+    virtual bool IsMenu() const { return true; }
 
 protected:
     virtual void OnAwake() {}

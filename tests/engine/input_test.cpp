@@ -1,10 +1,12 @@
-// Input: SDL mouse, touch, key and text events (built by hand, no window) turned into the
-// frame's pointer events with the game's pointer IDs, and the same from injected input.
+// Input: SDL mouse, touch, key and text events (built by hand, no window) fed as the desktop host
+// feeds them and turned into the frame's pointer events with the game's pointer IDs, and the
+// same from injected input.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
 #include "engine/host/host.h"
+#include "engine/host/sdl_input_feed.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 
@@ -67,6 +69,7 @@ protected:
 
     engine::World world;
     Input& input = world.GetSystem<Input>();
+    engine::SdlInputFeed feed;
 };
 
 void ExpectEvent(const PointerEvent& e, Kind kind, int id, glm::vec2 position, glm::vec2 delta = glm::vec2(0)) {
@@ -87,9 +90,9 @@ TEST_F(InputTest, MouseButtonsHaveNegativeIdsAndPositionsFromTheBottomLeft) {
     };
     for (Case c : {Case{SDL_BUTTON_LEFT, -1}, Case{SDL_BUTTON_RIGHT, -2}, Case{SDL_BUTTON_MIDDLE, -3}}) {
         SCOPED_TRACE(c.id);
-        input.HandleSdlEvent(MouseButton(true, c.button, 100, 200));
-        input.HandleSdlEvent(MouseMotion(110, 190));
-        input.HandleSdlEvent(MouseButton(false, c.button, 110, 190));
+        feed.Handle(world, MouseButton(true, c.button, 100, 200));
+        feed.Handle(world, MouseMotion(110, 190));
+        feed.Handle(world, MouseButton(false, c.button, 110, 190));
         Frame();
         ASSERT_EQ(Events().size(), 3u);
         ExpectEvent(Events()[0], Kind::Down, c.id, {100, 760});
@@ -98,17 +101,17 @@ TEST_F(InputTest, MouseButtonsHaveNegativeIdsAndPositionsFromTheBottomLeft) {
         EXPECT_EQ(input.PrimaryPointerDown(), c.id == -1);
     }
 
-    input.HandleSdlEvent(MouseMotion(5, 5));
-    input.HandleSdlEvent(MouseButton(true, SDL_BUTTON_X1, 5, 5));
+    feed.Handle(world, MouseMotion(5, 5));
+    feed.Handle(world, MouseButton(true, SDL_BUTTON_X1, 5, 5));
     Frame();
     EXPECT_TRUE(Events().empty()) << "no drag without a button, and no ID for the side buttons";
 }
 
 TEST_F(InputTest, MouseEventsMadeUpFromTouchesAndTouchesMadeUpFromTheMouseAreIgnored) {
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
-    input.HandleSdlEvent(MouseButton(true, SDL_BUTTON_LEFT, 270, 480, SDL_TOUCH_MOUSEID));
-    input.HandleSdlEvent(MouseMotion(280, 480, SDL_TOUCH_MOUSEID));
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    feed.Handle(world, MouseButton(true, SDL_BUTTON_LEFT, 270, 480, SDL_TOUCH_MOUSEID));
+    feed.Handle(world, MouseMotion(280, 480, SDL_TOUCH_MOUSEID));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));
     Frame();
     ASSERT_EQ(Events().size(), 1u);
     EXPECT_EQ(Events()[0].pointerId, 0);
@@ -117,8 +120,8 @@ TEST_F(InputTest, MouseEventsMadeUpFromTouchesAndTouchesMadeUpFromTheMouseAreIgn
 }
 
 TEST_F(InputTest, FingersTakeTheLowestFreeIdAndPositionsAreScreenPixels) {
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 501, 0.25f, 0.75f));
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 502, 0.75f, 0.25f));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 501, 0.25f, 0.75f));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 502, 0.75f, 0.25f));
     Frame();
     ASSERT_EQ(Events().size(), 2u);
     ExpectEvent(Events()[0], Kind::Down, 0, {135, 240});
@@ -126,10 +129,10 @@ TEST_F(InputTest, FingersTakeTheLowestFreeIdAndPositionsAreScreenPixels) {
     EXPECT_EQ(input.TouchCount(), 2);
     EXPECT_TRUE(input.PrimaryPointerDown());
 
-    input.HandleSdlEvent(Finger(SDL_FINGERUP, 501, 0.25f, 0.75f));
-    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 502, 0.5f, 0.25f));
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 503, 0.5f, 0.5f));  // takes the lifted finger's 0
-    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f));  // never went down
+    feed.Handle(world, Finger(SDL_FINGERUP, 501, 0.25f, 0.75f));
+    feed.Handle(world, Finger(SDL_FINGERMOTION, 502, 0.5f, 0.25f));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 503, 0.5f, 0.5f));  // takes the lifted finger's 0
+    feed.Handle(world, Finger(SDL_FINGERMOTION, 999, 0.5f, 0.5f));  // never went down
     Frame();
     ASSERT_EQ(Events().size(), 3u);
     ExpectEvent(Events()[0], Kind::Up, 0, {135, 240});
@@ -137,12 +140,12 @@ TEST_F(InputTest, FingersTakeTheLowestFreeIdAndPositionsAreScreenPixels) {
     ExpectEvent(Events()[2], Kind::Down, 0, {270, 480});
     EXPECT_EQ(input.TouchCount(), 2);
 
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 504, 0.5f, 0.5f));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 504, 0.5f, 0.5f));
     Frame();
     EXPECT_EQ(Events().at(0).pointerId, 2) << "0 and 1 are both down";
 
     input.SetScreenSize(1080, 1920);
-    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 504, 1.0f, 0.0f));
+    feed.Handle(world, Finger(SDL_FINGERMOTION, 504, 1.0f, 0.0f));
     Frame();
     ExpectEvent(Events().at(0), Kind::Move, 2, {1080, 1920}, {810, 1440});
 }
@@ -180,7 +183,7 @@ TEST_F(InputTest, EventsBetweenFramesBecomeTheNextFramesAndHeldStateFollows) {
 TEST_F(InputTest, InjectedAndRealFingersShareOneNumbering) {
     input.InjectPointer(Kind::Down, 0, {1, 1});
     input.InjectPointer(Kind::Down, 0, {2, 2});  // already down: dropped
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
     Frame();
     ASSERT_EQ(Events().size(), 2u);
     EXPECT_EQ(Events()[1].pointerId, 1);
@@ -188,8 +191,8 @@ TEST_F(InputTest, InjectedAndRealFingersShareOneNumbering) {
 
 TEST_F(InputTest, WithMultiTouchOffOnlyTheFirstFingerCounts) {
     input.SetMultiTouchEnabled(false);
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 501, 0.25f, 0.75f));
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 502, 0.75f, 0.25f));  // a second finger: nothing
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 501, 0.25f, 0.75f));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 502, 0.75f, 0.25f));  // a second finger: nothing
     input.InjectPointer(Kind::Down, 1, {9, 9});                        // nor an injected one
     input.InjectPointer(Kind::Down, -1, {5, 5});                       // the mouse is no finger
     Frame();
@@ -199,17 +202,17 @@ TEST_F(InputTest, WithMultiTouchOffOnlyTheFirstFingerCounts) {
     EXPECT_EQ(input.TouchCount(), 1);
 
     // The ignored finger stays ignored after the first lifts: its move and lift make nothing.
-    input.HandleSdlEvent(Finger(SDL_FINGERUP, 501, 0.25f, 0.75f));
-    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 502, 0.5f, 0.25f));
-    input.HandleSdlEvent(Finger(SDL_FINGERUP, 502, 0.5f, 0.25f));
+    feed.Handle(world, Finger(SDL_FINGERUP, 501, 0.25f, 0.75f));
+    feed.Handle(world, Finger(SDL_FINGERMOTION, 502, 0.5f, 0.25f));
+    feed.Handle(world, Finger(SDL_FINGERUP, 502, 0.5f, 0.25f));
     Frame();
     ASSERT_EQ(Events().size(), 1u);
     ExpectEvent(Events()[0], Kind::Up, 0, {135, 240});
 
     // Back on, a second finger counts again.
     input.SetMultiTouchEnabled(true);
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 503, 0.5f, 0.5f));
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 504, 0.5f, 0.5f));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 503, 0.5f, 0.5f));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 504, 0.5f, 0.5f));
     Frame();
     EXPECT_EQ(Events().size(), 2u);
     EXPECT_EQ(input.TouchCount(), 2);
@@ -245,16 +248,16 @@ TEST_F(InputTest, KeysFromScancodesWithDownUpAndRepeat) {
                    Case{SDL_SCANCODE_9, Key::Digit9}, Case{SDL_SCANCODE_0, Key::Digit0},
                    Case{SDL_SCANCODE_KP_5, Key::Digit5}, Case{SDL_SCANCODE_KP_0, Key::Digit0}}) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));
-        input.HandleSdlEvent(KeyEvent(true, c.code));
+        feed.Handle(world, KeyEvent(true, c.code));
         Frame();
         EXPECT_TRUE(input.KeyDown(c.key));
         EXPECT_TRUE(input.KeyHeld(c.key));
-        input.HandleSdlEvent(KeyEvent(true, c.code, true));
+        feed.Handle(world, KeyEvent(true, c.code, true));
         Frame();
         EXPECT_FALSE(input.KeyDown(c.key)) << "a repeat is no new press";
         EXPECT_TRUE(input.KeyDownOrRepeat(c.key));
         EXPECT_TRUE(input.KeyHeld(c.key));
-        input.HandleSdlEvent(KeyEvent(false, c.code));
+        feed.Handle(world, KeyEvent(false, c.code));
         Frame();
         EXPECT_TRUE(input.KeyUp(c.key));
         EXPECT_FALSE(input.KeyHeld(c.key));
@@ -271,14 +274,14 @@ TEST_F(InputTest, KeysFromScancodesWithDownUpAndRepeat) {
 }
 
 TEST_F(InputTest, TextIsCollectedOnlyWhileTextInputIsOn) {
-    input.HandleSdlEvent(Text("x"));
+    feed.Handle(world, Text("x"));
     Frame();
     EXPECT_EQ(input.FrameText(), "");
 
     input.StartTextInput();
-    input.HandleSdlEvent(Text("h\xC3\xA9"));
+    feed.Handle(world, Text("h\xC3\xA9"));
     input.InjectText("!");
-    input.HandleSdlEvent(KeyEvent(true, SDL_SCANCODE_BACKSPACE));
+    feed.Handle(world, KeyEvent(true, SDL_SCANCODE_BACKSPACE));
     Frame();
     EXPECT_EQ(input.FrameText(), "h\xC3\xA9!");
     EXPECT_TRUE(input.KeyDown(Key::Backspace));
@@ -292,14 +295,14 @@ TEST_F(InputTest, TextIsCollectedOnlyWhileTextInputIsOn) {
 }
 
 TEST_F(InputTest, LosingFocusReleasesEverythingHeld) {
-    input.HandleSdlEvent(MouseButton(true, SDL_BUTTON_RIGHT, 10, 10));
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
-    input.HandleSdlEvent(KeyEvent(true, SDL_SCANCODE_A));
+    feed.Handle(world, MouseButton(true, SDL_BUTTON_RIGHT, 10, 10));
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    feed.Handle(world, KeyEvent(true, SDL_SCANCODE_A));
     Frame();
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    input.HandleSdlEvent(focus);
+    feed.Handle(world, focus);
     Frame();
     ASSERT_EQ(Events().size(), 2u);
     EXPECT_EQ(Events()[0].kind, Kind::Up);
@@ -309,8 +312,8 @@ TEST_F(InputTest, LosingFocusReleasesEverythingHeld) {
     EXPECT_TRUE(input.KeyUp(Key::A));
     EXPECT_FALSE(input.KeyHeld(Key::A));
 
-    input.HandleSdlEvent(Finger(SDL_FINGERUP, 5, 0.5f, 0.5f));  // its release, arriving late
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));
+    feed.Handle(world, Finger(SDL_FINGERUP, 5, 0.5f, 0.5f));  // its release, arriving late
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f));
     Frame();
     ASSERT_EQ(Events().size(), 1u);
     ExpectEvent(Events()[0], Kind::Down, 0, {270, 480});
@@ -319,13 +322,13 @@ TEST_F(InputTest, LosingFocusReleasesEverythingHeld) {
 TEST_F(InputTest, ALetterboxedWindowMapsTouchesIntoThePictureAndItsBarsTakeNone) {
     // A 1000 x 600 window with the picture, 338 x 600, in its middle (as FitPortrait puts it).
     world.SetPicture({1000, 600}, {331, 0}, {338, 600});
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 601, 0.1f, 0.5f));  // on the left bar
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 602, 0.5f, 0.25f));  // in the picture
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 601, 0.1f, 0.5f));  // on the left bar
+    feed.Handle(world, Finger(SDL_FINGERDOWN, 602, 0.5f, 0.25f));  // in the picture
     Frame();
     ASSERT_EQ(Events().size(), 1u) << "a touch on a bar is nothing";
     ExpectEvent(Events()[0], Kind::Down, 0, {500 - 331, 450});
-    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 601, 0.2f, 0.5f));  // the bar's finger never went down
-    input.HandleSdlEvent(Finger(SDL_FINGERUP, 602, 0.95f, 0.25f));    // released over the right bar
+    feed.Handle(world, Finger(SDL_FINGERMOTION, 601, 0.2f, 0.5f));  // the bar's finger never went down
+    feed.Handle(world, Finger(SDL_FINGERUP, 602, 0.95f, 0.25f));    // released over the right bar
     Frame();
     ASSERT_EQ(Events().size(), 1u);
     ExpectEvent(Events()[0], Kind::Up, 0, {950 - 331, 450}, {450, 0});
@@ -363,7 +366,7 @@ TEST_F(InputTest, AGameControllerSteersFiresAndPausesAndMayComeAndGo) {
     ASSERT_NE(joystick, nullptr);
     auto pump = [&] {
         SDL_GameControllerUpdate();
-        for (SDL_Event event; SDL_PollEvent(&event);) input.HandleSdlEvent(event);
+        for (SDL_Event event; SDL_PollEvent(&event);) feed.Handle(world, event);
         Frame();
     };
     pump();  // plugged in: it is opened

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
@@ -181,12 +183,46 @@ Refusal TryOpening(const fs::path& file) {
     }
 }
 
+// True when a file this process may not read cannot be opened by it (false for root).
+bool PermissionsBindThisProcess() {
+    const fs::path probe = fs::temp_directory_path() / ("der-permission-probe-" + std::to_string(::getpid()));
+    std::ofstream(probe) << "x";
+    fs::permissions(probe, fs::perms::none);
+    const bool bound = !std::ifstream(probe).is_open();
+    fs::remove(probe);
+    return bound;
+}
+
+// True when a second hold of a file lock in this process is refused, as another game's would
+// be; a browser's file system only pretends to lock.
+bool FileLocksHold(const fs::path& dir) {
+    const fs::path probe = dir / "lock-probe";
+    const int first = ::open(probe.c_str(), O_RDWR | O_CREAT, 0644);
+    const int second = ::open(probe.c_str(), O_RDWR);
+    const bool hold = ::flock(first, LOCK_EX | LOCK_NB) == 0 && ::flock(second, LOCK_EX | LOCK_NB) != 0;
+    ::close(second);
+    ::close(first);
+    fs::remove(probe);
+    return hold;
+}
+
 // Opens the store in a child process that file permissions bind: root ignores them, and the
 // tests may run as root. nullopt in `skipped` when the child could not give up root.
 Refusal TryOpeningAsPlainUser(const fs::path& file, std::string& skipped) {
     int channel[2];
     if (::pipe(channel) != 0) return "pipe failed";
     const pid_t child = ::fork();
+    if (child < 0 && errno == ENOSYS) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        // No second process here (a browser's tab is one program): this one opens it, when the
+        // file system's permissions hold for it too (there is no root in a browser).
+        if (!PermissionsBindThisProcess()) {
+            skipped = "this process ignores file permissions and can start no other";
+            return std::nullopt;
+        }
+        return TryOpening(file);
+    }
     if (child < 0) return "fork failed";
     if (child == 0) {
         ::close(channel[0]);
@@ -278,6 +314,13 @@ TEST_F(StoreTest, EverythingWrittenBeforeAKillIsStillThere) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
+    if (child < 0 && errno == ENOSYS) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        GTEST_SKIP() << "no second process can run here (a browser's tab is one program); there a closed tab "
+                        "leaves the copy ACopyOfAnOpenSaveTakenBetweenCommitsHoldsEveryCommit opens, and the "
+                        "browser's check reloads the tab";
+    }
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(ready[0]);
@@ -303,6 +346,30 @@ TEST_F(StoreTest, EverythingWrittenBeforeAKillIsStillThere) {
     EXPECT_TRUE(store.MovedAside().empty());
     for (int i = 0; i < 200; ++i) EXPECT_EQ(store.GetInt("Key" + std::to_string(i)), i * 7) << i;
     EXPECT_EQ(store.GetString("Last"), "written before the kill");
+}
+
+// The files of a save still open, copied between two commits, are a whole save: what a browser
+// keeps of its tab (a copy of the folder after each commit) when the tab is closed or reloaded.
+TEST_F(StoreTest, ACopyOfAnOpenSaveTakenBetweenCommitsHoldsEveryCommit) {
+    const fs::path copy = dir / "copy";
+    KeyValueStore store(file);
+    for (int i = 0; i < 200; ++i) store.SetInt("Key" + std::to_string(i), i * 7);
+    {
+        auto batch = store.Batch();
+        store.SetString("Last", "written before the copy");
+        store.SetInt("Coin", 40);
+    }
+    fs::create_directory(copy);
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), copy / entry.path().filename());
+    ASSERT_TRUE(fs::exists(copy / "save.db-wal")) << "the commits are still in the journal, as in a running game";
+    store.SetInt("Coin", 41);  // after the copy: not in it
+
+    KeyValueStore reopened(copy / "save.db");
+    EXPECT_TRUE(reopened.MovedAside().empty());
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(reopened.GetInt("Key" + std::to_string(i)), i * 7) << i;
+    EXPECT_EQ(reopened.GetString("Last"), "written before the copy");
+    EXPECT_EQ(reopened.GetInt("Coin"), 40);
 }
 
 TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
@@ -629,6 +696,9 @@ TEST_F(StoreTest, ABatchThatCannotBeWrittenLeavesTheFileAsItWasAndWaitsInMemory)
 }
 
 TEST_F(StoreTest, OneGamePerSave) {
+    if (!FileLocksHold(dir))
+        GTEST_SKIP() << "file locks do nothing on this file system (a browser's); there the page's own lock keeps a "
+                        "second tab off the save, and the browser's check opens one";
     KeyValueStore first(file);
     first.SetInt("Coin", 300);
     const Refusal refusal = TryOpening(file);

@@ -40,7 +40,7 @@ foreach(file bin/dead-end-road
     string(APPEND missing " ${file}")
   endif()
 endforeach()
-foreach(size 16 32 48 64 128 256 512)
+foreach(size 16 32 48 64 128 192 256 512)
   if(NOT EXISTS ${prefix}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
     string(APPEND missing " share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
   endif()

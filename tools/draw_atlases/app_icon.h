@@ -12,8 +12,9 @@
 
 namespace atlas {
 
-// The square sizes, in pixels, that desktops and software centres look for.
-inline constexpr std::array<int, 7> kAppIconSizes{16, 32, 48, 64, 128, 256, 512};
+// The square sizes, in pixels, that desktops and software centres look for; 192 and 512 are
+// also the ones a phone's home screen takes from the browser build's web app manifest.
+inline constexpr std::array<int, 8> kAppIconSizes{16, 32, 48, 64, 128, 192, 256, 512};
 
 // The icon at size x size pixels, 8-bit RGBA with straight alpha.
 std::vector<std::uint8_t> DrawAppIcon(int size);

@@ -4,7 +4,7 @@
 namespace atlas {
 
 std::vector<AtlasRecipe> AllAtlasRecipes(const Font& font) {
-    return {GunAtlas(), ShadowAtlas(), StageAtlas(font), CommonAtlas(font), StoreAtlas(font), MainAtlas(font)};
+    return {GunAtlas(), ShadowAtlas(), StageAtlas(font), CommonAtlas(font), StoreAtlas(font), MainAtlas(font), DecalsAtlas()};
 }
 
 }  // namespace atlas

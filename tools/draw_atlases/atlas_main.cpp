@@ -197,7 +197,8 @@ AtlasRecipe MainAtlas(const Font& font) {
     auto& s = atlas.sprites;
     s.push_back(Sprite("Level_Challenge", 128, 128, "red badge with a gold rim and a combat knife: the challenge level",
                        ChallengeBadge));
-    for (int level = 1; level <= 20; ++level) {
+    // One badge for each level of the campaign: the main menu shows the current and the next.
+    for (int level = 1; level <= 60; ++level) {
         std::string description = "level badge with the number " + std::to_string(level);
         if (level % 5 == 0) description += ", gold rim";
         s.push_back(Sprite("Level_" + std::to_string(level), 128, 128, description,

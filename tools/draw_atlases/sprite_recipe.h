@@ -46,7 +46,7 @@ inline SpriteRecipe Sprite(std::string name, int width, int height, std::string 
 
 class Font;
 
-// The six atlases in the order the game loads them.
+// The atlases in the order the game loads them (the decals last: only the renderer asks for them).
 std::vector<AtlasRecipe> AllAtlasRecipes(const Font& font);
 
 AtlasRecipe GunAtlas();
@@ -55,5 +55,6 @@ AtlasRecipe StageAtlas(const Font& font);
 AtlasRecipe CommonAtlas(const Font& font);
 AtlasRecipe StoreAtlas(const Font& font);
 AtlasRecipe MainAtlas(const Font& font);
+AtlasRecipe DecalsAtlas();
 
 }  // namespace atlas

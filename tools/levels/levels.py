@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""tools/levels/levels.py — writes the battle scenes (assets/Scenes/1.json ... 20.json and the
+"""tools/levels/levels.py — writes the battle scenes (assets/Scenes/1.json ... 60.json and the
 challenges -1.json, -2.json, -3.json) from the level descriptions in tools/levels/levels.json
 and the zombie and weapon tables in assets/Json/.
 
@@ -23,8 +23,9 @@ from level_error import LevelError
 TOOL = Path(__file__).resolve().parent
 ROOT = TOOL.parent.parent
 MARKER = "Made by tools/levels"
-LEVEL_FIELDS = {"level", "zombies", "comment", "objects"}
-LEVELS = list(range(1, 21)) + [-1, -2, -3]
+LEVEL_FIELDS = {"level", "zombies", "comment", "objects", "road"}
+ROADS = 20                      # levels 1-20 each describe a road of their own ...
+LEVELS = list(range(1, 61)) + [-1, -2, -3]   # ... which levels 21-60 go round again
 WIDTH = 110
 
 HOUSE_PAST_LAST_ZOMBIE = 30   # the house stands this far past the level's last zombie row
@@ -112,7 +113,7 @@ def read_levels(file):
         number = entry.get("level") if isinstance(entry, dict) else None
         if not isinstance(number, int) or isinstance(number, bool) or number not in LEVELS:
             problems.append(where + ": \"level\" is " + json.dumps(number) +
-                            ", not a level of the game (1 to 20, or a challenge -1 to -3)")
+                            ", not a level of the game (1 to 60, or a challenge -1 to -3)")
             continue
         where = "level " + str(number)
         unknown = sorted(set(entry) - LEVEL_FIELDS)
@@ -124,8 +125,13 @@ def read_levels(file):
                             ", ".join(sorted(LEVEL_FIELDS)) + ")")
         elif not isinstance(entry.get("comment"), str) or not entry["comment"].strip():
             problems.append(where + ": needs a \"comment\" saying the level's idea")
-        elif not isinstance(entry.get("objects"), list):
-            problems.append(where + ": needs an \"objects\" list (it may be empty)")
+        elif "road" in entry and "objects" in entry:
+            problems.append(where + ": has both \"road\" and \"objects\" (a level lays out its own road or another's)")
+        elif "road" in entry and (not isinstance(entry["road"], int) or isinstance(entry["road"], bool) or
+                                  not 1 <= entry["road"] <= ROADS):
+            problems.append(where + ": \"road\" is the level (1 to " + str(ROADS) + ") whose objects it lays out again")
+        elif "road" not in entry and not isinstance(entry.get("objects"), list):
+            problems.append(where + ": needs an \"objects\" list (it may be empty), or a \"road\" to reuse")
         elif not isinstance(zombies, int) or isinstance(zombies, bool):
             problems.append(where + ": \"zombies\" is the LevelID of the zombie rows it uses, a whole number")
         else:
@@ -166,6 +172,7 @@ def make_scene(entry, rows, source):
     stretches = roadside(house)
     n = placement.number
     title = ("Level " + str(number) if number > 0 else "Challenge " + str(number)) + \
+        (", on the road of level " + str(entry["road"]) if "road" in entry else "") + \
         (", on the zombies of level " + str(zombies) if zombies != number else "")
     text = [MARKER + " from " + source + ": edit that and run tools/levels/levels.py.",
             title + ": " + entry["comment"].strip(),
@@ -228,15 +235,31 @@ def scene_file(number):
 
 
 def _in_level_order(outputs):
-    """The scenes 1 to 20, then the challenges, as a reader lists them."""
+    """The scenes 1 to 60, then the challenges, as a reader lists them."""
     order = {scene_file(number): at for at, number in enumerate(LEVELS)}
     return sorted(outputs.items(), key=lambda item: (order.get(item[0], len(order)), item[0]))
+
+
+def reuse_roads(levels, problems):
+    """The levels with every "road" replaced by the objects of the level it names."""
+    own = {entry["level"]: entry for entry in levels if "road" not in entry}
+    resolved = []
+    for entry in levels:
+        if "road" not in entry:
+            resolved.append(entry)
+        elif entry["road"] not in own:
+            problems = problems + ["level " + str(entry["level"]) + ": its road, level " + str(entry["road"]) +
+                                   ", has no description of its own"]
+        else:
+            resolved.append(dict(entry, objects=own[entry["road"]]["objects"]))
+    return resolved, problems
 
 
 def build(levels_file, assets):
     """Every scene the descriptions make ({path under assets/: text, or None for a level whose
     objects have problems}) and every problem found."""
     levels, problems = read_levels(levels_file)
+    levels, problems = reuse_roads(levels, problems)
     zombies = read_zombies(assets)
     weapons = Weapons(assets)
     outputs = {}

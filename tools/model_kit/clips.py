@@ -5,10 +5,13 @@ moves, on that joint's path from the model's root.
 A pose gives a joint's local rotation in Euler degrees, as a template's "rotation" would (a
 bare number is the angle about x, the hinge of hips, knees and elbows, with the rest pose's
 turns about y and z kept), and may "move" it from its rest place. A joint a clip moves but its first key does not name starts from its rest pose; a
-looping clip ends where it starts, so it loops without a jump."""
+looping clip ends where it starts, so it loops without a jump. A key with "ground": JOINT (a top
+part, such as the hips) has that joint's height set so the lowest of the shapes hanging from it
+touches y = 0: a body lying on the road, whatever its limbs do."""
 
 from kit_error import KitError
 from parts import mirror_rotation
+from pose_ground import lowest_point
 
 CLIP_FIELDS = {"name", "length", "loop", "speed", "mirrorHalf", "keys", "events", "comment"}
 ANIMATOR_FIELDS = {"controller", "entry", "parameters", "transitions", "clips", "comment", "cullingMode"}
@@ -56,7 +59,7 @@ def _mirror_entry(entry):
     return (mirror_rotation(rotation) if rotation else None, [-move[0], move[1], move[2]] if move else None)
 
 
-def build_clip(recipe, joints, where):
+def build_clip(recipe, joints, where, shapes=()):
     if not isinstance(recipe, dict) or not isinstance(recipe.get("name"), str):
         raise KitError(where + ": every clip needs a \"name\"")
     where = where + ": clip '" + recipe["name"] + "'"
@@ -71,10 +74,11 @@ def build_clip(recipe, joints, where):
     limit = length / 2 if half else length
 
     keys = []  # (time, {joint: (rotation, move)})
+    grounds = []  # (key number, joint, where)
     for number, key in enumerate(recipe.get("keys", [])):
         at = where + ", key " + str(number)
-        if not isinstance(key, dict) or set(key) - {"time", "pose"} or not isinstance(key.get("pose"), dict):
-            raise KitError(at + ": a key is {\"time\": seconds, \"pose\": {joint: value}}")
+        if not isinstance(key, dict) or set(key) - {"time", "pose", "ground"} or not isinstance(key.get("pose"), dict):
+            raise KitError(at + ": a key is {\"time\": seconds, \"pose\": {joint: value}, \"ground\": joint}")
         time = _number(key.get("time", 0), at, "time")
         if time < 0 or time > limit or (half and time == limit):
             raise KitError(at + ": the time " + str(time) + " is outside the clip" +
@@ -85,11 +89,15 @@ def build_clip(recipe, joints, where):
                 raise KitError(at + ": no joint named '" + joint + "'")
             pose[joint] = parse_pose_value(value, at + ", '" + joint + "'", joints[joint].rotation or [0.0, 0.0, 0.0])
         keys.append((time, pose))
+        if "ground" in key:
+            grounds.append((len(keys) - 1, key["ground"], at))
     if not keys:
         raise KitError(where + ": a clip needs \"keys\"")
     times = [t for t, _ in keys]
     if times != sorted(times) or len(set(times)) != len(times):
         raise KitError(where + ": keys must be in time order, one per time")
+    for number, joint, at in grounds:
+        _ground(keys, number, joint, joints, shapes, at)
     if half:
         # The second step is the first with the sides swapped.
         for time, pose in list(keys):
@@ -133,6 +141,42 @@ def build_clip(recipe, joints, where):
     return clip, state
 
 
+def _as_played(keys, number, joint, part, rest):
+    """A joint's rotation (part 0) or move (part 1) at key `number` as the clip plays it: as that
+    key gives it, else straight between the keys either side that do (from `rest` at time 0 when
+    none before does), else held from the last one."""
+    time = keys[number][0]
+    named = [(t, pose[joint][part]) for t, pose in keys if pose.get(joint, (None, None))[part] is not None]
+    before = [k for k in named if k[0] <= time] or [(0.0, rest)]
+    after = [k for k in named if k[0] > time]
+    start = before[-1]
+    if start[0] == time or not after:
+        return start[1]
+    share = (time - start[0]) / (after[0][0] - start[0])
+    return [a + (b - a) * share for a, b in zip(start[1], after[0][1])]
+
+
+def _ground(keys, number, name, joints, shapes, where):
+    """Sets the height of top joint `name` at key `number` so the lowest shape below it touches y = 0."""
+    if not isinstance(name, str) or name not in joints:
+        raise KitError(where + ": \"ground\" names the joint to lift or lower, and there is no joint '" + str(name) + "'")
+    if "/" in joints[name].path:
+        raise KitError(where + ": \"ground\" moves a top part (such as the hips), and '" + name + "' hangs from another")
+    by_path = {j.path: j for j in joints.values()}
+    pose = {}
+    for joint in joints.values():
+        rotation = _as_played(keys, number, joint.name, 0, joint.rotation or [0.0, 0.0, 0.0])
+        move = _as_played(keys, number, joint.name, 1, [0.0, 0.0, 0.0])
+        pose[joint.name] = (rotation, [a + m for a, m in zip(joint.at, move)])
+    below = [s for s in shapes if s[0] == name or s[0].startswith(name + "/")]
+    lowest = lowest_point(by_path, below, pose)
+    time, key_pose = keys[number]
+    rotation, move = key_pose.get(name, (None, None))
+    move = list(move or _as_played(keys, number, name, 1, [0.0, 0.0, 0.0]))
+    move[1] -= lowest
+    key_pose[name] = (rotation, move)
+
+
 def _close(keys, rest, length, loop):
     """Keys from the rest pose at 0 (unless given), and back to the start at the end of a loop."""
     if keys[0][0] > 0:
@@ -142,7 +186,7 @@ def _close(keys, rest, length, loop):
     return keys
 
 
-def build_controller(recipe, joints, where):
+def build_controller(recipe, joints, where, shapes=()):
     if not isinstance(recipe, dict):
         raise KitError(where + ": \"animator\" must be an object")
     unknown = sorted(set(recipe) - ANIMATOR_FIELDS)
@@ -154,7 +198,7 @@ def build_controller(recipe, joints, where):
         raise KitError(where + ": animator: \"cullingMode\" is one of " + ", ".join(CULLING_MODES))
     clips, states = [], []
     for clip_spec in recipe.get("clips", []):
-        clip, state = build_clip(clip_spec, joints, where)
+        clip, state = build_clip(clip_spec, joints, where, shapes)
         if any(c["name"] == clip["name"] for c in clips):
             raise KitError(where + ": two clips are named '" + clip["name"] + "'")
         clips.append(clip)

@@ -118,7 +118,7 @@ def build(models_dir, assets_dir):
             raise KitError(where + ": a model needs \"parts\"")
         components = []
         if "animator" in desc:
-            controller = build_controller(desc["animator"], builder.joints, where)
+            controller = build_controller(desc["animator"], builder.joints, where, builder.shapes)
             controller_path = desc["animator"]["controller"]
             put(_resource_file(controller_path, "Animators", where),
                 {"comment": _made_by(where, desc["animator"].get("comment", ""))} | controller, where)

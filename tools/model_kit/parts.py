@@ -22,7 +22,12 @@ PIVOTS = {
 }
 
 PART_FIELDS = {"name", "at", "rotation", "shape", "size", "pivot", "offset", "color", "unlit", "mirror",
-               "components", "children", "comment"}
+               "components", "children", "comment", "active", "twin"}
+# What a part inside a mirrored one may set on its twin alone, in the twin's own terms (not mirrored
+# again): a sleeve torn off on one side, a stain on one trouser leg. "absent" leaves the twin out;
+# "extra" hangs parts from the twin alone.
+TWIN_FIELDS = {"at", "rotation", "shape", "size", "pivot", "offset", "color", "unlit", "components", "active",
+               "comment", "absent", "extra"}
 
 
 def _vector(value, where, field, length=3):
@@ -36,12 +41,14 @@ def mirror_name(name):
     return name.replace("Left", "Right")
 
 
-def mirrored(part):
+def mirrored(part, where):
     """The part seen in a mirror standing on x = 0: left becomes right, x turns over, and so do
-    turns about y and z. Its shape is the same mesh, so mirror only shapes symmetric in x."""
+    turns about y and z. Its shape is the same mesh, so mirror only shapes symmetric in x. A
+    "twin" object then sets fields of the copy alone; the result is None when it says "absent"."""
     copy = dict(part)
     copy["name"] = mirror_name(part["name"])
     copy.pop("mirror", None)
+    copy.pop("twin", None)
     for field in ("at", "offset"):
         if field in part:
             copy[field] = [-part[field][0], part[field][1], part[field][2]]
@@ -51,7 +58,30 @@ def mirrored(part):
         copy["pivot"] = [-part["pivot"][0], part["pivot"][1], part["pivot"][2]]
     elif part.get("pivot") in ("left", "right"):
         copy["pivot"] = "right" if part["pivot"] == "left" else "left"
-    copy["children"] = [mirrored(child) for child in part.get("children", [])]
+    if not isinstance(part.get("children", []), list):
+        raise KitError(where + ": part '" + part["name"] + "': \"children\" must be a list")
+    children = [mirrored(child, where) for child in part.get("children", [])]
+    copy["children"] = [c for c in children if c is not None]
+    twin = part.get("twin")
+    if twin is None:
+        return copy
+    at = where + ": part '" + part["name"] + "': \"twin\""
+    if not isinstance(twin, dict):
+        raise KitError(at + " must be an object of fields for the copy on the right")
+    unknown = sorted(set(twin) - TWIN_FIELDS)
+    if unknown:
+        raise KitError(at + ": unknown field \"" + unknown[0] + "\" (a twin sets " + ", ".join(sorted(TWIN_FIELDS)) + ")")
+    if twin.get("absent"):
+        if len(twin) > 1:
+            raise KitError(at + ": an absent twin sets nothing else")
+        return None
+    for field, value in twin.items():
+        if field != "extra":
+            copy[field] = value
+    extra = twin.get("extra", [])
+    if not isinstance(extra, list):
+        raise KitError(at + ": \"extra\" must be a list of parts")
+    copy["children"] = copy["children"] + extra
     return copy
 
 
@@ -73,6 +103,9 @@ class PartBuilder:
         self.mesh_bounds = mesh_bounds  # resource path -> (min, max), or None when unknown
         self.joints = {}                # name -> Joint
         self.shape_count = 0
+        self.mirroring = 0              # depth inside mirrored parts, where "twin" means something
+        self.shapes = []                # (joint path, kind, position, scale, bounds): for "ground" keys
+        self.ground_shapes = []
 
     def nodes(self, parts, parent_path, where):
         """The nodes of a list of parts, each mirrored one followed by its copy on the right."""
@@ -85,7 +118,12 @@ class PartBuilder:
                 if "Left" not in part["name"]:
                     raise KitError(self.where + ": part '" + part["name"] +
                                    "': a mirrored part needs \"Left\" in its name, to name its copy on the right")
-                out.append(self.node(mirrored(part), parent_path))
+                if isinstance(part.get("twin"), dict) and part["twin"].get("absent"):
+                    raise KitError(self.where + ": part '" + part["name"] +
+                                   "': a mirrored part's own twin cannot be absent (leave out \"mirror\")")
+                out.append(self.node(mirrored(part, self.where), parent_path))
+            elif "twin" in part and not self.mirroring:
+                raise KitError(self.where + ": part '" + part["name"] + "': \"twin\" is for parts in a mirrored one")
         return out
 
     def node(self, part, parent_path):
@@ -105,7 +143,13 @@ class PartBuilder:
         rotation = _vector(part["rotation"], where, "rotation") if "rotation" in part else None
         self.joints[name] = Joint(name, path, at, rotation)
 
-        node = {"name": name, "position": at}
+        node = {"name": name}
+        if "active" in part:
+            if not isinstance(part["active"], bool):
+                raise KitError(where + ": \"active\" must be true or false")
+            if not part["active"]:
+                node["active"] = False  # shown by the game when it needs it (a muzzle flash)
+        node["position"] = at
         if rotation is not None:
             node["rotation"] = rotation
         if "components" in part:
@@ -115,9 +159,12 @@ class PartBuilder:
         children = []
         if "shape" in part:
             children.append(self.shape(part, where))
+            self.shapes.append((path,) + self.ground_shapes.pop())
         elif any(k in part for k in ("size", "pivot", "offset", "color", "unlit")):
             raise KitError(where + ": \"size\", \"pivot\", \"offset\", \"color\" and \"unlit\" need a \"shape\"")
+        self.mirroring += bool(part.get("mirror"))
         children += self.nodes(part.get("children", []), path, where)
+        self.mirroring -= bool(part.get("mirror"))
         if children:
             node["children"] = children
         return node
@@ -160,6 +207,8 @@ class PartBuilder:
         if part.get("unlit"):
             renderer["unlit"] = True
         self.shape_count += 1
+        self.ground_shapes.append((shape if shape in PRIMITIVE_EXTENTS else "Mesh", position, scale,
+                                   ([c - e / 2 for c, e in zip(centre, extent)], [c + e / 2 for c, e in zip(centre, extent)])))
         return {"name": "Shape", "position": position, "scale": scale, "components": [renderer]}
 
     def color(self, value, where):

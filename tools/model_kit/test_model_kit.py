@@ -1,5 +1,6 @@
 """tools/model_kit/test_model_kit.py — the kit's own checks: parts hang from their joints,
-poses become tracks, extruded meshes wind outward, and --verify names every stale file.
+twins take their own fields, poses become tracks, ground keys lay a body on the road, extruded
+meshes wind outward, and --verify names every stale file.
 Run: python3 -m unittest discover -s tools/model_kit (CTest does)."""
 
 import io
@@ -71,6 +72,96 @@ class PartsTest(unittest.TestCase):
         self.assertEqual(shape["scale"], [0.1, 0.2, 0.4])
         self.assertEqual(shape["position"], [0, 0.1, 0])
         self.assertIn("Meshes/Test/Wedge.json", files)
+
+
+    def test_a_twin_takes_its_own_fields_drops_or_adds_parts_and_a_part_can_start_hidden(self):
+        desc = json.loads(json.dumps(ARM))
+        arm = desc["parts"][0]
+        arm["twin"] = {"color": [0.2, 0.2, 0.3], "at": [0.3, 1.5, 0],
+                       "extra": [{"name": "RightCuff", "shape": "Cylinder", "size": [0.12, 0.02, 0.12]}]}
+        arm["children"].append({"name": "LeftRag", "shape": "Box", "size": [0.03, 0.1, 0.05], "twin": {"absent": True}})
+        arm["children"].append({"name": "LeftFlash", "active": False, "shape": "Sphere", "size": [0.1, 0.1, 0.1]})
+        template = build(desc)["Prefabs/Test/Arm.json"]
+        left, right = child(template, "LeftUpperArm"), child(template, "RightUpperArm")
+        # The twin's own fields are taken as written, not mirrored again; the rest still mirror.
+        self.assertEqual(right["position"], [0.3, 1.5, 0])
+        self.assertEqual(right["rotation"], [0, -10, 6])
+        self.assertEqual(child(right, "Shape")["components"][0]["color"], [0.2, 0.2, 0.3, 1])
+        self.assertEqual(child(left, "Shape")["components"][0]["color"], [0.9, 0.7, 0.5, 1])
+        self.assertEqual([c["name"] for c in left["children"]], ["Shape", "LeftForearm", "LeftRag", "LeftFlash"])
+        self.assertEqual([c["name"] for c in right["children"]], ["Shape", "RightForearm", "RightFlash", "RightCuff"])
+        # Hidden from the start on both sides; a shown part writes no "active" at all.
+        self.assertIs(child(left, "LeftFlash")["active"], False)
+        self.assertIs(child(right, "RightFlash")["active"], False)
+        self.assertNotIn("active", left)
+
+    def test_a_broken_twin_is_an_error(self):
+        cases = [
+            ({"twin": {"colour": "skin"}}, "unknown field \"colour\""),
+            ({"twin": {"absent": True}}, "own twin cannot be absent"),
+            ({"twin": {"absent": True, "color": "skin"}, "mirror": False}, "\"twin\" is for parts in a mirrored one"),
+            ({"twin": {"extra": {"name": "RightCuff"}}}, "\"extra\" must be a list"),
+            ({"active": "no"}, "\"active\" must be true or false"),
+        ]
+        for change, fault in cases:
+            with self.subTest(fault=fault):
+                desc = json.loads(json.dumps(ARM))
+                desc["parts"][0].update(change)
+                with self.assertRaises(KitError) as caught:
+                    build(desc)
+                self.assertIn(fault, str(caught.exception))
+
+
+LYING = {
+    "template": "Prefabs/Test/Lying",
+    "parts": [
+        {"name": "Hips", "at": [0, 1, 0], "shape": "Box", "size": [0.4, 0.2, 0.3], "children": [
+            {"name": "Body", "at": [0, 0.1, 0], "shape": "Box", "size": [0.4, 0.6, 0.3], "pivot": "bottom", "children": [
+                {"name": "Head", "at": [0, 0.6, 0], "shape": "Sphere", "size": [0.3, 0.3, 0.3], "pivot": "bottom"}]},
+            {"name": "Leg", "at": [0, -0.1, 0], "shape": "Capsule", "size": [0.2, 0.9, 0.2], "pivot": "top"}]}],
+    "animator": {"controller": "Animators/Test/Lying", "clips": [
+        {"name": "Fall", "length": 1, "keys": [
+            {"time": 0, "pose": {"Hips": {"rotation": [0, 0, 0], "move": [0, 0, 0]}}},
+            {"time": 0.5, "pose": {"Leg": -90}},
+            {"time": 1, "ground": "Hips", "pose": {"Hips": {"rotation": [-90, 0, 0], "move": [0.1, 0, 0.5]}, "Body": 0}}]},
+        {"name": "Sit", "length": 1, "keys": [
+            {"time": 0, "ground": "Hips", "pose": {"Leg": -90}}]},
+        {"name": "Halfway", "length": 1, "keys": [
+            {"time": 0, "pose": {"Leg": 0}},
+            {"time": 0.5, "ground": "Hips", "pose": {"Body": 0}},
+            {"time": 1, "pose": {"Leg": -90}}]}]},
+}
+
+
+class GroundTest(unittest.TestCase):
+    def hips_at_end(self, clip_name):
+        clips = build(LYING)["Animators/Test/Lying.json"]["clips"]
+        clip = next(c for c in clips if c["name"] == clip_name)
+        return next(t for t in clip["tracks"] if t["path"] == "Hips")["position"]
+
+    def test_a_ground_key_sets_the_hips_height_so_the_lowest_shape_touches_the_road(self):
+        # On its back (turned -90 about x, the body's back towards -y): the boxes' back faces,
+        # 0.15 behind the hips, rest on the ground; the leg's turn at 0.5 s is held to the end.
+        # x and z of the move are kept.
+        self.assertEqual(self.hips_at_end("Fall")[-1], [1, [0.1, 0.15, 0.5]])
+        # Sitting, the leg straight out in front at the hip joint 0.1 below the hips: its round
+        # underside (0.2 thick) is lowest, 0.2 below the hips.
+        self.assertEqual(self.hips_at_end("Sit")[0], [0, [0, 0.2, 0]])
+        # Between keys, the leg is where the clip has it then: halfway to straight out (-45 degrees).
+        # Scaled to 0.9 long, the capsule's ends are ellipsoids 0.45 high and 0.2 across, centred
+        # 0.675 down the leg; turned 45 degrees, the lower one reaches 0.5 * |(0.45, 0.2)| / sqrt 2 below its centre.
+        c = 2 ** -0.5
+        expected = 0.1 + 0.675 * c + 0.5 * ((0.45 * c) ** 2 + (0.2 * c) ** 2) ** 0.5
+        self.assertAlmostEqual(self.hips_at_end("Halfway")[1][1][1], round(expected, 4), places=4)
+
+    def test_a_ground_key_names_a_top_joint(self):
+        for joint, fault in (("Knee", "there is no joint 'Knee'"), ("Body", "'Body' hangs from another")):
+            with self.subTest(joint=joint):
+                desc = json.loads(json.dumps(LYING))
+                desc["animator"]["clips"][1]["keys"][0]["ground"] = joint
+                with self.assertRaises(KitError) as caught:
+                    build(desc)
+                self.assertIn(fault, str(caught.exception))
 
 
 class ClipsTest(unittest.TestCase):

@@ -114,8 +114,30 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { EditRow(Conf::ZombieReference, 101, [](auto& z) { z.Model = "Zombie4"; }); },
                     "(ID 101): Model \"Zombie4\" is not a zombie model"},
         SeededFault{"ZombieOnNoLevel",
-                    [] { EditRow(Conf::ZombieReference, 101, [](auto& z) { z.LevelID = 21; }); },
-                    "(ID 101): no battle places zombies of level 21"},
+                    [] { EditRow(Conf::ZombieReference, 101, [](auto& z) { z.LevelID = 61; }); },
+                    "(ID 101): no battle places zombies of level 61 (levels 1-60, -1 for the challenges)"},
+        // The campaign is as long as its 3-star rows: a 61st level has no battle scene.
+        SeededFault{"CampaignPastTheScenes",
+                    [] {
+                        for (int stars = 1; stars <= 3; ++stars)
+                            Conf::MissionReference.Add(MissionReference{.ID = 610 + stars, .LevelID = 61,
+                                                                        .Stars = stars, .FirstRewardItem = 0});
+                    },
+                    "Json/MissionReference.json: the 3-star rows make a campaign of 61 levels; it must have 20 to 60 "
+                    "(the battle scenes are levels 1 to 60)"},
+        SeededFault{"CampaignShorterThanTheFirstLoop",
+                    [] {
+                        for (int level = 11; level <= 60; ++level) RemoveRow(Conf::MissionReference, level * 10 + 3);
+                    },
+                    "Json/MissionReference.json: the 3-star rows make a campaign of 10 levels; it must have 20 to 60"},
+        // Going on pays at least what the level before paid, star for star (no wrap-like fall).
+        SeededFault{"RewardFalls",
+                    [] { EditRow(Conf::MissionReference, 303, [](auto& m) { m.StarsGoldReward = 500; }); },
+                    "Json/MissionReference.json: row 90 (ID 303): level 30 pays 500 coins for 3 stars, less than the "
+                    "1040 of level 29 (row 87): rewards must not fall as the campaign goes on"},
+        SeededFault{"NoRewardItemWithFragments",
+                    [] { EditRow(Conf::MissionReference, 413, [](auto& m) { m.FirstRewardAmout = 5; }); },
+                    "(ID 413): FirstRewardItem 0 pays no fragments, so FirstRewardAmout must be 0, not 5"},
         SeededFault{"NoTutorialZombie", [] { RemoveRow(Conf::ZombieReference, 1); },
                     "no tutorial zombie (ZombieType 2)"},
         SeededFault{"TutorialZombieOfAnotherPool",
@@ -327,12 +349,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShippedDataCheckTest, ATableOfTooManyRowsIsRefusedAlone) {
     for (int i = 0; i < 2'000; ++i)
         Conf::MissionReference.Add(MissionReference{.ID = 500'000 + i, .LevelID = 1, .Stars = 3, .Count = i});
-    AddZombies(1, 11'000);
+    AddZombies(1, 31'000);
     const auto problems = CheckConfigData();
     EXPECT_EQ(problems,
               (std::vector<std::string>{"Json/ZombieReference.json: " +
                                             std::to_string(Conf::ZombieReference.Size()) +
-                                            " rows, more than the 10501 this table may hold (no other rule was checked)",
+                                            " rows, more than the 30501 this table may hold (no other rule was checked)",
                                         "Json/MissionReference.json: " + std::to_string(Conf::MissionReference.Size()) +
                                             " rows, more than the 1000 this table may hold (no other rule was checked)"}))
         << Lines(problems);

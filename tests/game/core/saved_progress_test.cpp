@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "game/config/conf.h"
 #include "game/config/global_config.h"
 #include "support/game_fixture.h"
 
@@ -238,11 +239,22 @@ TEST_F(SavedProgressTest, InitGmDataReadsEveryOverride) {
 TEST_F(SavedProgressTest, GetReallyLevelWrapsOntoTheMissionTable) {
     PlayerSystem::InitGameData();
     const int n = static_cast<int>(GlobalConfig::GetMissionList().size());
-    ASSERT_EQ(n, 20);
+    ASSERT_EQ(n, 60);
     struct Case {
         int level, expected;
     };
-    for (const Case& c : {Case{1, 1}, Case{20, 20}, Case{21, 1}, Case{40, 20}, Case{41, 1}, Case{0, 20}})
+    // Levels past the table start it again; a multiple of its length plays level 20.
+    for (const Case& c : {Case{1, 1}, Case{20, 20}, Case{21, 21}, Case{59, 59}, Case{60, 20}, Case{61, 1},
+                          Case{120, 20}, Case{121, 1}, Case{0, 20}})
+        EXPECT_EQ(PlayerSystem::GetReallyLevel(c.level), c.expected) << c.level;
+
+    // A table of twelve levels: 12 and 24 play level 20 too, 13 plays level 1.
+    game::ServerBase::Config::ConfigTable<game::MissionReference> twelve;
+    for (const auto& row : game::Conf::MissionReference)
+        if (row->LevelID <= 12) twelve.Add(*row);
+    game::Conf::MissionReference = std::move(twelve);
+    ASSERT_EQ(GlobalConfig::GetMissionList().size(), 12u);
+    for (const Case& c : {Case{12, 20}, Case{24, 20}, Case{13, 1}, Case{11, 11}})
         EXPECT_EQ(PlayerSystem::GetReallyLevel(c.level), c.expected) << c.level;
 
     game::Conf::Clear();  // no missions at all: levels come back as they are, 0 still gives 20

@@ -4,6 +4,8 @@
 // coins; taps too soon; and the copies lying over the real buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/input/input.h"
@@ -173,11 +175,16 @@ TEST_F(GuidePanelTest, TheCopiesLieOverTheRealButtons) {
         }
     };
     same(Child(*guide, "StoreButton"), *menu->Find("StoreButton"));
-    // The hand points at the button from below.
+    // The hand points at the button from its right, and leaves the daily missions below it in
+    // view.
     const glm::vec2 hand = ScreenCentre(Child(*guide, "Hand"));
     const glm::vec2 button = ScreenCentre(*menu->Find("StoreButton"));
-    EXPECT_NEAR(hand.x, button.x, 1.0f);
-    EXPECT_LT(hand.y, button.y);
+    EXPECT_NEAR(hand.y, button.y, 1.0f);
+    EXPECT_GT(hand.x, button.x);
+    float handBottom = hand.y, missionsTop = 0;
+    for (const auto& corner : corners(Child(*guide, "Hand"))) handBottom = std::min(handBottom, corner.y);
+    for (const auto& corner : corners(*menu->Find("MissionButton"))) missionsTop = std::max(missionsTop, corner.y);
+    EXPECT_GT(handBottom, missionsTop);
 
     PressCopy("StoreButton");
     ASSERT_NE(Armory(), nullptr);

@@ -198,9 +198,10 @@ TEST_F(MainPanelTest, TheStageStripCentresItsMarks) {
     ASSERT_NE(marks, nullptr);
     const size_t n = game::GlobalConfig::GetMissionList().size();
     ASSERT_EQ(marks->ChildCount(), n);
-    ASSERT_EQ(n, 20u);
-    EXPECT_FLOAT_EQ(marks->Child(0)->GetTransform().LocalPosition().x, -142);
-    EXPECT_FLOAT_EQ(marks->Child(19)->GetTransform().LocalPosition().x, 143);
+    ASSERT_EQ(n, 60u);
+    // 15 apart, centred by (15 - 15 * 60) / 2 = -442 in whole numbers.
+    EXPECT_FLOAT_EQ(marks->Child(0)->GetTransform().LocalPosition().x, -442);
+    EXPECT_FLOAT_EQ(marks->Child(59)->GetTransform().LocalPosition().x, 443);
     EXPECT_FLOAT_EQ(marks->Child(9)->GetTransform().LocalPosition().y, 10) << "level 10 stands taller";
     EXPECT_FALSE(Shown("MainPanel/StageProgress"));
 }

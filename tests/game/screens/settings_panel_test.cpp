@@ -221,5 +221,16 @@ TEST_F(SettingsPanelTest, TheScreenSaysWhereTheSaveLives) {
     SettingsPanel& panel = Show();
     auto* text = panel.Object().Find<engine::Text>("SaveFolder");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetText(), "Saves: " + dataDir.string());
+    // Whole where it fits its line, else its middle cut out behind "...".
+    const std::string whole = "Saves: " + dataDir.string(), shown = text->GetText();
+    const size_t dots = shown.find("...");
+    if (dots == std::string::npos) {
+        EXPECT_EQ(shown, whole);
+    } else {
+        const size_t tail = shown.size() - dots - 3;
+        EXPECT_EQ(shown.substr(0, dots), whole.substr(0, dots));
+        EXPECT_EQ(shown.substr(dots + 3), whole.substr(whole.size() - tail));
+        EXPECT_GT(dots, 10u) << shown;
+        EXPECT_GT(tail, 10u) << shown;
+    }
 }
