@@ -11,12 +11,16 @@
 // on the save refused with the desktop's words, and storage that refuses the page said on it.
 //
 //   node web/check.mjs <site folder> <output folder>
+//
+// With DER_NATIVE naming the native game (scripts/check-web sets it), comparePictures checks a
+// battle frame drawn by the page against the same frame drawn by the native game offscreen.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
+import { readPng, writePng } from "./png.mjs";
 
 const [siteArg, out] = process.argv.slice(2);
 const site = siteArg && path.resolve(siteArg);
@@ -81,6 +85,7 @@ let passes = 0;
 function check(ok, what) {
   console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
   if (ok) passes++; else failures++;
+  return ok;
 }
 
 async function open(query, log) {
@@ -124,6 +129,135 @@ async function colours(page, png) {
     const largest = Math.max(...buckets.values()) / samples;
     return { width: c.width, height: c.height, seen, largest };
   }, png);
+}
+
+// ---- the picture: a battle frame in the browser against the native game's ----
+// The autopilot's level 1 (seed 3) at its 900th simulated frame, drawn in a 540x960 drawable
+// natively (--screenshot, offscreen, desktop GL) and by the page (?screenshot, WebGL2 through
+// ANGLE), then compared pixel by pixel. Two rasterisers never agree on every edge and every
+// rounding of a shader, so a pixel counts as different only past `tolerance` levels on one of
+// its channels, and a few such pixels (edges of thin geometry, text) are allowed. A wrong
+// shader, missing fog, a flipped or shifted picture, or swapped colours change most of the
+// frame: the bars are checked against such faults made from the native picture itself.
+const picture = {
+  options: ["autoplay", "", "level", "1", "seed", "3", "frames", "900", "size", "540x960"],
+  tolerance: 24,         // levels (of 255) on a channel before a pixel counts as different
+  maxShareOver: 0.005,   // share of the picture's pixels allowed past the tolerance
+  maxMeanLevels: 1.0,    // mean difference over every channel of every pixel, in levels
+};
+
+// Per-pixel difference of two RGBA pictures of one size: the largest and mean channel
+// difference, the share of pixels past the tolerance, and a picture of where they differ (the
+// native picture dimmed, differences in red as strong as they are).
+function pictureDifference(a, b, tolerance) {
+  let max = 0, sum = 0, over = 0;
+  const diff = Buffer.alloc(a.rgba.length);
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    let d = 0;
+    for (let c = 0; c < 3; c++) {
+      const e = Math.abs(a.rgba[i + c] - b.rgba[i + c]);
+      sum += e;
+      if (e > d) d = e;
+    }
+    if (d > max) max = d;
+    const grey = (a.rgba[i] + a.rgba[i + 1] + a.rgba[i + 2]) / 12;
+    if (d > tolerance) over++;
+    diff[i] = Math.min(255, grey + (d > tolerance ? 128 : 0) + d * 2);
+    diff[i + 1] = diff[i + 2] = grey;
+    diff[i + 3] = 255;
+  }
+  const pixels = a.rgba.length / 4;
+  return { max, mean: sum / (pixels * 3), shareOver: over / pixels,
+           image: { width: a.width, height: a.height, rgba: diff } };
+}
+
+function pictureMatches(d) { return d.shareOver <= picture.maxShareOver && d.mean <= picture.maxMeanLevels; }
+
+function describeDifference(d) {
+  return `max ${d.max}, mean ${d.mean.toFixed(2)} levels, ${(100 * d.shareOver).toFixed(2)}% of pixels past ${picture.tolerance}`;
+}
+
+// Faults made from a picture: what a broken web renderer would draw instead of it.
+function faultyPictures({ width, height, rgba }) {
+  const made = (f) => {
+    const out = Buffer.alloc(rgba.length);
+    for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) f(out, (y * width + x) * 4, x, y);
+    return { width, height, rgba: out };
+  };
+  const copy = (out, i, from) => rgba.copy(out, i, from, from + 4);
+  return {
+    "upside down": made((o, i, x, y) => copy(o, i, ((height - 1 - y) * width + x) * 4)),
+    "blue and red swapped": made((o, i) => { o[i] = rgba[i + 2]; o[i + 1] = rgba[i + 1]; o[i + 2] = rgba[i]; o[i + 3] = 255; }),
+    "4 pixels to the side": made((o, i, x, y) => copy(o, i, (y * width + Math.min(width - 1, x + 4)) * 4)),
+    "a tenth darker (as a missing fog or a wrong colour space shifts it)": made((o, i) => {
+      for (let c = 0; c < 3; c++) o[i + c] = rgba[i + c] * 0.9; o[i + 3] = 255; }),
+  };
+}
+
+async function comparePictures(nativeGame) {
+  const nativePng = path.join(out, "battle-native.png");
+  const saveFolder = fs.mkdtempSync(path.join(out, "native-save-"));
+  const nativeArgs = [];
+  for (let i = 0; i < picture.options.length; i += 2) {
+    nativeArgs.push("--" + picture.options[i]);
+    if (picture.options[i + 1] !== "") nativeArgs.push(picture.options[i + 1]);
+  }
+  try {
+    execFileSync(nativeGame, [...nativeArgs, "--screenshot", nativePng, "--data-dir", saveFolder],
+                 { stdio: ["ignore", "ignore", "pipe"], timeout: 120000 });
+  } catch (e) {
+    check(false, `the native game draws the battle frame: ${String(e.stderr || e.message).trim().split("\n").slice(-3).join(" / ")}`);
+    return;
+  } finally {
+    fs.rmSync(saveFolder, { recursive: true, force: true });
+  }
+  const native = readPng(nativePng);
+
+  // The page's save lives in a folder of its own, so what other checks saved changes nothing.
+  const query = "?" + picture.options.reduce((q, v, i) => q + (i % 2 ? (v === "" ? "" : "=" + v) : (i ? "&" : "") + v), "") +
+                "&screenshot=battle&data-dir=/picture";
+  const log = [];
+  const opened = await open(query, log);
+  check(!opened.error, "the picture run starts" + (opened.error ? `: ${opened.error}` : ""));
+  if (opened.error) return;
+  try {
+    await opened.page.waitForFunction("window.Module && Module.capturedFrame || document.getElementById('screen').className === 'error'",
+                                      { timeout: 180000, polling: 250 });
+  } catch (e) {
+    check(false, "the page captures frame 900 within 3 minutes");
+    return;
+  } finally {
+    fs.writeFileSync(path.join(out, "battle-web.log"), log.join("\n") + "\n");
+  }
+  const captured = await opened.page.evaluate(() => {
+    const f = Module.capturedFrame;
+    if (!f) return null;
+    let text = "";
+    for (let i = 0; i < f.pixels.length; i += 0x8000) text += String.fromCharCode.apply(null, f.pixels.subarray(i, i + 0x8000));
+    return { width: f.width, height: f.height, base64: btoa(text) };
+  });
+  await opened.page.close();
+  if (!captured) {
+    check(false, "the page captures frame 900: " + log.slice(-3).join(" / "));
+    return;
+  }
+  const web = { width: captured.width, height: captured.height, rgba: Buffer.from(captured.base64, "base64") };
+  writePng(path.join(out, "battle-web.png"), web);
+  if (!check(web.width === native.width && web.height === native.height,
+             `the page's frame is the native one's size (${web.width}x${web.height} against ${native.width}x${native.height})`)) return;
+
+  const seen = new Set();
+  for (let i = 0; i < native.rgba.length; i += 4 * 13) seen.add((native.rgba[i] >> 4) << 8 | (native.rgba[i + 1] >> 4) << 4 | native.rgba[i + 2] >> 4);
+  check(seen.size >= 50, `the native battle frame is a picture, not a blank (${seen.size} colours)`);
+  const d = pictureDifference(native, web, picture.tolerance);
+  writePng(path.join(out, "battle-difference.png"), d.image);
+  console.log(`the battle frame, web against native: ${describeDifference(d)}`);
+  check(pictureMatches(d), `the page draws the battle frame as the native game does (at most ${(100 * picture.maxShareOver).toFixed(1)}% ` +
+        `of pixels past ${picture.tolerance} levels, a mean of at most ${picture.maxMeanLevels}): ${describeDifference(d)}`);
+  for (const [fault, image] of Object.entries(faultyPictures(native))) {
+    const f = pictureDifference(native, image, picture.tolerance);
+    check(!pictureMatches(f), `the same bar fails the native frame ${fault}: ${describeDifference(f)}`);
+  }
 }
 
 // The battle played with real touches, as on a phone: a finger dragged on the left half steers
@@ -306,6 +440,9 @@ async function checkSaveInBrowser(run, runLog) {
 // ---- end of the save's checks ----
 
 try {
+  if (process.env.DER_NATIVE && fs.existsSync(process.env.DER_NATIVE)) await comparePictures(process.env.DER_NATIVE);
+  else console.log("(no native build to compare the battle frame with: set DER_NATIVE to build/dead-end-road)");
+
   // The title.
   const log = [];
   const title = await open("", log);

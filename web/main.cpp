@@ -5,6 +5,10 @@
 // same sentence and JSON summary line a native headless run prints. The save lives in the
 // browser's IndexedDB (engine/host/web_save.h): the page has loaded it, and taken it for this
 // tab, before main runs.
+// With ?screenshot=NAME the page draws the frames the desktop's --screenshot would (simulated
+// frame times, --frames of them or the autopilot's battle, a drawable of --size pixels) and
+// hands the last one's pixels to the page as Module.capturedFrame = {name, width, height,
+// pixels}, rows from the top.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -47,12 +51,21 @@ void ShowFatal(const std::string& message) {
     EM_ASM({ if (Module.onFatalError) Module.onFatalError(UTF8ToString($0)); }, message.c_str());
 }
 
+// Gives the page a copy of a captured frame's pixels (RGBA, rows from the top).
+EM_JS(void, HandOverFrame, (const char* name, int width, int height, const uint8_t* pixels), {
+    Module.capturedFrame = {
+        name: UTF8ToString(name), width: width, height: height,
+        pixels: HEAPU8.slice(pixels, pixels + width * height * 4)
+    };
+});
+
 // Everything a running page holds; made once and kept for the page's life, since the
 // browser calls the frames after main has returned.
 struct Game {
     app::Options options;
     std::unique_ptr<app::Runtime> runtime;
     std::unique_ptr<engine::WebHost> host;
+    engine::GlRenderer* renderer = nullptr;
     std::optional<app::Autopilot> pilot;
     std::optional<engine::SimulatedClock> simulated;
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
@@ -81,11 +94,27 @@ struct Game {
             ShowFatal(refused);
             return false;
         }
+        if (!options.screenshot.empty() && (frame >= limit || (pilot && pilot->Finished(world)))) {
+            Capture();
+            Report();
+            return false;
+        }
         if (pilot && (pilot->Finished(world) || frame >= limit)) {
             Report();
             return false;
         }
         return !world.QuitRequested();
+    }
+
+    // The frame just drawn, read back before the browser shows (and clears) it.
+    void Capture() {
+        std::vector<uint8_t> pixels;
+        int width = 0, height = 0;
+        if (!renderer || !renderer->ReadPixels(pixels, width, height)) {
+            ShowFatal("--screenshot: the frame could not be read back from the renderer");
+            return;
+        }
+        HandOverFrame(options.screenshot.c_str(), width, height, pixels.data());
     }
 
     void Report() {
@@ -156,9 +185,12 @@ int main(int argc, char** argv) {
             ShowFatal("scene: there is no scene named '" + options->scene + "' in " + assetsFolder + "/Scenes");
             return 2;
         }
-        running->host = std::make_unique<engine::WebHost>(engine::WebHost::Options{});
+        const bool shooting = !options->screenshot.empty();
+        engine::WebHost::Options hostOptions;
+        if (shooting) hostOptions.fixedDrawable = {options->windowWidth, options->windowHeight};
+        running->host = std::make_unique<engine::WebHost>(hostOptions);
         engine::World& world = running->runtime->GetWorld();
-        world.InstallSystem(std::make_unique<engine::GlRenderer>(running->host->IsGles()));
+        running->renderer = &world.InstallSystem(std::make_unique<engine::GlRenderer>(running->host->IsGles()));
         running->host->PumpEvents(world);  // the canvas's size, before the first scene lays itself out
         running->host->OpenAudio(world);
         running->runtime->GetScenes().LoadSceneNow(options->scene);
@@ -167,6 +199,12 @@ int main(int argc, char** argv) {
             running->pilot->SetUp(*options);
             running->simulated.emplace(options->frameSeconds);
             running->limit = app::Autopilot::FrameLimit(*options);
+        }
+        if (shooting) {
+            // As the desktop's screenshot: simulated frames, --frames of them (without the
+            // autopilot) or until its battle is over.
+            if (!running->simulated) running->simulated.emplace(options->frameSeconds);
+            if (!options->autoplay) running->limit = options->frames;
         }
         EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
         running->host->RunFrames([] {

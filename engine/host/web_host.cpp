@@ -115,6 +115,11 @@ void WebHost::OnResize() {
     emscripten_get_element_css_size(options.canvas.c_str(), &width, &height);
     if (width <= 0 || height <= 0) return;
     cssSize = {static_cast<float>(width), static_cast<float>(height)};
+    if (options.fixedDrawable.x > 0 && options.fixedDrawable.y > 0) {
+        drawable = options.fixedDrawable;
+        emscripten_set_canvas_element_size(options.canvas.c_str(), drawable.x, drawable.y);
+        return;
+    }
     double ratio = emscripten_get_device_pixel_ratio();
     if (height * ratio > options.maxDrawableHeight) ratio = options.maxDrawableHeight / height;
     drawable = {std::max(1, static_cast<int>(std::lround(width * ratio))),

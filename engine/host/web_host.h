@@ -32,6 +32,9 @@ public:
         std::string canvas = "#canvas";  // the CSS selector of the page's canvas
         // Drawable pixels at most this tall: a 3x phone would otherwise render over 3,000 rows.
         int maxDrawableHeight = 1920;
+        // When set, the drawable has exactly this many pixels whatever the canvas's size on the
+        // page (a capture of a chosen size, as the desktop's --size); the page scales it to fit.
+        glm::ivec2 fixedDrawable{0, 0};
     };
 
     // Makes the WebGL2 context on the canvas and listens to its events; throws

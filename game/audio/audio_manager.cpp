@@ -37,10 +37,10 @@ void AudioManager::SoundPlay(std::string_view audioname, bool isLoop) {
     if (PlayerSystem::IsSoundOff) return;
     engine::AudioClipPtr clip = GetAudioClip(audioname);
     if (!clip) return;
-    PlayClip(clip, 1, std::string(audioname), isLoop);
+    PlayClip(clip, 1, audioname, isLoop);
 }
 
-void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::optional<std::string> name, bool isLoop) {
+void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::optional<std::string_view> name, bool isLoop) {
     if (!clip) return;
     engine::SceneObject* sound = nullptr;
     engine::AudioSource* source = nullptr;
@@ -56,7 +56,7 @@ void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::option
         sound->SetActive(true);
     }
     if (!sound) {
-        sound = GetWorld().CreateObject(name ? *name : "SoundClip", &Object());
+        sound = GetWorld().CreateObject(std::string(name ? *name : "SoundClip"), &Object());
         source = sound->AddComponent<engine::AudioSource>();
     }
     if (!isLoop) playing.push_back({engine::Ref<engine::SceneObject>(sound), GetWorld().Time() + clip->Length() * timeScale});

@@ -73,8 +73,9 @@ public:
 
     engine::AudioClipPtr GetAudioClip(std::string_view name, eResType type = eResType::CLIP);
     engine::AudioClipPtr GetResAudioClip(std::string_view name);
-    // No name: the object is called "SoundClip"; an empty name stays empty.
-    void PlayClip(engine::AudioClipPtr clip, float volume, std::optional<std::string> name = std::nullopt,
+    // No name: the object is called "SoundClip"; an empty name stays empty. The name is a view:
+    // a sound played every shot makes no string of its own.
+    void PlayClip(engine::AudioClipPtr clip, float volume, std::optional<std::string_view> name = std::nullopt,
                   bool isLoop = false);
     void PlayLoopBGMAudioClip(engine::AudioClipPtr clip, float volume = 1.0f,
                               std::optional<std::string> name = std::nullopt);

@@ -38,6 +38,16 @@ bool ReadBool(const std::string& key) { return Store().GetInt(key) == 1; }
 void WriteBool(const std::string& key, bool value) { Store().SetInt(key, value ? 1 : 0); }
 
 std::string Key(const char* word, int id) { return word + std::to_string(id); }
+// The saved integer named by a word and a number, the name built on the stack: the battle reads
+// a weapon's level every frame, and a string that long takes the heap where the standard
+// library's in-place buffer is short (10 characters in the browser build's 32-bit one).
+int ReadNumberedInt(std::string_view word, int id, int low, int high) {
+    char name[64];
+    if (word.size() > sizeof(name) - 12) throw std::logic_error("the saved integer's name '" + std::string(word) + "' is too long");
+    std::copy(word.begin(), word.end(), name);
+    const char* end = std::to_chars(name + word.size(), name + sizeof(name), id).ptr;
+    return static_cast<int>(std::clamp<long long>(Store().GetInt(std::string_view(name, end - name)), low, high));
+}
 
 int AddClamped(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
@@ -81,7 +91,7 @@ void PlayerSystem::SetEquippedWeaponID(int weaponID) {
     EquippedWeaponID = weaponID;
     WriteInt("EquippedWeaponID", weaponID);
 }
-int PlayerSystem::GetWeaponLevel(int levelID) { return ReadInt(Key("WeaponLevel", levelID), 0, MaxWeaponLevel); }
+int PlayerSystem::GetWeaponLevel(int levelID) { return ReadNumberedInt("WeaponLevel", levelID, 0, MaxWeaponLevel); }
 void PlayerSystem::SetWeaponLevel(int levelID, int level) { WriteInt(Key("WeaponLevel", levelID), level); }
 int PlayerSystem::GetCoin() { return ReadInt("Coin", 0); }
 void PlayerSystem::SetCoin(int addCoin) {

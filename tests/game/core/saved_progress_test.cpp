@@ -191,6 +191,9 @@ TEST_F(SavedProgressTest, PerItemKeysAreSpelledAsStored) {
     PlayerSystem::SetIsFirstPassLevel(7, false);
 
     EXPECT_EQ(store->GetInt("WeaponLevel201"), 4);
+    EXPECT_EQ(PlayerSystem::GetWeaponLevel(201), 4) << "read back by the same name";
+    store->SetInt("WeaponLevel-7", 1'000'000);
+    EXPECT_EQ(PlayerSystem::GetWeaponLevel(-7), PlayerSystem::MaxWeaponLevel) << "a damaged level is taken to the top";
     EXPECT_EQ(store->GetInt("WeaponFragment203"), 5);
     EXPECT_EQ(store->GetInt("Stars-1"), 3) << "negative numbers keep their minus sign";
     EXPECT_EQ(store->GetInt("IsBounsGun"), 1);
