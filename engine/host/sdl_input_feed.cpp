@@ -91,13 +91,12 @@ glm::vec2 DrawableFromWindowPoints(const World& world, uint32_t windowId, float 
 
 SdlInputFeed::~SdlInputFeed() {
     for (const auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
-    if (attached) attached->SetTextInputHook(nullptr);
 }
 
 void SdlInputFeed::Handle(World& world, const SDL_Event& event) {
     Input& input = world.GetSystem<Input>();
-    if (attached != &input) {
-        attached = &input;
+    // The hook holds nothing of the feed's, so it may outlive it (and the feed its Input).
+    if (!input.HasTextInputHook()) {
         input.SetTextInputHook([](bool on) {
             if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
             if (on) {

@@ -30,7 +30,6 @@ public:
 private:
     void HandleController(Input& input, const SDL_Event& event);
 
-    Input* attached = nullptr;
     FlatMap<SDL_JoystickID, SDL_GameController*> controllers;  // open now, by instance id
     bool triggerHeld = false;  // the right trigger past its press point, as Space
 };

@@ -53,6 +53,7 @@ public:
     // Told when input fields turn text input on or off (the desktop's SDL text input, a phone's
     // keyboard); none by default.
     void SetTextInputHook(std::function<void(bool on)> hook) { textInputHook = std::move(hook); }
+    bool HasTextInputHook() const { return static_cast<bool>(textInputHook); }
     // The drawable size in pixels (the world's screen size); positions are reported in these.
     void SetScreenSize(int widthPixels, int heightPixels);
     glm::vec2 ScreenSize() const { return GetWorld().ScreenSize(); }
