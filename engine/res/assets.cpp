@@ -68,6 +68,13 @@ std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view path) co
     return value;
 }
 
+std::vector<std::string> Assets::LoadedJson() const {
+    std::vector<std::string> paths;
+    paths.reserve(jsonCache.size());
+    for (const auto& [path, value] : jsonCache) paths.push_back(path);
+    return paths;
+}
+
 std::filesystem::path Assets::DefaultRoot(const char* argv0) {
     if (const char* fromEnv = std::getenv("DEAD_END_ROAD_ASSETS"); fromEnv && *fromEnv) return fromEnv;
     std::error_code ec;
