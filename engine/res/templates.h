@@ -53,6 +53,8 @@ inline constexpr int maxComponentsPerObject = 64;
 // parts): real content goes a few deep; a template that makes itself again would never stop.
 inline constexpr int maxInstantiateNesting = 32;
 
+struct TemplatePrototype;
+
 struct Template {
     std::string path;       // resource path it was loaded from
     std::string file;       // the file, for messages
@@ -68,6 +70,10 @@ struct Template {
     std::shared_ptr<const nlohmann::json> source;
     std::vector<std::shared_ptr<const Template>> uses;
     const Template* Uses(std::string_view usedPath) const;
+    // The tree flattened for instantiating, made at its first copy (nullptr: not yet, or the
+    // tree has a fault that building it from `root` reports).
+    mutable std::shared_ptr<const TemplatePrototype> prototype;
+    mutable bool prototypeTried = false;
 };
 
 struct BuildPlan;
