@@ -41,6 +41,8 @@ class LevelLoad {
 public:
     LevelLoad() {
         app::RegisterAllComponents();
+        world.SetScreenSize({540, 960});
+        world.InstallSystem(std::make_unique<engine::NullRenderer>());
         PlayerSystem::ResetForTests();
         std::filesystem::remove_all(dataDir);
         store = std::make_unique<engine::KeyValueStore>(dataDir / "save.db");
@@ -56,35 +58,31 @@ public:
         std::filesystem::remove_all(dataDir);
     }
 
-    // Fresh resources, templates and world: nothing parsed or compiled yet.
+    // Fresh resources and templates, as at start-up: nothing parsed or flattened yet.
     void MakeCold() {
         Unload();
         assets = std::make_unique<engine::Assets>(DER_ASSETS_DIR);
         templates = std::make_unique<engine::Templates>(*assets);
-        world = std::make_unique<engine::World>(3);
-        world->SetScreenSize({540, 960});
-        world->InstallSystem(std::make_unique<engine::NullRenderer>());
-        scenes = std::make_unique<engine::SceneManager>(*world, *assets, *templates);
+        scenes = std::make_unique<engine::SceneManager>(world, *assets, *templates);
     }
 
     // The level built and its first frame run; false when it did not load.
     bool Load() {
         if (!scenes->LoadSceneNow(Level)) return false;
-        world->RunFrame(FrameSeconds);
-        return world->SceneName() == Level;
+        world.RunFrame(FrameSeconds);
+        return world.SceneName() == Level;
     }
 
     // Another scene in place of the level, so the next Load builds it again.
     void Leave() { scenes->LoadSceneNow("Showcase"); }
 
-    engine::World& World() { return *world; }
+    engine::World& World() { return world; }
     const engine::Assets& Assets() { return *assets; }
 
 private:
     void Unload() {
         if (scenes) Leave();
         scenes.reset();
-        world.reset();
         templates.reset();
         assets.reset();
         game::ZombieSystem::ClearLists();
@@ -92,10 +90,12 @@ private:
 
     std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("der-load-bench-" + std::to_string(::getpid()));
+    // The configuration tables are read once at start-up, not by a level: from these.
+    engine::Assets tables{DER_ASSETS_DIR};
+    engine::World world{3};
     std::unique_ptr<engine::KeyValueStore> store;
     std::unique_ptr<engine::Assets> assets;
     std::unique_ptr<engine::Templates> templates;
-    std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::SceneManager> scenes;
 };
 
