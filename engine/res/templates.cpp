@@ -1037,6 +1037,60 @@ void Templates::BuildAll(World& world, const json& objects, const std::string& f
     for (size_t i = 0; i < objects.size(); ++i) Make(world, prepared[i], objects[i], file, pointer(i));
 }
 
+struct Templates::SceneSeen {
+    std::shared_ptr<const json> scene;  // held, so that no other file takes its address
+    std::string file;
+    bool flattened = false;
+    // Each object's expansion, and its prototype (nullptr: built from the expansion).
+    std::vector<json> expanded;
+    std::vector<std::shared_ptr<const TemplatePrototype>> prototypes;
+};
+
+void Templates::BuildScene(World& world, const std::shared_ptr<const json>& scene, const std::string& file) {
+    const json& objects = (*scene)["objects"];
+    auto seen = scenes.find(scene.get());
+    if (seen == scenes.end() || seen->second->file != file) {
+        BuildAll(world, objects, file);
+        auto first = std::make_shared<SceneSeen>();
+        first->scene = scene;
+        first->file = file;
+        scenes[scene.get()] = std::move(first);
+        return;
+    }
+    SceneSeen& known = *seen->second;
+    if (!known.flattened) {
+        // Its first build passed every check: expanding it now meets none of its faults.
+        std::vector<json> expanded;
+        try {
+            for (const json& node : objects) expanded.push_back(Expand(node, file));
+        } catch (const AssetError&) {
+            BuildAll(world, objects, file);
+            return;
+        }
+        known.prototypes.clear();
+        for (const json& node : expanded) {
+            auto made = std::make_shared<TemplatePrototype>();
+            known.prototypes.push_back(Flatten(node, 0, *made) ? std::move(made) : nullptr);
+        }
+        known.expanded = std::move(expanded);
+        known.flattened = true;
+    }
+    for (size_t i = 0; i < known.expanded.size(); ++i) {
+        try {
+            ObjectBuilder builder(world, file);
+            if (known.prototypes[i]) builder.Build(*known.prototypes[i], nullptr, nullptr, nullptr);
+            else builder.Build(known.expanded[i], nullptr);
+        } catch (const BuildFault&) {
+            // Told as the first build tells it: this object built again from the file; the
+            // objects before it stay, as they would.
+            top = {};
+            Prepared prepared = Prepare(objects[i], file, "/objects/" + std::to_string(i));
+            Make(world, prepared, objects[i], file, "/objects/" + std::to_string(i));
+            throw;
+        }
+    }
+}
+
 Templates::Prepared Templates::Prepare(const json& node, const std::string& file, std::string_view pointer) {
     origin = file;
     const Made before = top;

@@ -105,6 +105,10 @@ public:
     // Builds every node of a scene file's "objects" array, in order, as Build does; together
     // they make no more than one file may, and each is checked before any is built.
     void BuildAll(World& world, const nlohmann::json& objects, const std::string& file);
+    // Builds a scene file's "objects" as BuildAll does. A scene built before from the same
+    // parsed file is built again from prototypes: its objects expanded and flattened once, at
+    // its second build, then copied; the same objects, and a fault is told as BuildAll tells it.
+    void BuildScene(World& world, const std::shared_ptr<const nlohmann::json>& scene, const std::string& file);
 
 private:
     // What a file's nodes make, counted as they are checked.
@@ -143,6 +147,10 @@ private:
                                                 const std::string& where);
     std::string Chain(const std::string& next) const;
     [[noreturn]] void FailNesting(const std::string& what, const std::string& next) const;
+
+    // A scene file built before: the parsed file is held, so its address names it.
+    struct SceneSeen;
+    std::map<const nlohmann::json*, std::shared_ptr<SceneSeen>> scenes;
 
     const Assets& assets;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;
