@@ -666,9 +666,10 @@ bool Flatten(const json& node, size_t parent, TemplatePrototype& out) {
     return true;
 }
 
-// The template's prototype, made at its first copy; nullptr when copies are built from the JSON.
+// The template's prototype, made at its second copy; nullptr when copies are built from the JSON.
 const TemplatePrototype* PrototypeOf(const Template& source) {
     if (!source.prototypeTried) {
+        if (++source.copies < 2) return nullptr;
         source.prototypeTried = true;
         auto made = std::make_shared<TemplatePrototype>();
         if (Flatten(source.root, 0, *made)) source.prototype = std::move(made);

@@ -70,9 +70,11 @@ struct Template {
     std::shared_ptr<const nlohmann::json> source;
     std::vector<std::shared_ptr<const Template>> uses;
     const Template* Uses(std::string_view usedPath) const;
-    // The tree flattened for instantiating, made at its first copy (nullptr: not yet, or the
-    // tree has a fault that building it from `root` reports).
+    // The tree flattened for instantiating, made at its second copy: most templates a level
+    // names it copies once (nullptr: not yet, or the tree has a fault that building it from
+    // `root` reports).
     mutable std::shared_ptr<const TemplatePrototype> prototype;
+    mutable int copies = 0;
     mutable bool prototypeTried = false;
 };
 
