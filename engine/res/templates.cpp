@@ -395,9 +395,9 @@ json Templates::ExpandOwnPart(const json& node, const std::string& file, int dep
             if (node.contains(key)) result[key] = node[key];
     } else {
         result = json::object();
+        // The components follow, as a list of their own.
         for (auto& [key, value] : node.items())
-            if (key != "children" && key != "overrides" && key != "comment") result[key] = value;
-        result.erase("components");
+            if (key != "children" && key != "overrides" && key != "comment" && key != "components") result[key] = value;
     }
     if (node.contains("components")) {
         json& list = result["components"];
