@@ -68,6 +68,13 @@ std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view path) co
     return value;
 }
 
+std::vector<std::string> Assets::LoadedJson() const {
+    std::vector<std::string> paths;
+    paths.reserve(jsonCache.size());
+    for (const auto& [path, value] : jsonCache) paths.push_back(path);
+    return paths;
+}
+
 std::filesystem::path Assets::DefaultRoot(const char* argv0) {
     if (const char* fromEnv = std::getenv("DEAD_END_ROAD_ASSETS"); fromEnv && *fromEnv) return fromEnv;
     std::error_code ec;
@@ -103,13 +110,13 @@ public:
     bool number_float(number_float_t value, const string_t&) override { return Put(value); }
     bool string(string_t& value) override { return Put(std::move(value)); }
     bool binary(binary_t& value) override { return Put(nlohmann::json::binary(std::move(value))); }
-    bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
+    bool start_object(std::size_t) override { return Open(nlohmann::json::value_t::object); }
     bool key(string_t& name) override {
         pendingKey = std::move(name);
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
+    bool start_array(std::size_t) override { return Open(nlohmann::json::value_t::array); }
     bool end_array() override { return Close(); }
 
     bool parse_error(std::size_t position, const std::string& lastToken,
@@ -134,31 +141,30 @@ public:
 
 private:
     // The new value's place: the root, the next element of the open array, or the member
-    // named by the last key of the open object.
-    nlohmann::json* Place(nlohmann::json value) {
+    // named by the last key of the open object (a key written twice keeps its last value).
+    // Made in place: a file's values are moved into the tree once, and its keys not copied.
+    template <class Value>
+    nlohmann::json* Place(Value&& value) {
         if (open.empty()) {
-            root = std::move(value);
+            root = nlohmann::json(std::forward<Value>(value));
             return &root;
         }
         nlohmann::json& container = *open.back();
-        if (container.is_array()) {
-            container.push_back(std::move(value));
-            return &container.back();
-        }
-        nlohmann::json& member = container[pendingKey];
-        member = std::move(value);
-        return &member;
+        if (container.is_array()) return &container.get_ref<nlohmann::json::array_t&>().emplace_back(std::forward<Value>(value));
+        auto& members = container.get_ref<nlohmann::json::object_t&>();
+        return &members.insert_or_assign(std::move(pendingKey), nlohmann::json(std::forward<Value>(value))).first->second;
     }
-    bool Put(nlohmann::json value) {
-        Place(std::move(value));
+    template <class Value>
+    bool Put(Value&& value) {
+        Place(std::forward<Value>(value));
         return true;
     }
-    bool Open(nlohmann::json container) {
+    bool Open(nlohmann::json::value_t kind) {
         if (open.size() >= static_cast<std::size_t>(maxJsonDepth)) {
             tooDeep = true;
             return false;
         }
-        open.push_back(Place(std::move(container)));
+        open.push_back(Place(kind));
         return true;
     }
     bool Close() {

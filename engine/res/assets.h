@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,8 @@ public:
     // Parsed JSON of a resource (cached); nullptr when it does not exist. A parse error is an
     // AssetError naming the file, the line and the column.
     std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path) const;
+    // The resource paths LoadJson has parsed so far, in path order (what a load opened).
+    std::vector<std::string> LoadedJson() const;
 
     // The assets folder to use: DEAD_END_ROAD_ASSETS, else one found from the executable's
     // own place (assets/ beside it or one folder up, or ../share/dead-end-road/assets where it

@@ -87,7 +87,7 @@ void SceneManager::BuildScene(std::string_view name) {
     if (!scene) throw AssetError(file + ": the scene file is missing");
     if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array())
         throw AssetError(file + ": expected { \"objects\": [ ...objects... ] }");
-    templates.BuildAll(world, (*scene)["objects"], file);
+    templates.BuildScene(world, scene, file);
     for (const SceneRule& rule : rules)
         if (std::string broken = rule(world); !broken.empty()) throw AssetError(file + ": " + broken);
 }

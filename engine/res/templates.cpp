@@ -395,9 +395,9 @@ json Templates::ExpandOwnPart(const json& node, const std::string& file, int dep
             if (node.contains(key)) result[key] = node[key];
     } else {
         result = json::object();
+        // The components follow, as a list of their own.
         for (auto& [key, value] : node.items())
-            if (key != "children" && key != "overrides" && key != "comment") result[key] = value;
-        result.erase("components");
+            if (key != "children" && key != "overrides" && key != "comment" && key != "components") result[key] = value;
     }
     if (node.contains("components")) {
         json& list = result["components"];
@@ -566,6 +566,119 @@ AssetError Told(const BuildFault& fault, const std::string& file, const json& so
 
 }  // namespace
 
+// A template's tree in the order a copy builds it (each object before its children, the
+// children in order), with what each copy needs found once: the names, the pose values, the
+// component types and the fields their values go to. The values a field reads stay JSON, for
+// the field loaders take them so; they point into the template's root, which lives as long as
+// the template and with it its prototype.
+struct TemplatePrototype {
+    struct Field {
+        const FieldInfo* info = nullptr;  // nullptr: the component's "enabled", set to `enabled`
+        const std::string* key = nullptr;
+        const json* value = nullptr;
+        bool enabled = false;
+    };
+    struct Part {
+        const ComponentType* type = nullptr;
+        std::vector<Field> fields;  // in the order the node lists them
+    };
+    struct Node {
+        std::string name;
+        size_t parent = 0;  // its place in `nodes`; the root's is 0 too, and never read
+        bool hasActive = false, active = false;
+        const json* layer = nullptr;  // read as it is built: a layer name is looked up then
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        glm::vec3 position{0}, rotation{0}, scale{1};
+        std::vector<Part> parts;
+    };
+    std::vector<Node> nodes;
+};
+
+namespace {
+
+// Flattens `node` and its children into `out`; false when anything in them is not as a copy
+// takes it, and copies are then built from the JSON, which reports the fault as it always has.
+bool Flatten(const json& node, size_t parent, TemplatePrototype& out) {
+    if (!node.is_object()) return false;
+    const size_t place = out.nodes.size();
+    out.nodes.emplace_back();
+    {
+        TemplatePrototype::Node& made = out.nodes.back();
+        made.parent = parent;
+        auto name = node.find("name");
+        made.name = name != node.end() && name->is_string() ? name->get<std::string>() : "Object";
+        try {
+            if (auto it = node.find("active"); it != node.end()) {
+                if (!it->is_boolean()) return false;
+                made.hasActive = true;
+                made.active = it->get<bool>();
+            }
+            if (auto it = node.find("layer"); it != node.end()) made.layer = &*it;
+            if (auto it = node.find("position"); it != node.end()) {
+                made.position = it->get<glm::vec3>();
+                made.hasPosition = true;
+            }
+            if (auto it = node.find("rotation"); it != node.end()) {
+                made.rotation = it->get<glm::vec3>();
+                made.hasRotation = true;
+            }
+            if (auto it = node.find("scale"); it != node.end()) {
+                made.scale = it->get<glm::vec3>();
+                made.hasScale = true;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (auto components = node.find("components"); components != node.end()) {
+            if (!components->is_array()) return false;
+            made.parts.reserve(components->size());
+            for (const json& entry : *components) {
+                if (!entry.is_object()) return false;
+                auto typeField = entry.find("type");
+                if (typeField == entry.end() || !typeField->is_string()) return false;
+                TemplatePrototype::Part part;
+                part.type = ComponentRegistry::Global().Find(typeField->get_ref<const std::string&>());
+                if (!part.type) return false;
+                for (auto it = entry.begin(); it != entry.end(); ++it) {
+                    const std::string_view k = it.key();
+                    if (k == "type"sv || k == "comment"sv) continue;
+                    TemplatePrototype::Field field;
+                    field.key = &it.key();
+                    if (k == "enabled"sv) {
+                        if (!it->is_boolean()) return false;
+                        field.enabled = it->get<bool>();
+                    } else {
+                        field.info = part.type->FindField(k);
+                        if (!field.info) return false;
+                        field.value = &*it;
+                    }
+                    part.fields.push_back(field);
+                }
+                made.parts.push_back(std::move(part));
+            }
+        }
+    }
+    if (auto children = node.find("children"); children != node.end()) {
+        if (!children->is_array()) return false;
+        for (const json& child : *children)
+            if (!Flatten(child, place, out)) return false;
+    }
+    return true;
+}
+
+// The template's prototype, made at its second copy; nullptr when copies are built from the JSON.
+const TemplatePrototype* PrototypeOf(const Template& source) {
+    if (!source.prototypeTried) {
+        if (++source.copies < 2) return nullptr;
+        source.prototypeTried = true;
+        auto made = std::make_shared<TemplatePrototype>();
+        if (Flatten(source.root, 0, *made)) source.prototype = std::move(made);
+    }
+    return source.prototype.get();
+}
+
+}  // namespace
+
 // Builds object trees with their hooks held back until the tree is complete.
 class ObjectBuilder {
 public:
@@ -580,6 +693,21 @@ public:
                 top.GetTransform().SetLocalPosition(root->position);
             }
             FillChildren(top, node);
+        });
+    }
+
+    // A template's copy from its prototype: the same tree, and the same faults, as Build from
+    // the template's root.
+    SceneObject* Build(const TemplatePrototype& prototype, SceneObject* parent, const std::string* name,
+                       const InstanceRoot* root) {
+        const TemplatePrototype::Node& first = prototype.nodes.front();
+        return BuildTop(root ? root->name : name ? *name : first.name, parent, [&](SceneObject& top) {
+            FillNode(top, first);
+            if (root) {
+                top.activeSelf = root->active;
+                top.GetTransform().SetLocalPosition(root->position);
+            }
+            FillNodes(prototype, top);
         });
     }
 
@@ -680,7 +808,12 @@ private:
     void FillPlan(SceneObject& object, const BuildPlan& plan) {
         overrides = plan.overrides.empty() ? nullptr : &plan.overrides;
         FillOwnPart(object, *plan.base, plan.user);
-        if (plan.baseChildren) FillChildren(object, *plan.base);
+        // A template no override reaches into: its objects as its copies have them.
+        const TemplatePrototype* prototype =
+            plan.baseChildren && !overrides && plan.keep && plan.base == &plan.keep->root ? PrototypeOf(*plan.keep)
+                                                                                         : nullptr;
+        if (prototype) FillNodes(*prototype, object);
+        else if (plan.baseChildren) FillChildren(object, *plan.base);
         overrides = nullptr;
         for (const BuildPlan& child : plan.extra) FillPlan(*world.CreateObject(PlanName(child), &object), child);
     }
@@ -695,6 +828,52 @@ private:
     void FillChildren(SceneObject& object, const json& node) {
         if (auto children = node.find("children"); children != node.end())
             for (auto& childNode : *children) Fill(CreateChild(childNode, object), childNode);
+    }
+
+    // Everything of a prototype below its root, under `top`, in the order FillChildren makes it.
+    void FillNodes(const TemplatePrototype& prototype, SceneObject& top) {
+        const size_t count = prototype.nodes.size();
+        if (count < 2) return;
+        std::vector<SceneObject*> made(count);
+        made[0] = &top;
+        for (size_t i = 1; i < count; ++i) {
+            const TemplatePrototype::Node& node = prototype.nodes[i];
+            made[i] = world.CreateObject(node.name, made[node.parent]);
+            FillNode(*made[i], node);
+        }
+    }
+
+    // A prototype node's pose and components, set as FillPose and AddComponent set them.
+    void FillNode(SceneObject& object, const TemplatePrototype::Node& node) {
+        if (node.hasActive) object.activeSelf = node.active;
+        if (node.layer) {
+            try {
+                object.layer = Layers::FromJson(*node.layer);
+            } catch (const json::exception& e) {
+                FailBuild(object, "layer", -1, "field 'layer': " + JsonErrorReason(e));
+            }
+        }
+        Transform& t = object.GetTransform();
+        if (node.hasPosition) t.SetLocalPosition(node.position);
+        if (node.hasRotation) t.SetLocalEulerAngles(node.rotation);
+        if (node.hasScale) t.SetLocalScale(node.scale);
+        for (const TemplatePrototype::Part& part : node.parts) {
+            const int index = static_cast<int>(object.components.size());
+            Component* component = object.Attach(part.type->create(), part.type->type);
+            FieldLoadContext ctx{&object, &deferred};
+            for (const TemplatePrototype::Field& field : part.fields) {
+                if (!field.info) {
+                    component->enabled = field.enabled;
+                    continue;
+                }
+                try {
+                    field.info->load(*component, *field.value, ctx);
+                } catch (const json::exception& e) {
+                    FailBuild(object, *field.key, index,
+                              "field '" + *field.key + "' of " + part.type->name + ": " + JsonErrorReason(e));
+                }
+            }
+        }
     }
 
     [[gnu::noinline]] SceneObject& CreateChild(const json& node, SceneObject& parent) {
@@ -859,6 +1038,60 @@ void Templates::BuildAll(World& world, const json& objects, const std::string& f
     for (size_t i = 0; i < objects.size(); ++i) Make(world, prepared[i], objects[i], file, pointer(i));
 }
 
+struct Templates::SceneSeen {
+    std::shared_ptr<const json> scene;  // held, so that no other file takes its address
+    std::string file;
+    bool flattened = false;
+    // Each object's expansion, and its prototype (nullptr: built from the expansion).
+    std::vector<json> expanded;
+    std::vector<std::shared_ptr<const TemplatePrototype>> prototypes;
+};
+
+void Templates::BuildScene(World& world, const std::shared_ptr<const json>& scene, const std::string& file) {
+    const json& objects = (*scene)["objects"];
+    auto seen = scenes.find(scene.get());
+    if (seen == scenes.end() || seen->second->file != file) {
+        BuildAll(world, objects, file);
+        auto first = std::make_shared<SceneSeen>();
+        first->scene = scene;
+        first->file = file;
+        scenes[scene.get()] = std::move(first);
+        return;
+    }
+    SceneSeen& known = *seen->second;
+    if (!known.flattened) {
+        // Its first build passed every check: expanding it now meets none of its faults.
+        std::vector<json> expanded;
+        try {
+            for (const json& node : objects) expanded.push_back(Expand(node, file));
+        } catch (const AssetError&) {
+            BuildAll(world, objects, file);
+            return;
+        }
+        known.prototypes.clear();
+        for (const json& node : expanded) {
+            auto made = std::make_shared<TemplatePrototype>();
+            known.prototypes.push_back(Flatten(node, 0, *made) ? std::move(made) : nullptr);
+        }
+        known.expanded = std::move(expanded);
+        known.flattened = true;
+    }
+    for (size_t i = 0; i < known.expanded.size(); ++i) {
+        try {
+            ObjectBuilder builder(world, file);
+            if (known.prototypes[i]) builder.Build(*known.prototypes[i], nullptr, nullptr, nullptr);
+            else builder.Build(known.expanded[i], nullptr);
+        } catch (const BuildFault&) {
+            // Told as the first build tells it: this object built again from the file; the
+            // objects before it stay, as they would.
+            top = {};
+            Prepared prepared = Prepare(objects[i], file, "/objects/" + std::to_string(i));
+            Make(world, prepared, objects[i], file, "/objects/" + std::to_string(i));
+            throw;
+        }
+    }
+}
+
 Templates::Prepared Templates::Prepare(const json& node, const std::string& file, std::string_view pointer) {
     origin = file;
     const Made before = top;
@@ -915,6 +1148,8 @@ SceneObject* Instantiate(World& world, const Template& source, SceneObject* pare
     }
     ObjectBuilder builder(world, source.file);
     try {
+        if (const TemplatePrototype* prototype = PrototypeOf(source))
+            return builder.Build(*prototype, parent, name.empty() ? nullptr : &name, nullptr);
         return builder.Build(source.root, parent, name.empty() ? nullptr : &name);
     } catch (const BuildFault& fault) {
         if (!source.source) throw;
@@ -925,6 +1160,7 @@ SceneObject* Instantiate(World& world, const Template& source, SceneObject* pare
 SceneObject* Instantiate(World& world, const Template& source, SceneObject* parent, const InstanceRoot& root) {
     ObjectBuilder builder(world, source.file);
     try {
+        if (const TemplatePrototype* prototype = PrototypeOf(source)) return builder.Build(*prototype, parent, nullptr, &root);
         return builder.Build(source.root, parent, nullptr, &root);
     } catch (const BuildFault& fault) {
         if (!source.source) throw;

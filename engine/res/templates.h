@@ -53,6 +53,8 @@ inline constexpr int maxComponentsPerObject = 64;
 // parts): real content goes a few deep; a template that makes itself again would never stop.
 inline constexpr int maxInstantiateNesting = 32;
 
+struct TemplatePrototype;
+
 struct Template {
     std::string path;       // resource path it was loaded from
     std::string file;       // the file, for messages
@@ -68,6 +70,12 @@ struct Template {
     std::shared_ptr<const nlohmann::json> source;
     std::vector<std::shared_ptr<const Template>> uses;
     const Template* Uses(std::string_view usedPath) const;
+    // The tree flattened for instantiating, made at its second copy: most templates a level
+    // names it copies once (nullptr: not yet, or the tree has a fault that building it from
+    // `root` reports).
+    mutable std::shared_ptr<const TemplatePrototype> prototype;
+    mutable int copies = 0;
+    mutable bool prototypeTried = false;
 };
 
 struct BuildPlan;
@@ -99,6 +107,10 @@ public:
     // Builds every node of a scene file's "objects" array, in order, as Build does; together
     // they make no more than one file may, and each is checked before any is built.
     void BuildAll(World& world, const nlohmann::json& objects, const std::string& file);
+    // Builds a scene file's "objects" as BuildAll does. A scene built before from the same
+    // parsed file is built again from prototypes: its objects expanded and flattened once, at
+    // its second build, then copied; the same objects, and a fault is told as BuildAll tells it.
+    void BuildScene(World& world, const std::shared_ptr<const nlohmann::json>& scene, const std::string& file);
 
 private:
     // What a file's nodes make, counted as they are checked.
@@ -137,6 +149,10 @@ private:
                                                 const std::string& where);
     std::string Chain(const std::string& next) const;
     [[noreturn]] void FailNesting(const std::string& what, const std::string& next) const;
+
+    // A scene file built before: the parsed file is held, so its address names it.
+    struct SceneSeen;
+    std::map<const nlohmann::json*, std::shared_ptr<SceneSeen>> scenes;
 
     const Assets& assets;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache;

@@ -1,15 +1,18 @@
-// Scenes by name and build position, loading at the end of the frame, survivors, and broken
-// scene files.
+// Scenes by name and build position, loading at the end of the frame, survivors, broken scene
+// files, and a scene loaded again built as its first load built it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "audio_support.h"
 #include "engine/core/log.h"
 #include "engine/res/assets.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
 #include "probe.h"
 
@@ -168,4 +171,46 @@ TEST(BrokenSceneTest, ASceneThatPassesALimitNamesTheSceneFileAndWhatIsWrong) {
         }
     }
     EXPECT_EQ(world.ObjectCount(), before) << "a scene past a limit builds nothing";
+}
+
+namespace {
+
+// Everything a built tree holds that a template sets: names, flags, poses, components and
+// every registered field (references as the paths they point to).
+std::string DescribeTree(const SceneObject& object) {
+    const engine::Transform& t = object.GetTransform();
+    const glm::vec3 p = t.LocalPosition(), r = t.LocalEulerAngles(), s = t.LocalScale();
+    std::string text = object.Path() + (object.ActiveSelf() ? " on" : " off") + " layer " +
+                       std::to_string(object.Layer()) + " at " + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                       std::to_string(p.z) + " turned " + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
+                       std::to_string(r.z) + " scaled " + std::to_string(s.x) + "," + std::to_string(s.y) + "," +
+                       std::to_string(s.z) + "\n";
+    for (const auto& c : object.Components()) {
+        text += "  " + c->TypeName() + (c->Enabled() ? "" : " (off)");
+        if (const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(c->TypeId()))
+            for (const engine::FieldInfo& field : type->fields) text += " " + field.name + "=" + field.save(*c).dump();
+        text += "\n";
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) text += DescribeTree(*object.Child(i));
+    return text;
+}
+
+}  // namespace
+
+TEST_F(SceneLoadTest, ASceneLoadedAgainIsBuiltAsItsFirstLoadBuiltIt) {
+    // The first load builds from the file, the second flattens it, the third copies that.
+    std::vector<std::string> builds;
+    for (int load = 0; load < 3; ++load) {
+        ASSERT_TRUE(scenes.LoadSceneNow("1"));
+        journal.lines.clear();
+        ASSERT_TRUE(scenes.LoadSceneNow("Main"));
+        std::string text;
+        for (size_t i = 0; i < world.RootCount(); ++i) text += DescribeTree(*world.Root(i));
+        for (const std::string& line : journal.lines) text += line + "\n";
+        builds.push_back(text);
+    }
+    EXPECT_NE(builds[0].find("Showcase/Sight off"), std::string::npos) << builds[0];
+    EXPECT_NE(builds[0].find("partner=\"Showcase/Sight\""), std::string::npos) << builds[0];
+    EXPECT_EQ(builds[1], builds[0]);
+    EXPECT_EQ(builds[2], builds[0]);
 }
