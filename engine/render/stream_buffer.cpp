@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 
 namespace engine {
-StreamBuffer::StreamBuffer(size_t initialBytes, bool mapRanges) : mapRanges(mapRanges) {
+namespace {
+// Storage is asked for in steps of this, so a frame a little busier than the last still fits.
+constexpr size_t sizeStep = 64 * 1024;
+size_t RoundUpToStep(size_t bytes) { return std::max<size_t>(1, (bytes + sizeStep - 1) / sizeStep) * sizeStep; }
+}  // namespace
+
+StreamBuffer::StreamBuffer(bool mapRanges) : mapRanges(mapRanges) {
     glGenBuffers(1, &buffer);
-    capacity = Footprint(std::max<size_t>(initialBytes, 16));
+    capacity = sizeStep;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
 }
@@ -25,41 +30,55 @@ void StreamBuffer::Renew(size_t bytes) {
 }
 
 void StreamBuffer::BeginFrame() {
-    if (used > 0) Renew(capacity);
+    assert(!mapped && "a pass left the stream mapped");
+    if (frameBytes > 0) lastFrameBytes = frameBytes;
+    frameBytes = 0;
+    frameMaps = 0;
+    renewed = false;
 }
 
-void StreamBuffer::Reserve(size_t bytes) {
+uint8_t* StreamBuffer::Map(size_t bytes, size_t& offset) {
+    assert(!mapped && "Unmap the last pass's writes first");
     const size_t needed = Footprint(bytes);
-    if (used + needed <= capacity) return;
-    if (needed > capacity) {
+    if (!renewed) {
+        // Last frame's bytes and an eighth more: the crowd and the sparks vary a little.
+        Renew(RoundUpToStep(std::max(needed, lastFrameBytes + lastFrameBytes / 8)));
+        renewed = true;
+    } else if (used + needed > capacity) {
         ++grows;
-        Renew(Footprint(std::max(needed, capacity * 2)));
-    } else {
-        Renew(capacity);
+        Renew(RoundUpToStep(needed + capacity / 2));
     }
+    offset = used;
+    mapped = true;
+    mappedAt = used;
+    mappedBytes = needed;
+    used += needed;
+    frameBytes += needed;
+    ++frameMaps;
+    if (needed == 0) return staging.data();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (mapRanges) {
+        // Unsynchronised: no draw has read this range since the storage was renewed.
+        void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(needed),
+                                        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        if (target) return static_cast<uint8_t*>(target);
+        mapRanges = false;  // a driver that will not map: write through a copy from now on
+    }
+    if (staging.size() < needed) staging.resize(needed);
+    return staging.data();
 }
 
-size_t StreamBuffer::Append(const void* data, size_t bytes) {
-    if (bytes == 0) return used;
-    // A pass that reserved too little is our mistake; new storage at least keeps this append
-    // in bounds.
-    assert(used + bytes <= capacity && "Reserve the pass's bytes first");
-    if (used + bytes > capacity) Reserve(bytes);
-    const size_t at = used;
+void StreamBuffer::Unmap() {
+    assert(mapped);
+    mapped = false;
+    if (mappedBytes == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    // Unsynchronised: this range was written by no draw since the storage was renewed.
-    void* target = mapRanges ? glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(at),
-                                                static_cast<GLsizeiptr>(bytes),
-                                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT)
-                             : nullptr;
-    if (target) {
-        std::memcpy(target, data, bytes);
+    if (mapRanges) {
         glUnmapBuffer(GL_ARRAY_BUFFER);
     } else {
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mappedAt), static_cast<GLsizeiptr>(mappedBytes),
+                        staging.data());
     }
-    used = at + Footprint(bytes);
-    return at;
 }
 
 }  // namespace engine
