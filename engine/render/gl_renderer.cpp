@@ -29,6 +29,10 @@ namespace {
 // Only meshes of more vertices than this get a coarse copy.
 constexpr size_t coarseFromVertices = 100;
 
+// Desktop GL's counting occlusion query; GLES 3.0 (and so WebGL2) knows only whether any
+// sample passed, and its headers do not name this one.
+constexpr GLenum samplesPassed = 0x8914;  // GL_SAMPLES_PASSED
+
 constexpr int worldFloats = 9;    // x, y, z, u, v, r, g, b, a
 constexpr int overlayFloats = 10;  // x, y, u, v, r, g, b, a, mask, gray
 
@@ -397,10 +401,10 @@ void GlRenderer::OnRender(World& world) {
     GatherOverlay(look);
     if (Camera* camera = Camera::Main(world)) {
         const bool counting = countFragments && fragmentQuery;
-        if (counting) glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
+        if (counting) glBeginQuery(samplesPassed, fragmentQuery);
         DrawCamera(world, *camera, true);
         if (counting) {
-            glEndQuery(GL_SAMPLES_PASSED);
+            glEndQuery(samplesPassed);
             fragmentsPending = true;
         }
     } else {
@@ -427,8 +431,8 @@ void GlRenderer::OnRender(World& world) {
 
 uint64_t GlRenderer::FragmentsDrawn() {
     if (fragmentsPending) {
-        GLuint64 samples = 0;
-        glGetQueryObjectui64v(fragmentQuery, GL_QUERY_RESULT, &samples);
+        GLuint samples = 0;  // 32 bits in GLES 3.0's call: thousands of full screens
+        glGetQueryObjectuiv(fragmentQuery, GL_QUERY_RESULT, &samples);
         fragments = samples;
         fragmentsPending = false;
     }
