@@ -343,6 +343,18 @@ void BM_RendererVsMinimal(benchmark::State& state) {
                     drawReal();
                     drawLeast();
                 }
+                // The replay is only a floor if it draws the renderer's picture.
+                std::vector<uint8_t> realPicture, leastPicture;
+                int w = 0, h = 0;
+                drawReal();
+                gl.ReadPixels(realPicture, w, h);
+                drawLeast();
+                gl.ReadPixels(leastPicture, w, h);
+                size_t differing = 0;
+                for (size_t i = 0; i < std::min(realPicture.size(), leastPicture.size()); ++i)
+                    differing += realPicture[i] != leastPicture[i];
+                if (realPicture.size() != leastPicture.size() || differing > 0)
+                    state.counters["picture_bytes_differing"] = static_cast<double>(differing);
                 bool realFirst = true;
                 for (auto _ : state) {
                     // Turn about, and each goes first every other time: neither always

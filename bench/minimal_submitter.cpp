@@ -106,12 +106,20 @@ void MinimalSubmitter::Capture(engine::GlRenderer& gl, engine::World& world) {
     if (frame.streamMaps != 1)
         throw std::runtime_error("the captured frame streamed in " + std::to_string(frame.streamMaps) +
                                  " mappings; only a frame of one pass can be replayed");
+    const size_t start = gl.StreamFrameStart();
     bytes.resize(static_cast<size_t>(frame.streamed));
     glBindBuffer(GL_ARRAY_BUFFER, gl.StreamBufferId());
-    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes.size()), bytes.data());
+    glGetBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(start), static_cast<GLsizeiptr>(bytes.size()),
+                       bytes.data());
     if (!stream) glGenBuffers(1, &stream);
-    // The captured layouts name the renderer's stream buffer: the replay points them at its own.
-    for (Draw& d : draws) d.uniforms.shrink_to_fit();
+    // The captured layouts point into the renderer's stream buffer; the replay's holds the
+    // frame's bytes from its start.
+    for (Draw& d : draws)
+        for (Attribute& a : d.streamed) {
+            if (a.offset < start || a.offset >= start + bytes.size())
+                throw std::runtime_error("a captured draw reads the stream outside the frame's bytes");
+            a.offset -= start;
+        }
     setUniforms.clear();
     Apply(draws.empty() ? State{} : draws.front().state, true);
 }

@@ -96,7 +96,8 @@ GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
     glUniform1i(overlayProgram.texture, 0);
 
     white = WhiteTexture();
-    stream = std::make_unique<StreamBuffer>(!webGl);
+    // Off WebGL the renderer waits for the frame before each one it begins: the stream's halves.
+    stream = std::make_unique<StreamBuffer>(!webGl, !webGl);
     if (!gles) glGenQueries(1, &fragmentQuery);
     glGenVertexArrays(1, &worldArray);
     glBindVertexArray(worldArray);
@@ -469,6 +470,7 @@ void GlRenderer::WaitForLastFrame() {
         if (result == GL_TIMEOUT_EXPIRED || result == GL_WAIT_FAILED) {
             if (!fenceTimedOut) Log::Error("the GPU did not finish a frame in 10 seconds; drawing on without waiting");
             fenceTimedOut = true;
+            stream->UseHalves(false);  // nothing now says when a half is free again
         }
         glDeleteSync(last);
     }
@@ -556,14 +558,27 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
     spriteVertices.clear();
 
     const ComponentList<MeshRenderer>& renderers = look.meshes;
+    if (slotBatches.size() < renderers.Slots()) slotBatches.resize(renderers.Slots());
     for (size_t i = 0; i < renderers.Slots(); ++i) {
         MeshRenderer* r = renderers.At(i);
         if (!r || !r->IsActiveAndEnabled() || !camera.Sees(r->Object().Layer())) continue;
-        std::shared_ptr<const Mesh> mesh = r->GetMesh();
+        const std::shared_ptr<const Mesh>& mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
-        TexturePtr texture = r->GetTexture();
-        const BatchKey key{mesh->serial, texture ? texture->serial : 0, r->unlit, false};
-        size_t batchAt = FindBatch(key, mesh, texture);
+        const TexturePtr& texture = r->GetTexture();
+        const uint64_t textureSerial = texture ? texture->serial : 0, textureVersion = texture ? texture->version : 0;
+        SlotBatch& known = slotBatches[i];
+        if (known.batch == UINT32_MAX || known.mesh != mesh->serial || known.texture != textureSerial ||
+            known.unlit != r->unlit) {
+            const BatchKey key{mesh->serial, textureSerial, r->unlit, false};
+            known = {mesh->serial, textureSerial, 0, static_cast<uint32_t>(FindBatch(key, mesh, texture)), r->unlit,
+                     false};
+        }
+        if (texture && (known.textureVersion != textureVersion || texture->renderTarget)) {
+            // Uploads a changed picture, and says again whether it is see-through.
+            TextureId(*texture, &known.seeThroughTexture);
+            known.textureVersion = textureVersion;
+        }
+        size_t batchAt = known.batch;
         const Batch& batch = batches[batchAt];
 
         const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
@@ -586,9 +601,7 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
             ++stats.coarse;
         }
 
-        bool seeThroughTexture = false;
-        if (texture) TextureId(*texture, &seeThroughTexture);
-        if (r->color.a < 0.999f || seeThroughTexture || batches[batchAt].buffers->seeThrough) {
+        if (r->color.a < 0.999f || (texture && known.seeThroughTexture) || batches[batchAt].buffers->seeThrough) {
             const glm::vec3 at(model[3]);
             clearItems.push_back({glm::dot(glm::vec3(pass.depthAxis), at) + pass.depthAxis.w, false,
                                   static_cast<uint32_t>(clearMeshes.size()), static_cast<uint32_t>(batchAt)});

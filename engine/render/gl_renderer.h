@@ -100,6 +100,8 @@ public:
     };
     std::function<void(const DrawCall&)> beforeDraw;
     unsigned StreamBufferId() const { return stream->Id(); }
+    // Where the last frame's streamed bytes (LastFrame().streamed of them) begin in that buffer.
+    size_t StreamFrameStart() const { return stream->FrameStart(); }
 
 private:
     struct FogUniforms {
@@ -237,6 +239,14 @@ private:
 
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
     std::vector<Batch> batches;
+    // What each slot of the render world's mesh list was last found to draw with: a renderer
+    // whose mesh, texture and lighting are the same finds its batch without a lookup.
+    struct SlotBatch {
+        uint64_t mesh = 0, texture = 0, textureVersion = 0;
+        uint32_t batch = UINT32_MAX;
+        bool unlit = false, seeThroughTexture = false;
+    };
+    std::vector<SlotBatch> slotBatches;
     std::vector<Visible> visible;        // opaque meshes in view
     std::vector<uint32_t> detailed;      // of them, those drawn in full that have a coarse copy
     std::vector<Visible> clearMeshes;    // see-through meshes in view

@@ -12,21 +12,21 @@ constexpr size_t sizeStep = 64 * 1024;
 size_t RoundUpToStep(size_t bytes) { return std::max<size_t>(1, (bytes + sizeStep - 1) / sizeStep) * sizeStep; }
 }  // namespace
 
-StreamBuffer::StreamBuffer(bool mapRanges) : mapRanges(mapRanges) {
+StreamBuffer::StreamBuffer(bool mapRanges, bool halves) : halves(halves && mapRanges), mapRanges(mapRanges) {
     glGenBuffers(1, &buffer);
-    capacity = sizeStep;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    Renew(sizeStep);
 }
 
 StreamBuffer::~StreamBuffer() { glDeleteBuffers(1, &buffer); }
 
 void StreamBuffer::Renew(size_t bytes) {
-    // Fresh storage of the same name: draws already made keep reading the old one.
+    // Fresh storage of the same name: draws already made keep reading the old one, and no
+    // draw reads either half of the new.
     capacity = bytes;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(halves ? 2 * capacity : capacity), nullptr, GL_STREAM_DRAW);
     used = 0;
+    halfStart = 0;
 }
 
 void StreamBuffer::BeginFrame() {
@@ -35,6 +35,12 @@ void StreamBuffer::BeginFrame() {
     frameBytes = 0;
     frameMaps = 0;
     renewed = false;
+    if (halves) {
+        // The other half: the GPU is done with what the frame before the last wrote there.
+        halfStart = halfStart == 0 ? capacity : 0;
+        used = 0;
+        renewed = true;
+    }
 }
 
 uint8_t* StreamBuffer::Map(size_t bytes, size_t& offset) {
@@ -46,11 +52,11 @@ uint8_t* StreamBuffer::Map(size_t bytes, size_t& offset) {
         renewed = true;
     } else if (used + needed > capacity) {
         ++grows;
-        Renew(RoundUpToStep(needed + capacity / 2));
+        Renew(RoundUpToStep(std::max(needed + needed / 4, capacity + capacity / 2)));
     }
-    offset = used;
+    offset = halfStart + used;
     mapped = true;
-    mappedAt = used;
+    mappedAt = offset;
     mappedBytes = needed;
     used += needed;
     frameBytes += needed;
