@@ -306,7 +306,14 @@ void BM_RendererVsMinimal(benchmark::State& state) {
     auto renderer = std::make_unique<engine::GlRenderer>(window->IsGles());
     engine::GlRenderer& gl = *renderer;
     {
+        // "load_ms": the level's scene made and its first picture drawn, meshes and textures
+        // uploaded (the GL driver's allocations with them).
+        const auto loadStart = std::chrono::steady_clock::now();
         BattleRun run(BusyLevel, std::move(renderer));
+        gl.OnRender(run.World());
+        gl.Finish();
+        state.counters["load_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
         bench::MinimalSubmitter minimal;
         if (!run.Error().empty() || !run.MakeBusy()) {
             state.SkipWithError(("level 20's battle: " + run.Error()).c_str());
