@@ -5,7 +5,9 @@
 //
 // DER_BENCH_PICTURE=file.png writes the last frame the rendered benchmark drew, to look at.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "app/runtime.h"
 #include "bench/alloc_counter.h"
 #include "bench/battle_run.h"
+#include "bench/minimal_submitter.h"
 #include "engine/host/desktop_window.h"
 #include "engine/input/input.h"
 #include "engine/render/gl_renderer.h"
@@ -85,6 +88,8 @@ void BM_BattleRenderedFrame(benchmark::State& state) {
     }
     auto renderer = std::make_unique<engine::GlRenderer>(window->IsGles());
     engine::GlRenderer& gl = *renderer;
+    // Counted from the start: the software driver builds its shaders anew for counting.
+    gl.countFragments = true;
     {
         BattleRun run(BusyLevel, std::move(renderer));
         if (!run.Error().empty() || !run.MakeBusy()) {
@@ -97,11 +102,25 @@ void BM_BattleRenderedFrame(benchmark::State& state) {
             const int alive = ZombiesAlive(), shots = run.Shots();
             // Each frame is drawn to the end: the software driver would otherwise still be
             // drawing it while the next one is timed.
+            double vertices = 0, triangles = 0, fragments = 0, streamed = 0;
             bench::MeasureFrames(state, [&] {
                 run.BusyFrame();
                 gl.Finish();
+                const auto& drawn = gl.LastFrame();
+                vertices += static_cast<double>(drawn.vertices);
+                triangles += static_cast<double>(drawn.triangles);
+                streamed += static_cast<double>(drawn.streamed);
+                fragments += static_cast<double>(gl.FragmentsDrawn());
             }, 0);
             ReportHorde(state, run, alive, shots);
+            // What a phone would be asked for each frame, to hold against its budget.
+            const double frames = std::max<double>(1, static_cast<double>(state.iterations()));
+            state.counters["vertices"] = vertices / frames;
+            state.counters["triangles"] = triangles / frames;
+            state.counters["fragments"] = fragments / frames;
+            state.counters["bytes_streamed"] = streamed / frames;
+            state.counters["draws"] = gl.LastFrame().drawCalls;
+            state.counters["capped"] = gl.LastFrame().capped;
             if (const char* picture = std::getenv("DER_BENCH_PICTURE")) {
                 std::vector<uint8_t> pixels;
                 int width = 0, height = 0;
@@ -114,6 +133,112 @@ void BM_BattleRenderedFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BattleRenderedFrame)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The renderer against the least a program could do to draw the same frame: one frame of the
+// busy battle is drawn once and captured (bench/minimal_submitter.h), then the renderer draws
+// that frame again (the world stands still) and the minimal submitter replays it, turn about,
+// each to the end on the GPU. "ratio" is the renderer's median frame over the minimal one's.
+void BM_RendererVsMinimal(benchmark::State& state) {
+    std::optional<engine::DesktopWindow> window;
+    try {
+        engine::DesktopWindow::Options options;
+        options.offscreen = true;
+        options.vsync = false;
+        window.emplace(options);
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("no GL context for the rendered battle: ") + e.what()).c_str());
+        return;
+    }
+    auto renderer = std::make_unique<engine::GlRenderer>(window->IsGles());
+    engine::GlRenderer& gl = *renderer;
+    {
+        // "load_ms": the level's scene made and its first picture drawn, meshes and textures
+        // uploaded (the GL driver's allocations with them).
+        const auto loadStart = std::chrono::steady_clock::now();
+        BattleRun run(BusyLevel, std::move(renderer));
+        gl.OnRender(run.World());
+        gl.Finish();
+        state.counters["load_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+        bench::MinimalSubmitter minimal;
+        if (!run.Error().empty() || !run.MakeBusy()) {
+            state.SkipWithError(("level 20's battle: " + run.Error()).c_str());
+        } else {
+            for (int i = 0; i < 30; ++i) {
+                run.BusyFrame();
+                gl.Finish();
+            }
+            std::string problem;
+            try {
+                minimal.Capture(gl, run.World());
+            } catch (const std::exception& e) {
+                problem = e.what();
+            }
+            if (!problem.empty()) {
+                state.SkipWithError(problem.c_str());
+            } else {
+                std::vector<double> real, least;
+                using Clock = std::chrono::steady_clock;
+                auto timed = [](auto&& draw) {
+                    const auto start = Clock::now();
+                    draw();
+                    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                };
+                auto drawReal = [&] {
+                    gl.OnRender(run.World());
+                    gl.Finish();
+                };
+                auto drawLeast = [&] {
+                    minimal.Frame();
+                    glFinish();
+                };
+                for (int i = 0; i < 10; ++i) {
+                    drawReal();
+                    drawLeast();
+                }
+                // The replay is only a floor if it draws the renderer's picture.
+                std::vector<uint8_t> realPicture, leastPicture;
+                int w = 0, h = 0;
+                drawReal();
+                gl.ReadPixels(realPicture, w, h);
+                drawLeast();
+                gl.ReadPixels(leastPicture, w, h);
+                size_t differing = 0;
+                for (size_t i = 0; i < std::min(realPicture.size(), leastPicture.size()); ++i)
+                    differing += realPicture[i] != leastPicture[i];
+                if (realPicture.size() != leastPicture.size() || differing > 0)
+                    state.counters["picture_bytes_differing"] = static_cast<double>(differing);
+                bool realFirst = true;
+                for (auto _ : state) {
+                    // Turn about, and each goes first every other time: neither always
+                    // follows the other's leftovers in the caches.
+                    if (realFirst) {
+                        real.push_back(timed(drawReal));
+                        least.push_back(timed(drawLeast));
+                    } else {
+                        least.push_back(timed(drawLeast));
+                        real.push_back(timed(drawReal));
+                    }
+                    realFirst = !realFirst;
+                }
+                auto median = [](std::vector<double> v) {
+                    if (v.empty()) return 0.0;
+                    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+                    return v[v.size() / 2];
+                };
+                const double realMs = median(real), leastMs = median(least);
+                state.counters["renderer_ms"] = realMs;
+                state.counters["minimal_ms"] = leastMs;
+                state.counters["ratio"] = leastMs > 0 ? realMs / leastMs : 0.0;
+                state.counters["draws"] = static_cast<double>(minimal.Draws());
+                state.counters["triangles"] = static_cast<double>(gl.LastFrame().triangles);
+                state.counters["bytes_streamed"] = static_cast<double>(minimal.StreamedBytes());
+            }
+        }
+        run.World().RemoveSystem<engine::GlRenderer>();  // before its GL context goes with the window
+    }
+}
+BENCHMARK(BM_RendererVsMinimal)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // The campaign: levels 1 to 20 from a fresh save, played by the autopilot headless from the
 // title scene as `--headless --levels 1-20` plays them (the intro, the menus, the armory, the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,10 @@ namespace {
 
 // Only meshes of more vertices than this get a coarse copy.
 constexpr size_t coarseFromVertices = 100;
+
+// Desktop GL's counting occlusion query; GLES 3.0 (and so WebGL2) knows only whether any
+// sample passed, and its headers do not name this one.
+constexpr GLenum samplesPassed = 0x8914;  // GL_SAMPLES_PASSED
 
 constexpr int worldFloats = 9;    // x, y, z, u, v, r, g, b, a
 constexpr int overlayFloats = 10;  // x, y, u, v, r, g, b, a, mask, gray
@@ -91,7 +96,9 @@ GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
     glUniform1i(overlayProgram.texture, 0);
 
     white = WhiteTexture();
-    stream = std::make_unique<StreamBuffer>(size_t{1} << 20, !webGl);
+    // Off WebGL the renderer waits for the frame before each one it begins: the stream's halves.
+    stream = std::make_unique<StreamBuffer>(!webGl, !webGl);
+    if (!gles) glGenQueries(1, &fragmentQuery);
     glGenVertexArrays(1, &worldArray);
     glBindVertexArray(worldArray);
     glBindBuffer(GL_ARRAY_BUFFER, stream->Id());
@@ -126,6 +133,7 @@ GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
 
 GlRenderer::~GlRenderer() {
     if (lastFrameFence) glDeleteSync(static_cast<GLsync>(lastFrameFence));
+    if (fragmentQuery) glDeleteQueries(1, &fragmentQuery);
     for (auto& [serial, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [serial, t] : targets) {
         glDeleteFramebuffers(1, &t.framebuffer);
@@ -218,6 +226,7 @@ const GlRenderer::MeshBuffers& GlRenderer::Upload(const Mesh& mesh) {
     MeshBuffers& b = it->second;
     if (!added) return b;
     b.indexCount = static_cast<int>(mesh.indices.size());
+    b.vertexCount = static_cast<int>(mesh.vertices.size());
     if (!mesh.vertices.empty()) {
         glm::vec3 lo(mesh.vertices[0].position), hi(lo);
         for (const Mesh::Vertex& v : mesh.vertices) {
@@ -336,6 +345,7 @@ size_t GlRenderer::FindBatch(const BatchKey& key, const std::shared_ptr<const Me
     b.mesh = mesh;
     b.texture = texture;
     b.buffers = &Upload(*mesh);
+    b.triangles = b.buffers->indexCount / 3;
     if (!key.coarse && mesh->vertices.size() > coarseFromVertices) {
         auto coarse = std::make_shared<const Mesh>(SimplifiedMesh(*mesh));
         if (coarse->vertices.size() < mesh->vertices.size()) {
@@ -386,19 +396,64 @@ void GlRenderer::OnRender(World& world) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glViewport(originX, originY, width, height);
-    if (Camera* camera = Camera::Main(world)) {
-        DrawCamera(world, *camera, true);
-    } else {
-        ClearPicture({0, 0, 0, 1});
-    }
+    // The overlay is gathered first: it streams in the screen pass's one mapping.
     overlayVertices.clear();
     overlayRuns.clear();
     GatherOverlay(look);
-    stream->Reserve(StreamBuffer::Footprint(overlayVertices.size() * sizeof(float)));
+    if (Camera* camera = Camera::Main(world)) {
+        const bool counting = countFragments && fragmentQuery;
+        if (counting) glBeginQuery(samplesPassed, fragmentQuery);
+        DrawCamera(world, *camera, true);
+        if (counting) {
+            glEndQuery(samplesPassed);
+            fragmentsPending = true;
+        }
+    } else {
+        ClearPicture({0, 0, 0, 1});
+        for (Batch& b : batches) b.count = 0;
+        visible.clear();
+        clearMeshes.clear();
+        clearItems.clear();
+        spriteVertices.clear();
+        effectVertices.clear();
+        blendedEffectVertices.clear();
+        decalVertices.clear();
+        decalTextures.clear();
+        shadowInstances.clear();
+        WritePass(true);
+    }
     DrawOverlay(look);
     glBindVertexArray(0);
+    stats.streamed = static_cast<int64_t>(stream->BytesThisFrame());
+    stats.streamMaps = stream->MapsThisFrame();
     WaitForLastFrame();
     ++look.framesRendered;
+}
+
+uint64_t GlRenderer::FragmentsDrawn() {
+    if (fragmentsPending) {
+        GLuint samples = 0;  // 32 bits in GLES 3.0's call: thousands of full screens
+        glGetQueryObjectuiv(fragmentQuery, GL_QUERY_RESULT, &samples);
+        fragments = samples;
+        fragmentsPending = false;
+    }
+    return fragments;
+}
+
+void GlRenderer::Submit(const DrawCall& call) {
+    if (beforeDraw) beforeDraw(call);
+    const int64_t vertices = static_cast<int64_t>(call.count) * call.instances;
+    stats.vertices += vertices;
+    stats.triangles += call.mode == GL_TRIANGLE_STRIP ? static_cast<int64_t>(std::max(0, call.count - 2)) * call.instances
+                                                      : vertices / 3;
+    ++stats.drawCalls;
+    if (call.indexed) {
+        glDrawElementsInstanced(call.mode, call.count, GL_UNSIGNED_INT, nullptr, call.instances);
+    } else if (call.instances != 1) {
+        glDrawArraysInstanced(call.mode, call.first, call.count, call.instances);
+    } else {
+        glDrawArrays(call.mode, call.first, call.count);
+    }
 }
 
 void GlRenderer::WaitForLastFrame() {
@@ -415,6 +470,7 @@ void GlRenderer::WaitForLastFrame() {
         if (result == GL_TIMEOUT_EXPIRED || result == GL_WAIT_FAILED) {
             if (!fenceTimedOut) Log::Error("the GPU did not finish a frame in 10 seconds; drawing on without waiting");
             fenceTimedOut = true;
+            stream->UseHalves(false);  // nothing now says when a half is free again
         }
         glDeleteSync(last);
     }
@@ -472,15 +528,8 @@ void GlRenderer::DrawCamera(World& world, const Camera& camera, bool toScreen) {
     Gather(look, camera, pass);
     GatherGround(look, camera, pass);
     GatherEffects(look, camera, pass);
-    size_t bytes = 0;
-    for (const Batch& b : batches) bytes += StreamBuffer::Footprint(b.instances.size() * sizeof(Instance));
-    bytes += clearMeshes.size() * StreamBuffer::Footprint(sizeof(Instance));
-    bytes += spriteVertices.size() / (6 * worldFloats) * StreamBuffer::Footprint(6 * worldFloats * sizeof(float));
-    bytes += StreamBuffer::Footprint(effectVertices.size() * sizeof(float));
-    bytes += StreamBuffer::Footprint(blendedEffectVertices.size() * sizeof(float));
-    bytes += decalTextures.size() * StreamBuffer::Footprint(6 * worldFloats * sizeof(float));
-    bytes += StreamBuffer::Footprint(shadowInstances.size() * sizeof(ShadowInstance));
-    stream->Reserve(bytes);
+    CapDetail();
+    WritePass(toScreen);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -501,21 +550,35 @@ void GlRenderer::DrawCamera(World& world, const Camera& camera, bool toScreen) {
 }
 
 void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView& pass) {
-    for (Batch& b : batches) b.instances.clear();
+    for (Batch& b : batches) b.count = 0;
+    visible.clear();
     clearMeshes.clear();
     clearItems.clear();
     clearTextures.clear();
     spriteVertices.clear();
 
     const ComponentList<MeshRenderer>& renderers = look.meshes;
+    if (slotBatches.size() < renderers.Slots()) slotBatches.resize(renderers.Slots());
     for (size_t i = 0; i < renderers.Slots(); ++i) {
         MeshRenderer* r = renderers.At(i);
         if (!r || !r->IsActiveAndEnabled() || !camera.Sees(r->Object().Layer())) continue;
-        std::shared_ptr<const Mesh> mesh = r->GetMesh();
+        const std::shared_ptr<const Mesh>& mesh = r->GetMesh();
         if (!mesh || mesh->indices.empty()) continue;
-        TexturePtr texture = r->GetTexture();
-        const BatchKey key{mesh->serial, texture ? texture->serial : 0, r->unlit, false};
-        size_t batchAt = FindBatch(key, mesh, texture);
+        const TexturePtr& texture = r->GetTexture();
+        const uint64_t textureSerial = texture ? texture->serial : 0, textureVersion = texture ? texture->version : 0;
+        SlotBatch& known = slotBatches[i];
+        if (known.batch == UINT32_MAX || known.mesh != mesh->serial || known.texture != textureSerial ||
+            known.unlit != r->unlit) {
+            const BatchKey key{mesh->serial, textureSerial, r->unlit, false};
+            known = {mesh->serial, textureSerial, 0, static_cast<uint32_t>(FindBatch(key, mesh, texture)), r->unlit,
+                     false};
+        }
+        if (texture && (known.textureVersion != textureVersion || texture->renderTarget)) {
+            // Uploads a changed picture, and says again whether it is see-through.
+            TextureId(*texture, &known.seeThroughTexture);
+            known.textureVersion = textureVersion;
+        }
+        size_t batchAt = known.batch;
         const Batch& batch = batches[batchAt];
 
         const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
@@ -538,16 +601,14 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
             ++stats.coarse;
         }
 
-        bool seeThroughTexture = false;
-        if (texture) TextureId(*texture, &seeThroughTexture);
-        const Instance instance{model, NormalMatrix(model), r->color};
-        if (r->color.a < 0.999f || seeThroughTexture || batches[batchAt].buffers->seeThrough) {
+        if (r->color.a < 0.999f || (texture && known.seeThroughTexture) || batches[batchAt].buffers->seeThrough) {
             const glm::vec3 at(model[3]);
             clearItems.push_back({glm::dot(glm::vec3(pass.depthAxis), at) + pass.depthAxis.w, false,
                                   static_cast<uint32_t>(clearMeshes.size()), static_cast<uint32_t>(batchAt)});
-            clearMeshes.push_back({instance});
+            clearMeshes.push_back({r, static_cast<uint32_t>(batchAt), depth});
         } else {
-            batches[batchAt].instances.push_back(instance);
+            ++batches[batchAt].count;
+            visible.push_back({r, static_cast<uint32_t>(batchAt), depth});
         }
     }
 
@@ -584,6 +645,99 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         if (a.sprite != b.sprite) return a.sprite < b.sprite;
         return a.index < b.index;
     });
+}
+
+void GlRenderer::CapDetail() {
+    if (fullDetailTriangles <= 0) return;
+    detailed.clear();
+    int64_t total = 0;
+    for (uint32_t i = 0; i < visible.size(); ++i) {
+        const Batch& b = batches[visible[i].batch];
+        if (b.coarse == SIZE_MAX) continue;
+        detailed.push_back(i);
+        total += b.triangles;
+    }
+    if (total <= fullDetailTriangles) return;
+    // Nearest first keep their detail; the rest of the crowd takes its coarse copies. The
+    // order of gathering settles equal depths, so no part flickers between the two.
+    std::sort(detailed.begin(), detailed.end(), [&](uint32_t a, uint32_t b) {
+        if (visible[a].depth != visible[b].depth) return visible[a].depth < visible[b].depth;
+        return a < b;
+    });
+    int64_t kept = 0;
+    for (uint32_t i : detailed) {
+        Visible& v = visible[i];
+        Batch& full = batches[v.batch];
+        kept += full.triangles;
+        if (kept <= fullDetailTriangles) continue;
+        const size_t coarse = full.coarse;
+        if (batches[coarse].buffers->seeThrough) continue;  // it would have to be drawn far to near
+        --full.count;
+        ++batches[coarse].count;
+        v.batch = static_cast<uint32_t>(coarse);
+        ++stats.coarse;
+        ++stats.capped;
+    }
+}
+
+void GlRenderer::WritePass(bool withOverlay) {
+    // Where each part goes: the opaque batches' instances, the see-through meshes', the sprites'
+    // quads in drawing order, the effects, decals, shadows and (with the screen) the overlay.
+    size_t bytes = 0;
+    for (Batch& b : batches) {
+        b.offset = bytes;
+        bytes += b.count * sizeof(Instance);
+    }
+    auto block = [&bytes](size_t size) {
+        bytes = StreamBuffer::Footprint(bytes);
+        const size_t at = bytes;
+        bytes += size;
+        return at;
+    };
+    clearOffset = block(clearMeshes.size() * sizeof(Instance));
+    spriteOffset = block(spriteVertices.size() * sizeof(float));
+    blendedEffectOffset = block(blendedEffectVertices.size() * sizeof(float));
+    effectOffset = block(effectVertices.size() * sizeof(float));
+    decalOffset = block(decalVertices.size() * sizeof(float));
+    shadowOffset = block(shadowInstances.size() * sizeof(ShadowInstance));
+    overlayOffset = block(withOverlay ? overlayVertices.size() * sizeof(float) : 0);
+    size_t base = 0;
+    uint8_t* const out = stream->Map(bytes, base);
+    auto put = [out](size_t at, const void* data, size_t size) {
+        if (size) std::memcpy(out + at, data, size);
+    };
+    auto instance = [&](size_t at, const Visible& v) {
+        const glm::mat4& model = v.renderer->GetTransform().LocalToWorldMatrix();
+        const Instance i{model, NormalMatrix(model), v.renderer->color};
+        put(at, &i, sizeof i);
+    };
+    // Each opaque instance straight to its place: its batch's next slot.
+    for (Batch& b : batches) b.count = 0;
+    for (const Visible& v : visible) {
+        Batch& b = batches[v.batch];
+        instance(b.offset + b.count++ * sizeof(Instance), v);
+    }
+    for (size_t k = 0; k < clearMeshes.size(); ++k) instance(clearOffset + k * sizeof(Instance), clearMeshes[k]);
+    spriteFirst.resize(spriteVertices.size() / (6 * worldFloats));
+    uint32_t quad = 0;
+    const size_t quadBytes = 6 * worldFloats * sizeof(float);
+    for (const ClearItem& item : clearItems)
+        if (item.sprite) {
+            spriteFirst[item.index] = quad;
+            put(spriteOffset + quad * quadBytes, spriteVertices.data() + item.index * 6 * worldFloats, quadBytes);
+            ++quad;
+        }
+    put(blendedEffectOffset, blendedEffectVertices.data(), blendedEffectVertices.size() * sizeof(float));
+    put(effectOffset, effectVertices.data(), effectVertices.size() * sizeof(float));
+    put(decalOffset, decalVertices.data(), decalVertices.size() * sizeof(float));
+    put(shadowOffset, shadowInstances.data(), shadowInstances.size() * sizeof(ShadowInstance));
+    if (withOverlay) put(overlayOffset, overlayVertices.data(), overlayVertices.size() * sizeof(float));
+    stream->Unmap();
+    glBindBuffer(GL_ARRAY_BUFFER, stream->Id());  // the layouts set while drawing point into it
+    for (Batch& b : batches) b.offset += base;
+    for (size_t* at : {&clearOffset, &spriteOffset, &blendedEffectOffset, &effectOffset, &decalOffset, &shadowOffset,
+                       &overlayOffset})
+        *at += base;
 }
 
 namespace {
@@ -661,12 +815,8 @@ void GlRenderer::DrawGround(RenderWorld& look, const PassView& pass) {
             while (end < decalTextures.size() && decalTextures[end] == decalTextures[i]) ++end;
             glBindTexture(GL_TEXTURE_2D, TextureId(*decalTextures[i]));
             ++stats.stateChanges;
-            const size_t floats = 6 * worldFloats;
-            const size_t offset =
-                stream->Append(decalVertices.data() + i * floats, (end - i) * floats * sizeof(float));
-            SetWorldVertexLayout(offset);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>((end - i) * 6));
-            ++stats.drawCalls;
+            SetWorldVertexLayout(decalOffset);
+            Submit({GL_TRIANGLES, static_cast<int>(i * 6), static_cast<int>((end - i) * 6), 1, false});
             i = end;
         }
         stats.decals += static_cast<int>(decalTextures.size());
@@ -676,17 +826,15 @@ void GlRenderer::DrawGround(RenderWorld& look, const PassView& pass) {
         glUniformMatrix4fv(shadowProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
         glUniform4fv(shadowProgram.depthAxis, 1, glm::value_ptr(pass.depthAxis));
         SetFog(shadowProgram.fog, look.fog);
-        const size_t offset =
-            stream->Append(shadowInstances.data(), shadowInstances.size() * sizeof(ShadowInstance));
+        const size_t offset = shadowOffset;
         glBindVertexArray(shadowArray);
         glBindBuffer(GL_ARRAY_BUFFER, stream->Id());
         const GLsizei stride = sizeof(ShadowInstance);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offset + offsetof(ShadowInstance, axes)));
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadowInstances.size()));
+        Submit({GL_TRIANGLE_STRIP, 0, 4, static_cast<int>(shadowInstances.size()), false});
         stats.stateChanges += 2;
-        ++stats.drawCalls;
         stats.shadows += static_cast<int>(shadowInstances.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -708,9 +856,8 @@ void GlRenderer::DrawSky(RenderWorld& look, const PassView& pass) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Submit({GL_TRIANGLES, 0, 3, 1, false});
     stats.stateChanges += 2;
-    ++stats.drawCalls;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     boundProgram = nullptr;
@@ -725,7 +872,7 @@ void GlRenderer::UseMeshProgram(const MeshProgram& program, RenderWorld& look, c
     SetFog(program.fog, look.fog);
 }
 
-void GlRenderer::DrawInstances(const Batch& batch, const Instance* instances, size_t count, RenderWorld& look,
+void GlRenderer::DrawInstances(const Batch& batch, size_t offset, size_t count, RenderWorld& look,
                                const PassView& pass) {
     const MeshProgram& program = batch.texture ? texturedMesh : plainMesh;
     if (boundProgram != &program) {
@@ -748,7 +895,6 @@ void GlRenderer::DrawInstances(const Batch& batch, const Instance* instances, si
             ++stats.stateChanges;
         }
     }
-    const size_t offset = stream->Append(instances, count * sizeof(Instance));
     glBindVertexArray(batch.buffers->vertexArray);
     ++stats.stateChanges;
     const GLsizei stride = sizeof(Instance);
@@ -760,9 +906,7 @@ void GlRenderer::DrawInstances(const Batch& batch, const Instance* instances, si
         glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, batch.buffers->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(count));
-    ++stats.drawCalls;
+    Submit({GL_TRIANGLES, 0, batch.buffers->indexCount, static_cast<int>(count), true});
     ++stats.meshDraws;
     stats.meshInstances += static_cast<int>(count);
 }
@@ -775,8 +919,7 @@ void GlRenderer::DrawOpaque(RenderWorld& look, const PassView& pass) {
     // Untextured first, then textured: one program change between them.
     for (int textured = 0; textured < 2; ++textured)
         for (const Batch& b : batches)
-            if (!b.instances.empty() && (b.texture != nullptr) == (textured == 1))
-                DrawInstances(b, b.instances.data(), b.instances.size(), look, pass);
+            if (b.count > 0 && (b.texture != nullptr) == (textured == 1)) DrawInstances(b, b.offset, b.count, look, pass);
 }
 
 void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
@@ -795,18 +938,14 @@ void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
                 glEnable(GL_CULL_FACE);
                 spriteBound = false;
             }
-            DrawInstances(batches[item.batch], &clearMeshes[item.index].instance, 1, look, pass);
+            DrawInstances(batches[item.batch], clearOffset + item.index * sizeof(Instance), 1, look, pass);
             ++i;
             continue;
         }
         // A run of sprites of one atlas, in their far-to-near order, is one draw.
+        // They were written in this order, so the run's quads lie one after another.
         size_t end = i;
-        spriteScratch.clear();
-        while (end < clearItems.size() && clearItems[end].sprite && clearItems[end].batch == item.batch) {
-            const float* v = spriteVertices.data() + static_cast<size_t>(clearItems[end].index) * 6 * worldFloats;
-            spriteScratch.insert(spriteScratch.end(), v, v + 6 * worldFloats);
-            ++end;
-        }
+        while (end < clearItems.size() && clearItems[end].sprite && clearItems[end].batch == item.batch) ++end;
         if (!spriteBound) {
             glUseProgram(spriteProgram.id);
             glUniformMatrix4fv(spriteProgram.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
@@ -821,10 +960,8 @@ void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
         glBindTexture(GL_TEXTURE_2D, TextureId(*clearTextures[item.batch]));
         boundTexture = 0;
         ++stats.stateChanges;
-        const size_t offset = stream->Append(spriteScratch.data(), spriteScratch.size() * sizeof(float));
-        SetWorldVertexLayout(offset);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(spriteScratch.size() / worldFloats));
-        ++stats.drawCalls;
+        SetWorldVertexLayout(spriteOffset);
+        Submit({GL_TRIANGLES, static_cast<int>(spriteFirst[item.index] * 6), static_cast<int>((end - i) * 6), 1, false});
         i = end;
     }
     glEnable(GL_CULL_FACE);
@@ -893,17 +1030,15 @@ void GlRenderer::DrawEffects(RenderWorld& look, const PassView& pass) {
     glBindVertexArray(worldArray);
     stats.stateChanges += 2;
     // Blended ones first: a spark's glow then adds over the blood and smoke it flies through.
-    auto draw = [&](const std::vector<float>& vertices) {
+    auto draw = [&](const std::vector<float>& vertices, size_t offset) {
         if (vertices.empty()) return;
-        const size_t offset = stream->Append(vertices.data(), vertices.size() * sizeof(float));
         SetWorldVertexLayout(offset);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / worldFloats));
-        ++stats.drawCalls;
+        Submit({GL_TRIANGLES, 0, static_cast<int>(vertices.size() / worldFloats), 1, false});
     };
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    draw(blendedEffectVertices);
+    draw(blendedEffectVertices, blendedEffectOffset);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // glowing sparks and tracers add up
-    draw(effectVertices);
+    draw(effectVertices, effectOffset);
     glDepthMask(GL_TRUE);
 }
 
@@ -976,7 +1111,7 @@ void GlRenderer::DrawOverlay(RenderWorld&) {
     glUniform2f(overlayProgram.screen, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayArray);
-    const size_t offset = stream->Append(overlayVertices.data(), overlayVertices.size() * sizeof(float));
+    const size_t offset = overlayOffset;
     const GLsizei stride = overlayFloats * sizeof(float);
     auto at = [offset](int floats) {
         return reinterpret_cast<void*>(offset + static_cast<size_t>(floats) * sizeof(float));
@@ -996,9 +1131,8 @@ void GlRenderer::DrawOverlay(RenderWorld&) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, TextureId(run.texture ? *run.texture : *white));
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        Submit({GL_TRIANGLES, run.first, run.count, 1, false});
         ++stats.stateChanges;
-        ++stats.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -13,10 +13,14 @@
 // texture) and sprites, far to near, and the particles last. What is out of view, or wholly
 // past the fog's end, is left out; a detailed part drawn only a few pixels across (a head
 // forty metres down the road) is drawn from a coarse copy of its mesh.
-// Everything that changes per frame streams through one buffer. The renderer keeps at most
-// one frame queued on the GPU.
+// Everything that changes per frame streams through one buffer: a pass gathers first, then
+// writes all it streams in one mapping (each instance straight to its place), then draws. A
+// crowd past `fullDetailTriangles` draws its farther detailed parts from their coarse copies.
+// The renderer keeps at most one frame queued on the GPU.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +38,7 @@ struct Mesh;
 struct OverlayQuad;
 struct FogSettings;
 class Camera;
+class MeshRenderer;
 class RenderWorld;
 
 class GlRenderer final : public Renderer {
@@ -53,6 +58,15 @@ public:
     // A detailed part whose bounding sphere spans fewer pixels than this is drawn from its
     // mesh's coarse copy; 0 draws every part in full.
     float coarseBelowPixels = 24;
+    // The triangles that detailed parts (those with a coarse copy: the horde's heads, hands and
+    // bodies) may take in full in one view; past it, the farther ones are drawn coarse, nearest
+    // in full first, so a crowd of any size keeps within a phone's budget. 0: no cap.
+    int fullDetailTriangles = 120000;
+    // Counts the samples that pass the depth test in the screen's pass (an occlusion query;
+    // desktop GL only, GLES 3.0 has no counting query): FragmentsDrawn then says how many.
+    bool countFragments = false;
+    // The last counted frame's depth-passed samples (waits for that frame's query); 0 without.
+    uint64_t FragmentsDrawn();
     // Waits until the GPU has drawn everything asked of it (a benchmark's frame is then the
     // whole of a frame, not only its submission). Nothing on WebGL, where the browser waits.
     void Finish();
@@ -69,8 +83,25 @@ public:
         int stateChanges = 0;   // programs, textures and mesh buffers bound
         int decals = 0;         // decals drawn
         int shadows = 0;        // blob shadows drawn
+        int capped = 0;         // detailed parts drawn coarse to keep within fullDetailTriangles
+        int64_t vertices = 0;   // vertices the draws ran through the vertex shader
+        int64_t triangles = 0;  // triangles the draws asked for
+        int64_t streamed = 0;   // bytes written to the stream buffer
+        int streamMaps = 0;     // times the stream buffer was mapped (or, on WebGL, written)
     };
     const FrameStats& LastFrame() const { return stats; }
+
+    // One draw as GL is asked for it. A benchmark may look at each just before it is made
+    // (what is bound, what the uniforms hold) to replay the frame without the renderer.
+    struct DrawCall {
+        unsigned mode = 0;  // GL_TRIANGLES, GL_TRIANGLE_STRIP
+        int first = 0, count = 0, instances = 1;
+        bool indexed = false;  // 32-bit indices from the bound mesh's index buffer
+    };
+    std::function<void(const DrawCall&)> beforeDraw;
+    unsigned StreamBufferId() const { return stream->Id(); }
+    // Where the last frame's streamed bytes (LastFrame().streamed of them) begin in that buffer.
+    size_t StreamFrameStart() const { return stream->FrameStart(); }
 
 private:
     struct FogUniforms {
@@ -92,7 +123,7 @@ private:
     };
     struct MeshBuffers {
         unsigned vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
-        int indexCount = 0;
+        int indexCount = 0, vertexCount = 0;
         glm::vec3 centre{0};  // bounding sphere, for culling
         float radius = 0;
         bool seeThrough = false;  // some vertex colour is not fully opaque
@@ -129,8 +160,16 @@ private:
         std::shared_ptr<const Mesh> mesh;
         std::shared_ptr<Texture> texture;
         const MeshBuffers* buffers = nullptr;
-        size_t coarse = SIZE_MAX;         // the batch of the coarse copy, if the mesh has one
-        std::vector<Instance> instances;  // this pass's; capacity kept from frame to frame
+        size_t coarse = SIZE_MAX;  // the batch of the coarse copy, if the mesh has one
+        size_t count = 0;          // this pass's opaque instances
+        size_t offset = 0;         // where they are written in the stream
+        int triangles = 0;         // of the mesh
+    };
+    // A mesh in view, between gathering and writing its instance.
+    struct Visible {
+        const MeshRenderer* renderer;
+        uint32_t batch;
+        float depth;  // of its bounding sphere's centre
     };
     // A see-through mesh or a sprite, drawn far to near.
     struct ClearItem {
@@ -175,8 +214,10 @@ private:
     void DrawEffects(RenderWorld& look, const PassView& pass);
     void DrawOverlay(RenderWorld& look);
     void UseMeshProgram(const MeshProgram& program, RenderWorld& look, const PassView& pass);
-    void DrawInstances(const Batch& batch, const Instance* instances, size_t count, RenderWorld& look,
-                       const PassView& pass);
+    void DrawInstances(const Batch& batch, size_t offset, size_t count, RenderWorld& look, const PassView& pass);
+    void CapDetail();
+    void WritePass(bool withOverlay);
+    void Submit(const DrawCall& call);
     void AddOverlayQuad(const OverlayQuad& q);
     void WaitForLastFrame();
 
@@ -198,14 +239,24 @@ private:
 
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
     std::vector<Batch> batches;
-    struct ClearMesh {
-        Instance instance;
+    // What each slot of the render world's mesh list was last found to draw with: a renderer
+    // whose mesh, texture and lighting are the same finds its batch without a lookup.
+    struct SlotBatch {
+        uint64_t mesh = 0, texture = 0, textureVersion = 0;
+        uint32_t batch = UINT32_MAX;
+        bool unlit = false, seeThroughTexture = false;
     };
-    std::vector<ClearMesh> clearMeshes;
+    std::vector<SlotBatch> slotBatches;
+    std::vector<Visible> visible;        // opaque meshes in view
+    std::vector<uint32_t> detailed;      // of them, those drawn in full that have a coarse copy
+    std::vector<Visible> clearMeshes;    // see-through meshes in view
+    size_t clearOffset = 0;              // where their instances are written, in their order
+    size_t spriteOffset = 0;             // the sprites' vertices, in drawing order
+    std::vector<uint32_t> spriteFirst;   // each sprite's first quad in that order, by its index
+    size_t effectOffset = 0, blendedEffectOffset = 0, decalOffset = 0, shadowOffset = 0, overlayOffset = 0;
     std::vector<ClearItem> clearItems;
     std::vector<const Texture*> clearTextures;
     std::vector<float> spriteVertices;  // x, y, z, u, v, r, g, b, a; six per sprite
-    std::vector<float> spriteScratch;   // a run of them in drawing order
     std::vector<float> effectVertices;  // the same layout: particles that glow, and trails
     std::vector<float> blendedEffectVertices;  // particles painted over what is behind
     std::vector<float> decalVertices;   // the same layout, six per decal
@@ -231,6 +282,9 @@ private:
     int originX = 0, originY = 0, drawableWidth = 0, drawableHeight = 0;
     FrameStats stats;
     void* lastFrameFence = nullptr;  // GLsync of the frame before
+    unsigned fragmentQuery = 0;
+    bool fragmentsPending = false;
+    uint64_t fragments = 0;
     bool fenceTimedOut = false;
     std::unordered_map<uint64_t, MeshBuffers> meshes;      // by mesh serial
     std::unordered_map<uint64_t, TextureEntry> textures;  // by texture serial

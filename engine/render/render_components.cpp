@@ -19,7 +19,7 @@
 
 namespace engine {
 
-std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
+const std::shared_ptr<const Mesh>& MeshRenderer::GetMesh() const {
     // Looked up once per name: a missing mesh is logged once, not every frame it would draw.
     if (!meshLooked || loadedMesh != mesh) {
         meshLooked = true;
@@ -40,8 +40,9 @@ std::shared_ptr<const Mesh> MeshRenderer::GetMesh() const {
     return meshCache;
 }
 
-TexturePtr MeshRenderer::GetTexture() const {
-    if (texturePath.empty()) return nullptr;
+const TexturePtr& MeshRenderer::GetTexture() const {
+    static const TexturePtr none;
+    if (texturePath.empty()) return none;
     if (loadedTexture != texturePath) {
         loadedTexture = texturePath;
         const Assets* assets = Assets::Current();

@@ -27,8 +27,9 @@ public:
 
     glm::vec4 GetColor() const { return color; }
     void SetColor(const glm::vec4& c) { color = c; }
-    std::shared_ptr<const Mesh> GetMesh() const;
-    TexturePtr GetTexture() const;
+    // References to what is kept: the renderer asks every frame, and a copy would count.
+    const std::shared_ptr<const Mesh>& GetMesh() const;
+    const TexturePtr& GetTexture() const;
 
 protected:
     void OnEnabled() override;   // joins the render world's list of meshes

@@ -19,6 +19,7 @@ const glm::vec2 centre{270, 480};
 TEST_F(MeshDrawingTest, AHordeOfFiguresCostsADrawPerKindOfPartNotPerPart) {
     AddCamera({0, 1.6f, -9});
     renderer->coarseBelowPixels = 0;  // every part in full: a draw per kind
+    renderer->fullDetailTriangles = 0;
     auto place = [&](int i) {
         engine::SceneObject* walker = engine::InstantiateResource(world, "Prefabs/Showcase/Walker");
         ASSERT_NE(walker, nullptr);
@@ -41,6 +42,61 @@ TEST_F(MeshDrawingTest, AHordeOfFiguresCostsADrawPerKindOfPartNotPerPart) {
     EXPECT_LT(twenty.stateChanges, 20);
     // And they are drawn: the red shirts show across the picture.
     EXPECT_GT(picture.Count({0.8f, 0.32f, 0.2f}, 0.35f), 2000);
+}
+
+TEST_F(MeshDrawingTest, ACrowdPastTheTriangleBudgetDrawsItsFartherPartsCoarse) {
+    AddCamera({0, 1.6f, -9});
+    renderer->coarseBelowPixels = 0;
+    renderer->fullDetailTriangles = 0;
+    for (int i = 0; i < 20; ++i) {
+        engine::SceneObject* walker = engine::InstantiateResource(world, "Prefabs/Showcase/Walker");
+        ASSERT_NE(walker, nullptr);
+        walker->GetTransform().SetPosition({static_cast<float>(i % 5) * 1.2f - 2.4f, 0, static_cast<float>(i / 5) * 1.5f});
+        walker->GetTransform().SetEulerAngles({0, 180, 0});
+    }
+    const Picture full = Frames(2);
+    const engine::GlRenderer::FrameStats uncapped = renderer->LastFrame();
+    EXPECT_EQ(uncapped.capped, 0);
+
+    // A budget a quarter of the crowd's: the front row keeps its detail, the rows behind do not.
+    renderer->fullDetailTriangles = static_cast<int>(uncapped.triangles / 4);
+    const Picture capped = Frames(2);
+    const engine::GlRenderer::FrameStats within = renderer->LastFrame();
+    EXPECT_GT(within.capped, 0);
+    EXPECT_EQ(within.coarse, within.capped);
+    EXPECT_EQ(within.meshInstances, uncapped.meshInstances) << "every part is still drawn";
+    EXPECT_LT(within.triangles, uncapped.triangles * 3 / 4);
+    const int shirts = full.Count({0.8f, 0.32f, 0.2f}, 0.35f);
+    EXPECT_NEAR(capped.Count({0.8f, 0.32f, 0.2f}, 0.35f), shirts, shirts / 10) << "coarse copies look the same";
+
+    // Nearest first: the budget of one part keeps exactly one in full, the rest go coarse.
+    renderer->fullDetailTriangles = 1;
+    Frames(1);
+    const int detailedParts = renderer->LastFrame().capped;
+    renderer->fullDetailTriangles = 1 << 30;
+    Frames(1);
+    EXPECT_EQ(renderer->LastFrame().capped, 0);
+    EXPECT_GT(detailedParts, within.capped);
+}
+
+TEST_F(MeshDrawingTest, AFrameStreamsWhatItDrawsInOneMappingAndCountsItsTriangles) {
+    AddCamera({0, 1.6f, -9});
+    renderer->coarseBelowPixels = 0;
+    engine::SceneObject* walker = engine::InstantiateResource(world, "Prefabs/Showcase/Walker");
+    ASSERT_NE(walker, nullptr);
+    Frames(2);
+    const engine::GlRenderer::FrameStats one = renderer->LastFrame();
+    EXPECT_EQ(one.streamMaps, 1) << "the screen's pass and its overlay write in one mapping";
+    for (int i = 1; i < 10; ++i) engine::InstantiateResource(world, "Prefabs/Showcase/Walker");
+    Frames(2);
+    const engine::GlRenderer::FrameStats ten = renderer->LastFrame();
+    EXPECT_EQ(ten.streamMaps, 1);
+    // Nine more figures stream nine more sets of instances (a model, a normal matrix and a
+    // colour each: 116 bytes), and nothing else; each block of the pass starts on 16 bytes.
+    const int64_t instanceBytes = 116;
+    EXPECT_NEAR(ten.streamed - one.streamed, (ten.meshInstances - one.meshInstances) * instanceBytes, 15);
+    EXPECT_EQ(ten.triangles, one.triangles * 10) << "the same figure ten times over";
+    EXPECT_GE(ten.vertices, ten.triangles * 3);
 }
 
 TEST_F(MeshDrawingTest, PartsDrawnSmallComeFromACoarseCopyThatLooksTheSame) {
