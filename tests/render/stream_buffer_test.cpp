@@ -48,7 +48,9 @@ TEST_P(StreamBufferTest, EachPassReadsBackWhereItsOffsetSays) {
         if (frame > 0) {
             // Sized by the first frame, the storage holds a frame whole from then on.
             EXPECT_EQ(Read(stream, a, small), std::vector<uint8_t>(small, static_cast<uint8_t>(frame * 2 + 1)));
-            if (halves) EXPECT_NE(a, lastFrame) << "frame about in the other half";
+            if (halves) {
+                EXPECT_NE(a, lastFrame) << "frame about in the other half";
+            }
         }
         lastFrame = a;
     }
