@@ -130,6 +130,11 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
         c.sweepSpan = UINT32_MAX;  // no span yet this step
         entries.push_back(Entry{&c, &c.Shape()});
     });
+    // Room for a contact per collider in both lists the contacts swap between, and for as many
+    // new ones: a crowd closing in on itself finds more each step without allocating.
+    for (auto* list : {&contacts, &overlapping})
+        if (list->capacity() < entries.size()) list->reserve(entries.size());
+    if (begun.capacity() < entries.size()) begun.reserve(entries.size());
     // Sweep along z, the road's axis, where things spread out the most.
     RefreshSpans();
     OrderSpans();

@@ -41,6 +41,14 @@ public:
     float coneAngle = 15.0f;         // half-angle in degrees around the forward axis
     float randomness = 0.3f;         // ± share of speed, size and lifetime
 
+    // The most alive at once; setting it (as a template does) makes room for them all, so a
+    // burst from a pooled effect allocates nothing however late in a battle it first plays.
+    int MaxParticles() const { return maxParticles; }
+    void SetMaxParticles(const int& count) {
+        maxParticles = count;
+        if (count > 0) particles.reserve(static_cast<size_t>(count));
+    }
+
     void Play();
     // Stops emitting; the particles already out live on unless cleared.
     void Stop(bool clear = false);
