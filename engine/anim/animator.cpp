@@ -91,6 +91,7 @@ void Animator::Rebind() {
     bindings.clear();
     clipBindings.clear();
     targets.clear();
+    targetObjects.clear();
     stateClips.clear();
     clipDrivesMore.clear();
     if (!controller) return;
@@ -117,6 +118,8 @@ void Animator::Rebind() {
         }
         clipBindings.emplace_back(first, static_cast<uint32_t>(bindings.size()));
     }
+    for (const Target& t : targets) targetObjects.push_back(t.object.Get());
+    targetsCheckedAt = SceneObject::EndedCount();
     ClearTriggers();
     Enter(controller->entry);
 }
@@ -295,12 +298,21 @@ void Animator::Pose() {
     if (cullTransforms)
         if (const RenderWorld* look = GetWorld().FindSystem<RenderWorld>()) transforms = look->pictureWanted;
     if (!transforms && !clipDrivesMore[index]) return;
+    if (targetsCheckedAt != SceneObject::EndedCount()) {
+        for (size_t t = 0; t < targets.size(); ++t) targetObjects[t] = targets[t].object.Get();
+        targetsCheckedAt = SceneObject::EndedCount();
+    }
+    // The parts lie all over the heap: their poses are asked for together, so their cache
+    // misses overlap instead of coming one after another.
+    if (transforms)
+        for (SceneObject* object : targetObjects)
+            if (object) object->GetTransform().PrefetchLocal();
     const auto [first, end] = clipBindings[index];
     for (uint32_t i = first; i < end; ++i) {
         const Binding& b = bindings[i];
-        Target& target = targets[b.target];
-        SceneObject* object = target.object.Get();
+        SceneObject* object = targetObjects[b.target];
         if (!object) continue;
+        Target& target = targets[b.target];
         const AnimationTrack& track = *b.track;
         if (transforms) {
             Transform& t = object->GetTransform();

@@ -93,6 +93,11 @@ private:
     };
     void PoseUi(const AnimationTrack& track, Target& target, SceneObject& object);
     std::vector<Target> targets;
+    // Each target's object (nullptr once gone), as found when the count of ended objects was
+    // last `targetsCheckedAt`: a crowd's animators pose from this short list, not by asking
+    // every part's handle, whose tokens lie all over the heap.
+    std::vector<SceneObject*> targetObjects;
+    uint64_t targetsCheckedAt = 0;
     // Every clip's bindings one after another; clipBindings[i] is clip i's [first, end).
     std::vector<Binding> bindings;
     std::vector<std::pair<uint32_t, uint32_t>> clipBindings;
