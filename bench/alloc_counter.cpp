@@ -1,4 +1,4 @@
-#include "bench/alloc_counter.h"
+#include "bench/alloc_count.h"
 
 #include <execinfo.h>
 #include <unistd.h>

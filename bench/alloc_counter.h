@@ -6,14 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_count.h"
+
 namespace bench {
-
-// Allocations made by operator new in this process so far.
-uint64_t AllocationCount();
-
-// While on, each allocation writes its call stack to standard error, up to the number that
-// DER_BENCH_ALLOC_TRACE gives (none when it is unset): where a steady frame still allocates.
-void TraceAllocations(bool on);
 
 // Runs `frame` once per iteration and sets the counter "allocs_per_frame" to the allocations
 // of the timed frames divided by their number. Warm-up frames (not timed) come first, so

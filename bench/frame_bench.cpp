@@ -61,6 +61,6 @@ void BM_Horde(benchmark::State& state) {
     bench::MeasureFrames(state, [&] { world.RunFrame(1.0 / 60.0); });
     state.SetItemsProcessed(state.iterations() * figures);
 }
-BENCHMARK(BM_Horde)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Horde)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // How long a frame of a road full of zombies takes, and that a steady one allocates nothing:
 // shamblers, runners and brutes from their pools, patrolling, standing, walking and running at
 // a player who stands far down the road, each posed by its animator. They are spaced so that
-// none reaches another or its goal while the benchmark runs: every frame is like the last.
+// none reaches another or its goal for the first two minutes: the benchmark measures one
+// minute of that, where every frame is like the last (later the crowd closes in on itself and
+// the road is another scene).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -65,6 +67,6 @@ void BM_ZombieRoad(benchmark::State& state) {
     game::ZombieSystem::ClearLists();
     game::PlayerSystem::ResetForTests();
 }
-BENCHMARK(BM_ZombieRoad)->Arg(30)->Arg(300);
+BENCHMARK(BM_ZombieRoad)->Arg(30)->Arg(300)->Iterations(3600);
 
 }  // namespace

@@ -91,8 +91,10 @@ void Animator::Rebind() {
     bindings.clear();
     clipBindings.clear();
     targets.clear();
+    targetObjects.clear();
     stateClips.clear();
     clipDrivesMore.clear();
+    posed = {};
     if (!controller) return;
     // Room for every trigger the controller has, so the first set of each allocates nothing.
     triggers.reserve(controller->parameters.size());
@@ -105,18 +107,25 @@ void Animator::Rebind() {
             return !t.active.empty() || !t.color.empty() || !t.alpha.empty() || !t.anchoredPosition.empty();
         }));
         const auto first = static_cast<uint32_t>(bindings.size());
-        for (auto& track : clip->tracks) {
+        const size_t bindable = std::min<size_t>(clip->tracks.size(), UINT16_MAX);
+        if (bindable < clip->tracks.size())
+            Log::Error("Animator on '" + Object().Path() + "': clip '" + clip->name + "' has more tracks than an animator binds; the first " +
+                       std::to_string(bindable) + " play");
+        for (size_t k = 0; k < bindable; ++k) {
+            const AnimationTrack& track = clip->tracks[k];
             auto known = std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.path == track.path; });
             if (known == targets.end()) {
                 SceneObject* found = Object().Find(track.path);
                 known = targets.insert(targets.end(), Target{track.path, Ref<SceneObject>(found), {}, {}, {}});
             }
             // A missing child is left alone, as a missing bone would be.
-            if (!known->object) continue;
-            bindings.push_back({&track, static_cast<uint32_t>(known - targets.begin())});
+            if (!known->object || known - targets.begin() >= UINT16_MAX) continue;
+            bindings.push_back({static_cast<uint16_t>(k), static_cast<uint16_t>(known - targets.begin())});
         }
         clipBindings.emplace_back(first, static_cast<uint32_t>(bindings.size()));
     }
+    for (const Target& t : targets) targetObjects.push_back(t.object.Get());
+    targetsCheckedAt = SceneObject::EndedCount();
     ClearTriggers();
     Enter(controller->entry);
 }
@@ -289,19 +298,32 @@ void Animator::Step(float dt) {
 
 void Animator::Pose() {
     if (!controller || state < 0 || static_cast<size_t>(state) >= stateClips.size()) return;
-    const size_t index = stateClips[static_cast<size_t>(state)];
-    if (index >= clipBindings.size()) return;
+    // What the state poses, looked up in the lists when the state changes, not every frame.
+    if (state != posed.state) {
+        const size_t index = stateClips[static_cast<size_t>(state)];
+        if (index >= clipBindings.size()) return;
+        posed = {state, controller->clips[index].get(), clipBindings[index].first, clipBindings[index].second,
+                 clipDrivesMore[index]};
+    }
     bool transforms = true;
     if (cullTransforms)
         if (const RenderWorld* look = GetWorld().FindSystem<RenderWorld>()) transforms = look->pictureWanted;
-    if (!transforms && !clipDrivesMore[index]) return;
-    const auto [first, end] = clipBindings[index];
-    for (uint32_t i = first; i < end; ++i) {
+    if (!transforms && !posed.drivesMore) return;
+    if (targetsCheckedAt != SceneObject::EndedCount()) {
+        for (size_t t = 0; t < targets.size(); ++t) targetObjects[t] = targets[t].object.Get();
+        targetsCheckedAt = SceneObject::EndedCount();
+    }
+    // The parts lie all over the heap: their poses are asked for together, so their cache
+    // misses overlap instead of coming one after another.
+    if (transforms)
+        for (SceneObject* object : targetObjects)
+            if (object) object->GetTransform().PrefetchLocal();
+    for (uint32_t i = posed.first; i < posed.end; ++i) {
         const Binding& b = bindings[i];
-        Target& target = targets[b.target];
-        SceneObject* object = target.object.Get();
+        SceneObject* object = targetObjects[b.target];
         if (!object) continue;
-        const AnimationTrack& track = *b.track;
+        Target& target = targets[b.target];
+        const AnimationTrack& track = posed.clip->tracks[b.track];
         if (transforms) {
             Transform& t = object->GetTransform();
             if (!track.position.empty())

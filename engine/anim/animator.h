@@ -71,8 +71,6 @@ private:
     void FireEvents(const AnimationClip& clip, float from, float to, bool inclusiveEnd);
     void Pose();
 
-    AnimatorControllerPtr controller;
-    bool cullTransforms = false;  // from cullingMode
     // The index of each state's clip among the controller's clips (and in clipBindings).
     std::vector<size_t> stateClips;
     // Per clip: whether it has tracks other than transform ones (active, UI), which a culled
@@ -87,15 +85,37 @@ private:
         Ref<CanvasGroup> group;
         Ref<RectTransform> rect;
     };
+    // Small, so a crowd's animators read few cache lines of them a frame.
     struct Binding {
-        const AnimationTrack* track;
-        uint32_t target;  // in targets
+        uint16_t track;   // in its clip's tracks
+        uint16_t target;  // in targets
     };
     void PoseUi(const AnimationTrack& track, Target& target, SceneObject& object);
     std::vector<Target> targets;
-    // Every clip's bindings one after another; clipBindings[i] is clip i's [first, end).
-    std::vector<Binding> bindings;
+    // Every clip's bindings one after another in `bindings`; clipBindings[i] is clip i's
+    // [first, end).
     std::vector<std::pair<uint32_t, uint32_t>> clipBindings;
+    // Each target's object (nullptr once gone), as found when the count of ended objects was
+    // last `targetsCheckedAt`: a crowd's animators pose from this short list, not by asking
+    // every part's handle, whose tokens lie all over the heap.
+    std::vector<SceneObject*> targetObjects;
+    uint64_t targetsCheckedAt = 0;
+    std::vector<Binding> bindings;
+    // What every step reads, side by side (a crowd's animators are many cache lines apart).
+    AnimatorControllerPtr controller;
+    bool cullTransforms = false;  // from cullingMode
+    int triggersSet = 0;
+    int state = -1;
+    float stateTime = 0;
+    bool ended = false;
+    float speed = 1;
+    // The state posed last, its clip's bindings and whether that clip drives more than poses.
+    struct Posed {
+        int state = -1;
+        const AnimationClip* clip = nullptr;
+        uint32_t first = 0, end = 0;
+        bool drivesMore = false;
+    } posed;
     // Triggers by name, each given its place the first time it is set, then set or not: a gun
     // sets one a shot, and a place kept allocates nothing.
     struct Trigger {
@@ -103,13 +123,8 @@ private:
         bool set = false;
     };
     std::vector<Trigger> triggers;
-    int triggersSet = 0;
     Trigger* FindTrigger(std::string_view name);
     void ClearTriggers();
-    int state = -1;
-    float stateTime = 0;
-    bool ended = false;
-    float speed = 1;
 };
 
 void RegisterAnimationComponents();

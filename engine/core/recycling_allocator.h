@@ -36,9 +36,14 @@ struct RecyclingAllocator {
 
 private:
     static constexpr std::size_t MaxKept = 4096;
-    // Never destroyed: an object may be let go during the process's own ending.
+    // Never destroyed: an object may be let go during the process's own ending. Room for all it
+    // may keep from the start, so giving a block back never allocates.
     static std::vector<void*>& FreeList() {
-        static thread_local std::vector<void*>* blocks = new std::vector<void*>();
+        static thread_local std::vector<void*>* blocks = [] {
+            auto* list = new std::vector<void*>();
+            list->reserve(MaxKept);
+            return list;
+        }();
         return *blocks;
     }
 };

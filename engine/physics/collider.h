@@ -4,6 +4,8 @@
 // part in nothing. Sizes are in the object's local space and scale with it.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -44,6 +46,13 @@ protected:
     const WorldShape& KeepShape(const WorldShape& shape, const glm::vec4& params) const;
 
 private:
+    friend class PhysicsSystem;
+    // The contact system's marks: the step this collider last took part in, its entry in that
+    // step's list, and its place in the sweep's order of spans.
+    uint32_t sweepStamp = 0;
+    uint32_t sweepEntry = 0;
+    uint32_t sweepSpan = UINT32_MAX;
+
     mutable WorldShape kept;
     mutable glm::vec3 keptCenter{0};
     mutable glm::vec4 keptParams{0};

@@ -48,31 +48,107 @@ void PhysicsSystem::Deliver(Collider& a, Collider& b) {
     tell(rb, ra);
 }
 
-void PhysicsSystem::OnPhysicsStep(World&, float) {
-    colliders.Compact();
-    entries.clear();
-    spans.clear();
-    colliders.ForEach([&](Collider& c) {
-        if (!c.Participates()) return;
-        const Entry& e = entries.emplace_back(Entry{&c, &c.Shape()});
-        spans.push_back({e.shape->boundsMin.z, e.shape->boundsMax.z, static_cast<uint32_t>(entries.size() - 1)});
-    });
-    // Sweep along z, the road's axis, where things spread out the most.
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.minZ < b.minZ; });
-    overlapping.clear();
+void PhysicsSystem::RefreshSpans() {
+    // The spans of the last step's colliders that still take part, with this step's extents
+    // and entries; then those that joined since, at the end, in the order they joined.
+    size_t kept = 0;
+    for (const Span& old : spans) {
+        Collider* c = old.collider;
+        if (!c || c->sweepStamp != stepStamp) continue;
+        const WorldShape& shape = *entries[c->sweepEntry].shape;
+        spans[kept++] = {shape.boundsMin.z, shape.boundsMax.z, c->sweepEntry, c};
+        c->sweepSpan = static_cast<uint32_t>(kept - 1);
+    }
+    spans.resize(kept);
+    for (uint32_t e = 0; e < entries.size(); ++e) {
+        Collider* c = entries[e].collider;
+        if (c->sweepSpan != UINT32_MAX) continue;  // kept from the last step
+        spans.push_back({entries[e].shape->boundsMin.z, entries[e].shape->boundsMax.z, e, c});
+    }
+}
+
+void PhysicsSystem::OrderSpans() {
+    // Spans that share a minZ stay in the order their colliders joined (the entries' order),
+    // so contacts are found, and delivered, in the same order on every run.
+    const auto before = [](const Span& a, const Span& b) { return a.minZ < b.minZ || (a.minZ == b.minZ && a.entry < b.entry); };
+    // Insertion, while the spans are nearly in order; a list far from it (a level's first
+    // step, a crowd let out of its pools at once) is sorted instead.
+    const size_t budget = 8 * spans.size() + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (!before(spans[i], spans[i - 1])) continue;
+        const Span moving = spans[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, spans[j - 1]); --j) spans[j] = spans[j - 1];
+        spans[j] = moving;
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(spans.begin(), spans.end(), before);
+            break;
+        }
+    }
+    for (uint32_t i = 0; i < spans.size(); ++i) spans[i].collider->sweepSpan = i;
+}
+
+void PhysicsSystem::Sweep(const std::vector<Span>& order, bool findOverlapping) {
+    if (findOverlapping) overlapping.clear();
     begun.clear();
-    for (size_t i = 0; i < spans.size(); ++i) {
-        for (size_t j = i + 1; j < spans.size(); ++j) {
-            if (spans[j].minZ > spans[i].maxZ) break;
-            Entry& a = entries[spans[i].entry];
-            Entry& b = entries[spans[j].entry];
+    for (size_t i = 0; i < order.size(); ++i) {
+        for (size_t j = i + 1; j < order.size(); ++j) {
+            if (order[j].minZ > order[i].maxZ) break;
+            Entry& a = entries[order[i].entry];
+            Entry& b = entries[order[j].entry];
             if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
             if (&a.collider->Object() == &b.collider->Object()) continue;
             if (!Overlap(*a.shape, *b.shape)) continue;
             const Pair key = Key(a.collider, b.collider);
-            overlapping.push_back(key);
+            if (findOverlapping) overlapping.push_back(key);
             if (!HadContact(key)) begun.emplace_back(Ref<Collider>(a.collider), Ref<Collider>(b.collider));
         }
+    }
+}
+
+bool PhysicsSystem::BegunAmongTies() const {
+    const auto tied = [this](const Collider* c) {
+        const uint32_t at = c->sweepSpan;
+        return (at > 0 && spans[at - 1].minZ == spans[at].minZ) ||
+               (at + 1 < spans.size() && spans[at + 1].minZ == spans[at].minZ);
+    };
+    for (const auto& [a, b] : begun)
+        if (tied(a.Get()) || tied(b.Get())) return true;
+    return false;
+}
+
+void PhysicsSystem::OnPhysicsStep(World&, float) {
+    colliders.Compact();
+    entries.clear();
+    ++stepStamp;
+    colliders.ForEach([&](Collider& c) {
+        if (!c.Participates()) return;
+        c.sweepStamp = stepStamp;
+        c.sweepEntry = static_cast<uint32_t>(entries.size());
+        c.sweepSpan = UINT32_MAX;  // no span yet this step
+        entries.push_back(Entry{&c, &c.Shape()});
+    });
+    // Room for a contact per collider in both lists the contacts swap between, and for as many
+    // new ones: a crowd closing in on itself finds more each step without allocating.
+    for (auto* list : {&contacts, &overlapping})
+        if (list->capacity() < entries.size()) list->reserve(entries.size());
+    if (begun.capacity() < entries.size()) begun.reserve(entries.size());
+    // Sweep along z, the road's axis, where things spread out the most.
+    RefreshSpans();
+    OrderSpans();
+    Sweep(spans, true);
+    if (!begun.empty() && BegunAmongTies()) {
+        // Spans with the same minZ were once put in order by a sort from scratch of the
+        // entries' list, which settles ties its own way; a step whose new contacts meet such a
+        // tie (a car reaching two zombies side by side) finds them in that order again, so
+        // contacts are told in the same order as ever and a played campaign stays the same.
+        unordered.clear();
+        for (uint32_t e = 0; e < entries.size(); ++e)
+            unordered.push_back({entries[e].shape->boundsMin.z, entries[e].shape->boundsMax.z, e, entries[e].collider});
+        std::sort(unordered.begin(), unordered.end(), [](const Span& a, const Span& b) { return a.minZ < b.minZ; });
+        Sweep(unordered, false);
     }
     std::sort(overlapping.begin(), overlapping.end());
     contacts.swap(overlapping);
@@ -133,7 +209,10 @@ void PhysicsSystem::OnComponentDestroyed(Component& component) {
     if (!(component.SystemParts() & Component::ColliderPart)) return;
     const void* gone = &component;
     std::erase_if(contacts, [gone](const Pair& p) { return p.first == gone || p.second == gone; });
-    colliders.Remove(static_cast<Collider*>(&component));
+    auto* collider = static_cast<Collider*>(&component);
+    if (collider->sweepSpan < spans.size() && spans[collider->sweepSpan].collider == collider)
+        spans[collider->sweepSpan].collider = nullptr;
+    colliders.Remove(collider);
 }
 
 }  // namespace engine

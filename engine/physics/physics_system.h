@@ -54,12 +54,25 @@ private:
     std::vector<Pair> contacts;  // overlapping at the last check, sorted
     // Working lists of a step, kept so that a steady step allocates nothing.
     std::vector<Entry> entries;
-    // The entries' extents along z, sorted: the sweep moves these, not the shapes.
+    // The entries' extents along z, in order of minZ (ties in the order the colliders joined):
+    // the sweep moves these, not the shapes. The list is kept from step to step with each
+    // span's collider, and things on the road move little in a step, so it comes to the next
+    // step nearly in order and is put back in order by insertion, not sorted from scratch.
     struct Span {
         float minZ, maxZ;
         uint32_t entry;
+        Collider* collider;  // nulled when it is destroyed between steps
     };
+    void RefreshSpans();
+    void OrderSpans();
+    // Finds the overlapping pairs (into `overlapping`, when asked) and the new ones (into
+    // `begun`), sweeping the spans in `order`.
+    void Sweep(const std::vector<Span>& order, bool findOverlapping);
+    // Whether a new contact's collider shares its span's minZ with another span.
+    bool BegunAmongTies() const;
     std::vector<Span> spans;
+    std::vector<Span> unordered;  // the entries' spans sorted from scratch, for ties
+    uint32_t stepStamp = 0;  // moved on every step, marks the colliders that take part in it
     std::vector<Pair> overlapping;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
 };

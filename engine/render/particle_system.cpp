@@ -32,7 +32,7 @@ void RegisterEffectComponents() {
         .Field("gravity", &ParticleSystem::gravity)
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("burstCount", &ParticleSystem::burstCount)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Property("maxParticles", &ParticleSystem::MaxParticles, &ParticleSystem::SetMaxParticles)
         .Field("coneAngle", &ParticleSystem::coneAngle)
         .Field("randomness", &ParticleSystem::randomness)
         .Field("alphaBlended", &ParticleSystem::alphaBlended);

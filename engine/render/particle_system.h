@@ -45,6 +45,14 @@ public:
     // so dark ones show (blood, smoke, dust).
     bool alphaBlended = false;
 
+    // The most alive at once; setting it (as a template does) makes room for them all, so a
+    // burst from a pooled effect allocates nothing however late in a battle it first plays.
+    int MaxParticles() const { return maxParticles; }
+    void SetMaxParticles(const int& count) {
+        maxParticles = count;
+        if (count > 0) particles.reserve(static_cast<size_t>(count));
+    }
+
     void Play();
     // Stops emitting; the particles already out live on unless cleared.
     void Stop(bool clear = false);

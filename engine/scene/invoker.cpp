@@ -7,8 +7,16 @@
 namespace engine {
 
 void Invoker::Schedule(Component& target, std::string_view name, double due, float repeatSeconds) {
-    auto place = std::find_if(calls.begin(), calls.end(), Free);
-    if (place == calls.end()) place = calls.insert(calls.end(), Call{});
+    // A free place whose name has room for this one, else any free place, else a new one with
+    // room for a long name: a call scheduled again and again takes a place that fits it.
+    auto place = std::find_if(calls.begin(), calls.end(),
+                              [&](const Call& c) { return Free(c) && c.name.capacity() >= name.size(); });
+    if (place == calls.end()) place = std::find_if(calls.begin(), calls.end(), Free);
+    if (place == calls.end()) {
+        place = calls.insert(calls.end(), Call{});
+        place->name.reserve(NameRoom);
+    }
+    if (calling.capacity() < name.size()) calling.reserve(std::max(name.size(), NameRoom));
     Call& call = *place;
     call.target = Ref<Component>(&target);
     call.owner = &target;

@@ -18,7 +18,7 @@ SceneObject::SceneObject(World& w, std::string objectName) : world(&w), name(std
 }
 
 SceneObject::~SceneObject() {
-    life->alive = false;
+    End();
     for (auto& c : components) c->life->alive = false;
 }
 

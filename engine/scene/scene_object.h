@@ -27,6 +27,9 @@ public:
 
     World& GetWorld() const { return *world; }
     const std::shared_ptr<LifeToken>& Life() const { return life; }
+    // How many objects have ended (been destroyed) on this thread so far: a handle to one
+    // checked since this last moved still names a live object, without asking its token.
+    static uint64_t EndedCount() { return endedCount; }
 
     const std::string& Name() const { return name; }
     void SetName(std::string_view value) { name.assign(value); }
@@ -203,6 +206,12 @@ private:
     mutable uint64_t activeKnownAt = 0;
     mutable bool activeKnown = false;
     static inline thread_local uint64_t activeEpoch = 1;
+    static inline thread_local uint64_t endedCount = 0;
+    // Marks its handles empty.
+    void End() {
+        if (life->alive) ++endedCount;
+        life->alive = false;
+    }
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
     mutable CachedComponent cachedRect, cachedCanvas;

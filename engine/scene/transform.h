@@ -47,6 +47,12 @@ public:
         localScale = value;
         MarkWorldChanged();
     }
+    // Asks the cache for what setting a local value touches, ahead of the setting: a crowd's
+    // parts lie all over the heap, and asking for many at once overlaps their misses.
+    void PrefetchLocal() const {
+        __builtin_prefetch(&localPosition, 1);
+        __builtin_prefetch(&worldStale, 1);
+    }
     // One coordinate, the others kept.
     void SetLocalPositionX(float x) { SetLocalPosition({x, localPosition.y, localPosition.z}); }
     void SetLocalPositionY(float y) { SetLocalPosition({localPosition.x, y, localPosition.z}); }
@@ -120,17 +126,19 @@ private:
     const glm::mat4& WorldInverse() const;
     void UpdateWorld() const;
 
+    // What setting a local value reads and writes, side by side: an animator posing a crowd's
+    // parts touches as few of each part's cache lines as it can.
     glm::vec3 localPosition{0, 0, 0};
     glm::quat localRotation{1, 0, 0, 0};
     glm::vec3 localScale{1, 1, 1};
+    mutable uint32_t worldVersion = 0;
+    mutable bool worldStale = true;
+    mutable bool inverseStale = true;
 
     mutable glm::mat4 world{1};
     mutable glm::mat4 worldInverse{1};
     mutable glm::quat worldRotation{1, 0, 0, 0};
     mutable glm::vec3 worldScale{1, 1, 1};
-    mutable uint32_t worldVersion = 0;
-    mutable bool worldStale = true;
-    mutable bool inverseStale = true;
 };
 
 }  // namespace engine

@@ -410,7 +410,7 @@ void World::DestroyNow(SceneObject* object) {
             Unregister(c.get());
             c->life->alive = false;
         }
-        o->life->alive = false;
+        o->End();
     }
     std::unique_ptr<SceneObject> owned = ReleaseFromParent(object);
     owned.reset();

@@ -73,6 +73,15 @@ struct TweenState {
 class TweenSystem final : public WorldSystem {
 public:
     static constexpr SystemSlot Slot = SystemSlot::Tweens;
+    // Made with room for a busy battle's tweens at once, and as many states' memory made and
+    // given back: the battle's first peak of tweens (a burst of shots, recoil and aim each)
+    // allocates nothing either.
+    TweenSystem() {
+        tweens.reserve(WarmStates);
+        std::vector<std::shared_ptr<TweenState>> warm;
+        warm.reserve(WarmStates);
+        for (size_t i = 0; i < WarmStates; ++i) warm.push_back(NewState());
+    }
     void OnTweens(World& world, float deltaSeconds) override;
     void Add(std::shared_ptr<TweenState> state) { tweens.push_back(std::move(state)); }
     // A new state, in memory finished tweens gave back: a battle starts a few tweens a shot
@@ -84,6 +93,7 @@ public:
 
 private:
     int KillWhere(const std::function<bool(const TweenState&)>& chosen, bool complete);
+    static constexpr size_t WarmStates = 256;
     std::vector<std::shared_ptr<TweenState>> tweens;
 };
 

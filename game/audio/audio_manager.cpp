@@ -18,7 +18,14 @@ constexpr float timeScale = 1.0f;
 
 AudioManager* AudioManager::GetInstance() { return GetOrCreateSurvivor(Instance, "AudioManager"); }
 
-void AudioManager::OnCreated() { Instance = engine::Ref<AudioManager>(this); }
+void AudioManager::OnCreated() {
+    Instance = engine::Ref<AudioManager>(this);
+    // Room for a battle's worth of sounds at once, so a shot's sound and its putting away
+    // allocate nothing.
+    constexpr size_t SoundsAtOnce = 64;
+    playing.reserve(SoundsAtOnce);
+    spare.reserve(SoundsAtOnce);
+}
 
 engine::AudioClipPtr AudioManager::GetAudioClip(std::string_view name, eResType type) {
     // Packed archives are not part of this game: only stored clips load.

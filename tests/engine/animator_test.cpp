@@ -297,3 +297,20 @@ TEST_F(AnimatorTest, RestartGoesBackToTheEntryStateAndKeepsItsChildren) {
     Frames(30);
     EXPECT_NEAR(z->Find("Body")->GetTransform().LocalPosition().y, 0.1f, 0.01f) << "still poses the children it found";
 }
+
+TEST_F(AnimatorTest, APartDestroyedUnderAPosingCrowdIsLeftAloneAndTheRestArePosed) {
+    // The animators pose from their own lists of parts, checked again only when something
+    // ends: a destroyed part (and one made in its memory) must never be posed.
+    SceneObject* a = MakeZombie("A");
+    SceneObject* b = MakeZombie("B");
+    Frames(2);
+    world.Destroy(a->Find("Body/Arm"));
+    world.Destroy(b->Find("Body"));
+    Frames(1);
+    SceneObject* stranger = world.CreateObject("Stranger");  // may take a gone part's memory
+    stranger->GetTransform().SetLocalPosition({5, 5, 5});
+    Frames(30);
+    EXPECT_EQ(stranger->GetTransform().LocalPosition(), glm::vec3(5, 5, 5));
+    EXPECT_GT(a->Find("Body")->GetTransform().LocalPosition().y, 0.05f) << "A's body still poses";
+    EXPECT_EQ(b->Find("Body"), nullptr);
+}

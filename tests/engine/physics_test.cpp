@@ -1,6 +1,8 @@
 // Trigger contacts, layers, and the character controller against walls.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/physics/character_controller.h"
@@ -224,4 +226,95 @@ TEST_F(PhysicsTest, ControllerReportsGroundBelowAndACeilingAbove) {
     EXPECT_TRUE(hits.above);
     EXPECT_FALSE(hits.below);
     EXPECT_NEAR(rig->GetTransform().Position().y, 1.0f, 0.01f) << "its head stopped at the beam";
+}
+
+namespace {
+
+// Every contact it hears of, by the other object's name, in order.
+class Witness : public engine::Component {
+public:
+    std::vector<std::string>* heard = nullptr;
+
+protected:
+    void OnTriggerEntered(engine::Collider& other) override {
+        if (heard) heard->push_back(Object().Name() + "<" + other.Object().Name());
+    }
+};
+
+}  // namespace
+
+TEST(PhysicsSweepTest, ACrowdMovingThroughItselfFindsExactlyThePairsThatOverlap) {
+    // Triggers crossing each other along the road, joining, leaving and destroyed between
+    // steps: the sweep's order kept from step to step must find what checking every pair does.
+    engine::World world;
+    auto& physics = world.GetSystem<engine::PhysicsSystem>();
+    std::vector<SceneObject*> crowd;
+    std::vector<float> speed;
+    uint32_t seed = 12345;
+    auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto add = [&] {
+        SceneObject* o = world.CreateObject("Z" + std::to_string(crowd.size()));
+        o->GetTransform().SetPosition({unit() < 0.5f ? 0.0f : 0.6f, 0, unit() * 30});
+        o->AddComponent<engine::SphereCollider>()->isTrigger = true;
+        crowd.push_back(o);
+        speed.push_back((unit() - 0.5f) * 1.4f);
+    };
+    for (int i = 0; i < 60; ++i) add();
+    size_t expectedEntered = 0;
+    std::set<std::pair<SceneObject*, SceneObject*>> before;
+    for (int step = 0; step < 200; ++step) {
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            if (!crowd[i]) continue;
+            glm::vec3 at = crowd[i]->GetTransform().Position();
+            at.z += speed[i];
+            if (at.z < 0 || at.z > 30) speed[i] = -speed[i];
+            crowd[i]->GetTransform().SetPosition(at);
+        }
+        if (step % 7 == 3) {
+            const size_t gone = static_cast<size_t>(unit() * static_cast<float>(crowd.size()));
+            if (crowd[gone]) world.Destroy(crowd[gone]);
+            crowd[gone] = nullptr;
+        }
+        if (step % 5 == 1) {
+            SceneObject* o = crowd[static_cast<size_t>(unit() * static_cast<float>(crowd.size()))];
+            if (o) o->SetActive(!o->ActiveSelf());
+        }
+        if (step % 11 == 0) add();
+        world.RunFrame(0);  // destruction happens at the frame's end
+        physics.OnPhysicsStep(world, 0);
+
+        std::set<std::pair<SceneObject*, SceneObject*>> now;
+        for (size_t i = 0; i < crowd.size(); ++i)
+            for (size_t j = i + 1; j < crowd.size(); ++j) {
+                if (!crowd[i] || !crowd[j] || !crowd[i]->ActiveInHierarchy() || !crowd[j]->ActiveInHierarchy()) continue;
+                const auto& a = crowd[i]->GetComponent<engine::SphereCollider>()->Shape();
+                const auto& b = crowd[j]->GetComponent<engine::SphereCollider>()->Shape();
+                if (engine::Overlap(a, b)) now.insert({crowd[i], crowd[j]});
+            }
+        for (const auto& pair : now) expectedEntered += !before.count(pair);
+        before = now;
+        ASSERT_EQ(physics.ContactCount(), now.size()) << "step " << step;
+    }
+    EXPECT_GT(expectedEntered, 50u) << "the crowd meets itself often enough to tell";
+}
+
+TEST(PhysicsSweepTest, TwoReachedAtOneDepthAreToldInTheOrderTheyJoined) {
+    engine::World world;
+    std::vector<std::string> heard;
+    SceneObject* car = world.CreateObject("Car");
+    car->GetTransform().SetPosition({0, 0, 0});
+    car->AddComponent<engine::SphereCollider>()->isTrigger = true;
+    car->AddComponent<Witness>()->heard = &heard;
+    for (const char* name : {"Left", "Right"}) {
+        SceneObject* zombie = world.CreateObject(name);
+        zombie->GetTransform().SetPosition({name[0] == 'L' ? -0.4f : 0.4f, 0, 5});
+        zombie->AddComponent<engine::SphereCollider>();
+    }
+    world.GetSystem<engine::PhysicsSystem>().OnPhysicsStep(world, 0);
+    car->GetTransform().SetPosition({0, 0, 5});
+    world.GetSystem<engine::PhysicsSystem>().OnPhysicsStep(world, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Car<Left", "Car<Right"}));
 }
