@@ -309,7 +309,8 @@ bool Autopilot::MainMenu(engine::World& world) {
 void Autopilot::ReportBattle(engine::World& world) {
     const nlohmann::json& summary = world.WriteSummary();
     int stars = 0;
-    for (int i = 0; i < 3; ++i) stars += Shown(world, "Canvas/SettlementPanel/Stars/" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        stars += Shown(world, std::string("Canvas/SettlementPanel/Stars/").append(std::to_string(i)));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - battleStartWall).count();
     nlohmann::json line = {{"level", summary.value("level", 0)},
                            {"result", "won"},
@@ -387,7 +388,8 @@ bool Autopilot::Screens(engine::World& world) {
     if (Shown(world, "Canvas/DailyMissionPanel")) {
         LiftAll(world);
         for (int i = 0; i < 3; ++i)
-            if (TapIfShown(world, "Canvas/DailyMissionPanel/Missions/" + std::to_string(i) + "/GetButton")) return true;
+            if (TapIfShown(world, std::string("Canvas/DailyMissionPanel/Missions/").append(std::to_string(i)).append("/GetButton")))
+                return true;
         TapIfShown(world, "Canvas/DailyMissionPanel/BackButton");
         return true;
     }

@@ -256,7 +256,7 @@ TEST(PhysicsSweepTest, ACrowdMovingThroughItselfFindsExactlyThePairsThatOverlap)
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
     auto add = [&] {
-        SceneObject* o = world.CreateObject("Z" + std::to_string(crowd.size()));
+        SceneObject* o = world.CreateObject(std::string("Z").append(std::to_string(crowd.size())));
         o->GetTransform().SetPosition({unit() < 0.5f ? 0.0f : 0.6f, 0, unit() * 30});
         o->AddComponent<engine::SphereCollider>()->isTrigger = true;
         crowd.push_back(o);
