@@ -26,15 +26,15 @@ std::vector<uint8_t> ReadFile(const std::string& file) {
 
 // SDL's reading of the same bytes, brought to 16-bit samples as the desktop used to.
 WavDecoder::Sound DecodeWithSdl(const std::vector<uint8_t>& bytes) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &layout, &buffer, &length)) {
         ADD_FAILURE() << "SDL cannot read it: " << SDL_GetError();
         return {};
     }
     SDL_AudioCVT cvt;
-    const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+    const int needed = SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, AUDIO_S16SYS, layout.channels, layout.freq);
     std::vector<Uint8> data(static_cast<size_t>(length) * static_cast<size_t>(needed > 0 ? cvt.len_mult : 1));
     std::memcpy(data.data(), buffer, length);
     SDL_FreeWAV(buffer);
@@ -45,7 +45,7 @@ WavDecoder::Sound DecodeWithSdl(const std::vector<uint8_t>& bytes) {
         EXPECT_EQ(SDL_ConvertAudio(&cvt), 0) << SDL_GetError();
         converted = static_cast<size_t>(cvt.len_cvt);
     }
-    WavDecoder::Sound sound{spec.freq, spec.channels, std::vector<int16_t>(converted / 2)};
+    WavDecoder::Sound sound{layout.freq, layout.channels, std::vector<int16_t>(converted / 2)};
     std::memcpy(sound.samples.data(), data.data(), sound.samples.size() * 2);
     return sound;
 }
