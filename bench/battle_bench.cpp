@@ -75,17 +75,23 @@ void BM_BattleLogicFrame(benchmark::State& state) {
 // Ten seconds of battle: long enough for a steady figure, short enough that few zombies fall.
 BENCHMARK(BM_BattleLogicFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
-void BM_BattleRenderedFrame(benchmark::State& state) {
-    std::optional<engine::DesktopWindow> window;
+// An offscreen window with its GL context for a rendered battle; none (the benchmark skipped,
+// saying why) where no GL context can be had.
+std::optional<engine::DesktopWindow> OffscreenWindow(benchmark::State& state) {
     try {
         engine::DesktopWindow::Options options;
         options.offscreen = true;
         options.vsync = false;
-        window.emplace(options);
+        return std::optional<engine::DesktopWindow>(std::in_place, options);
     } catch (const std::exception& e) {
         state.SkipWithError((std::string("no GL context for the rendered battle: ") + e.what()).c_str());
-        return;
+        return std::nullopt;
     }
+}
+
+void BM_BattleRenderedFrame(benchmark::State& state) {
+    std::optional<engine::DesktopWindow> window = OffscreenWindow(state);
+    if (!window) return;
     auto renderer = std::make_unique<engine::GlRenderer>(window->IsGles());
     engine::GlRenderer& gl = *renderer;
     // Counted from the start: the software driver builds its shaders anew for counting.
@@ -139,16 +145,8 @@ BENCHMARK(BM_BattleRenderedFrame)->Iterations(120)->Unit(benchmark::kMillisecond
 // that frame again (the world stands still) and the minimal submitter replays it, turn about,
 // each to the end on the GPU. "ratio" is the renderer's median frame over the minimal one's.
 void BM_RendererVsMinimal(benchmark::State& state) {
-    std::optional<engine::DesktopWindow> window;
-    try {
-        engine::DesktopWindow::Options options;
-        options.offscreen = true;
-        options.vsync = false;
-        window.emplace(options);
-    } catch (const std::exception& e) {
-        state.SkipWithError((std::string("no GL context for the rendered battle: ") + e.what()).c_str());
-        return;
-    }
+    std::optional<engine::DesktopWindow> window = OffscreenWindow(state);
+    if (!window) return;
     auto renderer = std::make_unique<engine::GlRenderer>(window->IsGles());
     engine::GlRenderer& gl = *renderer;
     {
