@@ -29,7 +29,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/renderer.h"
 #include "game/world/zombie_system.h"
-#include "web/bench_allocations.h"
+#include "bench/alloc_count.h"
 
 namespace {
 
@@ -113,20 +113,20 @@ struct Bench {
             return false;
         }
         for (int i = 0; i < bench::WarmFrames; ++i) run.BusyFrame();
-        const uint64_t before = webbench::AllocationCount();
+        const uint64_t before = bench::AllocationCount();
         const double start = NowMs();
         double fastestBatch = 0;
-        webbench::TraceAllocations(true);
+        bench::TraceAllocations(true);
         for (int batch = 0; batch < LogicFrames / LogicBatchFrames; ++batch) {
             const double batchStart = NowMs();
             for (int i = 0; i < LogicBatchFrames; ++i) run.BusyFrame();
             const double batchMs = NowMs() - batchStart;
             if (batch == 0 || batchMs < fastestBatch) fastestBatch = batchMs;
         }
-        webbench::TraceAllocations(false);
+        bench::TraceAllocations(false);
         const double ms = NowMs() - start;
         // Counted before the result is written: its entries take the heap.
-        const uint64_t allocations = webbench::AllocationCount() - before;
+        const uint64_t allocations = bench::AllocationCount() - before;
         result["logic_us_per_frame"] = 1000 * ms / LogicFrames;
         result["logic_us_fastest_batch"] = 1000 * fastestBatch / LogicBatchFrames;
         result["logic_allocs_per_frame"] = static_cast<double>(allocations) / LogicFrames;
@@ -149,16 +149,16 @@ struct Bench {
         }
         std::vector<double> frameMs;
         frameMs.reserve(RenderedFrames);  // the bench's own list takes nothing from the frames it counts
-        const uint64_t before = webbench::AllocationCount();
+        const uint64_t before = bench::AllocationCount();
         for (int i = 0; i < RenderedFrames; ++i) {
             const double start = NowMs();
-            webbench::TraceAllocations(true);
+            bench::TraceAllocations(true);
             rendered->BusyFrame();
             DrawnToTheEnd();
-            webbench::TraceAllocations(false);
+            bench::TraceAllocations(false);
             frameMs.push_back(NowMs() - start);
         }
-        const uint64_t allocations = webbench::AllocationCount() - before;
+        const uint64_t allocations = bench::AllocationCount() - before;
         double sum = 0;
         for (double ms : frameMs) sum += ms;
         result["rendered_ms_per_frame"] = sum / RenderedFrames;
@@ -172,9 +172,9 @@ struct Bench {
         const double start = NowMs();
         if (lastFrameAt > 0) intervalMs.push_back(start - lastFrameAt);
         lastFrameAt = start;
-        const uint64_t before = webbench::AllocationCount();
+        const uint64_t before = bench::AllocationCount();
         rendered->BusyFrame();
-        animationAllocations += webbench::AllocationCount() - before;
+        animationAllocations += bench::AllocationCount() - before;
         callbackMs.push_back(NowMs() - start);
         if (static_cast<int>(callbackMs.size()) < AnimationFrames) return true;
         result["animation_frame_ms_median"] = Median(callbackMs);
@@ -195,7 +195,7 @@ Bench* running = nullptr;
 int main(int argc, char** argv) {
     running = new Bench();
     for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--trace") webbench::SetTraceLimit(std::strtol(argv[i + 1], nullptr, 10));
+        if (std::string(argv[i]) == "--trace") bench::SetTraceLimit(std::strtol(argv[i + 1], nullptr, 10));
     try {
         engine::WebHost::Options options;
         options.fixedDrawable = {540, 960};

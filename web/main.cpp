@@ -45,10 +45,16 @@ constexpr const char* firstScene = "Main";
 // A frame after the tab was away for long is one step of this much, not the whole gap.
 constexpr double longestFrame = 0.25;
 
-// Shows an error that ends the game on the page (over the canvas) and in its console.
+// Shows an error that ends the game on the page (over the canvas) and in its console: the
+// page's handler writes the console line, so it is written here only where no page listens
+// (the game run under node).
 void ShowFatal(const std::string& message) {
-    std::fprintf(stderr, "dead-end-road: %s\n", message.c_str());
-    EM_ASM({ if (Module.onFatalError) Module.onFatalError(UTF8ToString($0)); }, message.c_str());
+    const bool shown = EM_ASM_INT({
+        if (!Module.onFatalError) return 0;
+        Module.onFatalError(UTF8ToString($0));
+        return 1;
+    }, message.c_str());
+    if (!shown) std::fprintf(stderr, "dead-end-road: %s\n", message.c_str());
 }
 
 // Gives the page a copy of a captured frame's pixels (RGBA, rows from the top).
