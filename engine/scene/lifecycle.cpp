@@ -73,7 +73,7 @@ void ComponentLifecycle::Deactivate(SceneObject& object) {
     World& world = object.GetWorld();
     for (size_t i = 0; i < object.components.size(); ++i) {
         Component& c = *object.components[i];
-        world.GetRoutines().StopOwner(&c);
+        if (c.hasRoutines) world.GetRoutines().StopOwner(&c);
         if (c.liveEnabled) {
             c.liveEnabled = false;
             c.OnDisabled();
@@ -105,9 +105,13 @@ bool ComponentLifecycle::RunDestroyHooks(Component& c) {
 bool ComponentLifecycle::RunDestroyHooks(SceneObject& object) {
     bool ran = false;
     object.destroying = true;
-    // Disable the whole tree first, then destroy it, as a scene unload does.
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{&object};
+    // Disable the whole tree first, then destroy it, as a scene unload does. The lists' room is
+    // kept from call to call (a hook that destroys at once comes back here with fresh ones).
+    static thread_local std::vector<SceneObject*> keptOrder, keptStack;
+    std::vector<SceneObject*> order = std::move(keptOrder);
+    std::vector<SceneObject*> stack = std::move(keptStack);
+    order.clear();
+    stack.assign(1, &object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -127,6 +131,8 @@ bool ComponentLifecycle::RunDestroyHooks(SceneObject& object) {
         }
     for (SceneObject* o : order)
         for (size_t i = 0; i < o->components.size(); ++i) ran |= RunDestroyHooks(*o->components[i]);
+    keptOrder = std::move(order);
+    keptStack = std::move(stack);
     return ran;
 }
 

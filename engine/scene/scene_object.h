@@ -172,7 +172,7 @@ private:
     }
 
     World* world;
-    std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life = MakeLifeToken();
     std::string name;
     int layer = 0;
     // The four fields whose changes can change any object's ActiveInHierarchy: writing one
