@@ -2,6 +2,8 @@
 // taker sets it, the checker that says when it may go back.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -20,9 +22,15 @@ public:
         restoreLife = checker ? checker->CheckerLife() : std::weak_ptr<const void>();
     }
     T Get() const override { return t; }
+    // The pool's own look at the object, without a copy of its handle.
+    const T& Object() const { return t; }
 
 private:
+    template <class>
+    friend class ActiveRestoreObjectPool;
+
     T t;
+    size_t slot = SIZE_MAX;  // its place in the pool's check list while it is out
     IAutoRestoreChecker* restore = nullptr;
     std::weak_ptr<const void> restoreLife;  // expired: no checker, or it is gone
 };

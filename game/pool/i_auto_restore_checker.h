@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/core/recycling_allocator.h"
+
 namespace game::Com::ObjectPool::Pool {
 
 class IAutoRestoreChecker {
@@ -22,7 +24,8 @@ public:
     std::weak_ptr<const void> CheckerLife() const { return life; }
 
 private:
-    std::shared_ptr<const void> life = std::make_shared<char>();
+    // Every zombie, bullet and blood burst has one: their blocks are used again.
+    std::shared_ptr<const void> life = std::allocate_shared<char>(engine::RecyclingAllocator<char>());
 };
 
 }  // namespace game::Com::ObjectPool::Pool
