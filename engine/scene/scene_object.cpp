@@ -58,6 +58,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     const bool was = ActiveInHierarchy();
     if (InUiTree() || (newParent && newParent->InUiTree())) ++uiHierarchyChanges;
 
+    ++parentChanges;
     std::unique_ptr<SceneObject> self = world->ReleaseFromParent(this);
     if (newParent) {
         parent = newParent;

@@ -397,8 +397,12 @@ void World::Unhook(Component& c) {
 }
 
 void World::DestroyNow(SceneObject* object) {
-    // Every hook that is owed runs while the tree is still in place; hooks may add to it.
-    while (ComponentLifecycle::RunDestroyHooks(*object)) {
+    // Every hook that is owed runs while the tree is still in place; hooks may add to it. What
+    // is attached or made in a dying tree is never created, so it owes no hook: only an object
+    // moved in may, and a pass that ran hooks is run again only when something moved.
+    for (;;) {
+        const uint64_t moves = SceneObject::ParentChanges();
+        if (!ComponentLifecycle::RunDestroyHooks(*object) || SceneObject::ParentChanges() == moves) break;
     }
     std::vector<SceneObject*> stack = std::move(treeScratch);
     stack.clear();
