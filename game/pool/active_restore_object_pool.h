@@ -54,7 +54,14 @@ public:
     // destroyed elsewhere is dropped: no checker of it can ever answer.
     void CheckRestore() {
         ++walking;
+        // The wrappers and their checkers lie all over the heap: each is asked for a few
+        // steps ahead, so their misses overlap.
+        constexpr size_t WrapperAhead = 4, CheckerAhead = 2;
         for (size_t i = 0; i < checkList.size(); ++i) {
+            if (i + WrapperAhead < checkList.size())
+                if (const auto* ahead = checkList[i + WrapperAhead].get()) __builtin_prefetch(ahead);
+            if (i + CheckerAhead < checkList.size())
+                if (const auto* ahead = checkList[i + CheckerAhead].get()) ahead->PrefetchChecker();
             const AutoRestoreObject<T>* wrapper = checkList[i].get();
             if (!wrapper) continue;
             IAutoRestoreChecker* checker = wrapper->Restore();

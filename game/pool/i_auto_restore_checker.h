@@ -22,6 +22,8 @@ public:
     // Expires when this checker is destroyed. Checkers are mostly components that die with
     // their scene object, so a wrapper holding one keeps this instead of trusting a pointer.
     std::weak_ptr<const void> CheckerLife() const { return life; }
+    // Where that life is kept, for a walk to ask the cache for ahead of reading it.
+    const void* CheckerLifeAddress() const { return life.get(); }
 
 private:
     // Every zombie, bullet and blood burst has one: their blocks are used again.
