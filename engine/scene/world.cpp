@@ -420,7 +420,11 @@ void World::DestroyNow(SceneObject* object) {
         owned.reset();
     } else {
         // A root stays in the list, ended, until the batch it went in is over: a scene's
-        // hundreds of roots leave in one pass instead of each closing the gap it left.
+        // hundreds of roots leave in one pass instead of each closing the gap it left. What it
+        // holds goes now, while the walks above still have it in the cache; the empty shell
+        // goes with the pass.
+        object->components.clear();
+        object->children.clear();
         endedRoots = true;
     }
 }

@@ -268,7 +268,7 @@ private:
     void DestroyNow(SceneObject* object);
     // A destroyed component leaves the systems that serve it, its routines and the world's lists.
     void Unhook(Component& component);
-    // Takes the roots DestroyNow ended out of the list, in one pass, and frees them.
+    // Takes the roots DestroyNow ended (and emptied) out of the list, in one pass, and frees them.
     void FreeEndedRoots();
     void DestroyComponentNow(Component* component);
     void ProcessDestructions();
