@@ -79,6 +79,7 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
         return {};
     }
     World& world = GetWorld();
+    hasRoutines = true;
     return world.GetRoutines().Start(std::move(routine), std::move(name), this, world.FrameCount(), world.Time());
 }
 

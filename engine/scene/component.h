@@ -20,6 +20,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "engine/core/recycling_allocator.h"
 #include "engine/core/ref.h"
 #include "engine/time/routine.h"
 
@@ -29,6 +30,12 @@ class SceneObject;
 class Transform;
 class World;
 class Collider;
+
+// A new token for an object or component: a level makes and lets go of tens of thousands at a
+// time, so their blocks are used again instead of asked of the heap one by one.
+inline std::shared_ptr<LifeToken> MakeLifeToken() {
+    return std::allocate_shared<LifeToken>(RecyclingAllocator<LifeToken, 1 << 15>());
+}
 
 class Component {
 public:
@@ -132,6 +139,10 @@ public:
     void RunWhilePaused(bool on = true) { runsWhilePaused = on; }
 
 protected:
+    // A component that lives and dies with another thing shares its token (the transform, its
+    // object's).
+    explicit Component(std::shared_ptr<LifeToken> sharedLife) : life(std::move(sharedLife)) {}
+
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -175,7 +186,7 @@ private:
     friend class ComponentList;
 
     SceneObject* object = nullptr;
-    std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life = MakeLifeToken();
     std::type_index typeId = typeid(Component);
     // Shared, so a call holds on to its operation (which may rebind its own name) without
     // copying it: a delayed call a shot runs without allocating.
@@ -201,6 +212,7 @@ private:
     bool parked = false;       // out of the world's start and hook lists while switched off
     bool destroying = false;
     bool destroyHookDone = false;
+    bool hasRoutines = false;  // it started a routine once: only such are looked for among routines
     mutable uint16_t uiHandlerBits = 0;
 };
 

@@ -28,10 +28,17 @@ namespace {
 // The children of an object as they were when its (de)activation began: hooks may add, move or
 // destroy children meanwhile. One list per depth of the walk, kept from call to call, so
 // switching objects on and off in a steady frame allocates nothing.
+//
+// The list holds plain pointers: touching each child's token to make a handle is what a pooled
+// zombie's hundred parts would cost every time it is shown. An object is freed only after it
+// has ended (SceneObject::EndedCount moves first), so while that count stands still every
+// pointer is good; once it has moved, a child is trusted only if it is still among its parent's
+// children, which is what the walk asks of it anyway.
 class ChildrenSnapshot {
 public:
-    explicit ChildrenSnapshot(const std::vector<std::unique_ptr<SceneObject>>& children) : list(Borrow()) {
-        for (const auto& child : children) list.emplace_back(child.get());
+    explicit ChildrenSnapshot(const SceneObject& parent)
+        : list(Borrow()), parent(parent), endedAtStart(SceneObject::EndedCount()) {
+        for (size_t i = 0; i < parent.ChildCount(); ++i) list.push_back(parent.Child(i));
     }
     ~ChildrenSnapshot() {
         list.clear();
@@ -40,16 +47,28 @@ public:
     ChildrenSnapshot(const ChildrenSnapshot&) = delete;
     ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
 
-    std::vector<Ref<SceneObject>>& list;
+    size_t Size() const { return list.size(); }
+    // The child at `i` if it is still a child of the parent, else nullptr.
+    SceneObject* At(size_t i) const {
+        SceneObject* child = list[i];
+        if (SceneObject::EndedCount() == endedAtStart) return child->Parent() == &parent ? child : nullptr;
+        for (size_t k = 0; k < parent.ChildCount(); ++k)
+            if (parent.Child(k) == child) return child;
+        return nullptr;
+    }
 
 private:
-    static std::vector<Ref<SceneObject>>& Borrow() {
+    static std::vector<SceneObject*>& Borrow() {
         // Lists by pointer: growing the outer list must not move the ones in use further up.
-        if (levels.size() <= depth) levels.push_back(std::make_unique<std::vector<Ref<SceneObject>>>());
+        if (levels.size() <= depth) levels.push_back(std::make_unique<std::vector<SceneObject*>>());
         return *levels[depth++];
     }
-    static inline thread_local std::vector<std::unique_ptr<std::vector<Ref<SceneObject>>>> levels;
+    static inline thread_local std::vector<std::unique_ptr<std::vector<SceneObject*>>> levels;
     static inline thread_local size_t depth = 0;
+
+    std::vector<SceneObject*>& list;
+    const SceneObject& parent;
+    uint64_t endedAtStart;
 };
 
 }  // namespace
@@ -60,10 +79,10 @@ void ComponentLifecycle::Activate(SceneObject& object) {
         if (!object.ActiveInHierarchy()) return;
         Wake(*object.components[i]);
     }
-    ChildrenSnapshot kids(object.children);
-    for (auto& kid : kids.list) {
-        SceneObject* child = kid.Get();
-        if (!child || child->parent != &object || !child->activeSelf) continue;
+    ChildrenSnapshot kids(object);
+    for (size_t i = 0; i < kids.Size(); ++i) {
+        SceneObject* child = kids.At(i);
+        if (!child || !child->activeSelf) continue;
         if (!object.ActiveInHierarchy()) return;
         Activate(*child);
     }
@@ -73,16 +92,16 @@ void ComponentLifecycle::Deactivate(SceneObject& object) {
     World& world = object.GetWorld();
     for (size_t i = 0; i < object.components.size(); ++i) {
         Component& c = *object.components[i];
-        world.GetRoutines().StopOwner(&c);
+        if (c.hasRoutines) world.GetRoutines().StopOwner(&c);
         if (c.liveEnabled) {
             c.liveEnabled = false;
             c.OnDisabled();
         }
     }
-    ChildrenSnapshot kids(object.children);
-    for (auto& kid : kids.list) {
-        SceneObject* child = kid.Get();
-        if (child && child->parent == &object && child->activeSelf && !child->ActiveInHierarchy()) Deactivate(*child);
+    ChildrenSnapshot kids(object);
+    for (size_t i = 0; i < kids.Size(); ++i) {
+        SceneObject* child = kids.At(i);
+        if (child && child->activeSelf && !child->ActiveInHierarchy()) Deactivate(*child);
     }
 }
 
@@ -105,9 +124,13 @@ bool ComponentLifecycle::RunDestroyHooks(Component& c) {
 bool ComponentLifecycle::RunDestroyHooks(SceneObject& object) {
     bool ran = false;
     object.destroying = true;
-    // Disable the whole tree first, then destroy it, as a scene unload does.
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{&object};
+    // Disable the whole tree first, then destroy it, as a scene unload does. The lists' room is
+    // kept from call to call (a hook that destroys at once comes back here with fresh ones).
+    static thread_local std::vector<SceneObject*> keptOrder, keptStack;
+    std::vector<SceneObject*> order = std::move(keptOrder);
+    std::vector<SceneObject*> stack = std::move(keptStack);
+    order.clear();
+    stack.assign(1, &object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -127,6 +150,8 @@ bool ComponentLifecycle::RunDestroyHooks(SceneObject& object) {
         }
     for (SceneObject* o : order)
         for (size_t i = 0; i < o->components.size(); ++i) ran |= RunDestroyHooks(*o->components[i]);
+    keptOrder = std::move(order);
+    keptStack = std::move(stack);
     return ran;
 }
 

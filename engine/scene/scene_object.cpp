@@ -11,13 +11,15 @@ namespace engine {
 
 thread_local uint64_t SceneObject::uiHierarchyChanges = 0;
 
-SceneObject::SceneObject(World& w, std::string objectName) : world(&w), name(std::move(objectName)) {
+SceneObject::SceneObject(World& w, std::string objectName)
+    : world(&w), name(std::move(objectName)), transform(life) {
     transform.object = this;
-    transform.life = life;
     transform.typeId = typeid(Transform);
 }
 
 SceneObject::~SceneObject() {
+    // One the world destroyed has ended with its components already; one let go unbuilt has not.
+    if (!life->alive) return;
     End();
     for (auto& c : components) c->life->alive = false;
 }
@@ -56,6 +58,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     const bool was = ActiveInHierarchy();
     if (InUiTree() || (newParent && newParent->InUiTree())) ++uiHierarchyChanges;
 
+    ++parentChanges;
     std::unique_ptr<SceneObject> self = world->ReleaseFromParent(this);
     if (newParent) {
         parent = newParent;
@@ -164,6 +167,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, std::type_i
     Component* raw = component.get();
     raw->object = this;
     raw->typeId = type;
+    // Room for a few at the first: an object of a template has one to four.
+    if (components.capacity() == 0) components.reserve(4);
     components.push_back(std::move(component));
     cachedRect.known = cachedCanvas.known = false;
     shapesUi = shapesUi || raw->ShapesUi();

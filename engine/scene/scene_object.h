@@ -74,6 +74,9 @@ public:
     // under): what keeps UI objects in hierarchy order (the drawing order) makes it again when
     // this moves. A 3D object taken from a pool or a sound put last does not count.
     static uint64_t UiHierarchyChanges() { return uiHierarchyChanges; }
+    // Counts every change of parent on this thread: what walks a tree while hooks run asks
+    // whether an object may have come into it meanwhile.
+    static uint64_t ParentChanges() { return parentChanges; }
 
     // ---- components ----
     template <class T>
@@ -172,7 +175,7 @@ private:
     }
 
     World* world;
-    std::shared_ptr<LifeToken> life = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life = MakeLifeToken();
     std::string name;
     int layer = 0;
     // The four fields whose changes can change any object's ActiveInHierarchy: writing one
@@ -222,6 +225,7 @@ private:
 
     bool shapesUi = false;  // a component of its own does
     static thread_local uint64_t uiHierarchyChanges;
+    static inline thread_local uint64_t parentChanges = 0;
 };
 
 template <class T>

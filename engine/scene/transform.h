@@ -25,6 +25,7 @@ enum class Space { Self, World };
 
 class Transform final : public Component {
 public:
+    Transform() = default;
     // ---- local ----
     const glm::vec3& LocalPosition() const { return localPosition; }
     void SetLocalPosition(const glm::vec3& value) {
@@ -115,6 +116,8 @@ public:
 
 private:
     friend class SceneObject;
+    // Its object's own: a transform lives and dies with it.
+    explicit Transform(std::shared_ptr<LifeToken> objectLife) : Component(std::move(objectLife)) {}
 
     // This transform and everything below it must make their world pose again. A transform
     // whose pose is out of date has every descendant out of date too, so the walk stops there.

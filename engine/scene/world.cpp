@@ -28,6 +28,8 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         raw->parent = parent;
         if (parent->destroying) raw->destroying = true;
+        // Most parents of a template's tree have a few children: room for them in one go.
+        if (parent->children.capacity() == 0) parent->children.reserve(4);
         parent->children.push_back(std::move(object));
     } else {
         roots.push_back(std::move(object));
@@ -50,11 +52,7 @@ void World::DestroyComponentNow(Component* c) {
     c->destroying = true;
     while (ComponentLifecycle::RunDestroyHooks(*c)) {
     }
-    for (auto& s : systems) s.system->OnComponentDestroyed(*c);
-    invoker.CancelAll(*c);
-    routines.StopOwner(c);
-    Unregister(c);
-    c->life->alive = false;
+    Unhook(*c);
     auto& list = c->object->components;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);  // the component itself goes here
@@ -389,31 +387,60 @@ void World::TakeRoot(std::unique_ptr<SceneObject> object) {
     roots.push_back(std::move(object));
 }
 
+void World::Unhook(Component& c) {
+    if (c.SystemParts() != 0)
+        for (auto& s : systems) s.system->OnComponentDestroyed(c);
+    // Its calls read as done once its token is dead; its routines must be stopped.
+    if (c.hasRoutines) routines.StopOwner(&c);
+    Unregister(&c);
+    c.life->alive = false;
+}
+
 void World::DestroyNow(SceneObject* object) {
-    // Every hook that is owed runs while the tree is still in place; hooks may add to it.
-    while (ComponentLifecycle::RunDestroyHooks(*object)) {
+    // Every hook that is owed runs while the tree is still in place; hooks may add to it. What
+    // is attached or made in a dying tree is never created, so it owes no hook: only an object
+    // moved in may, and a pass that ran hooks is run again only when something moved.
+    for (;;) {
+        const uint64_t moves = SceneObject::ParentChanges();
+        if (!ComponentLifecycle::RunDestroyHooks(*object) || SceneObject::ParentChanges() == moves) break;
     }
-    std::vector<SceneObject*> tree;
-    std::vector<SceneObject*> stack{object};
+    std::vector<SceneObject*> stack = std::move(treeScratch);
+    stack.clear();
+    stack.push_back(object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        tree.push_back(o);
+        for (auto& c : o->components) Unhook(*c);
+        o->End();
         for (auto& c : o->children) stack.push_back(c.get());
     }
-    for (SceneObject* o : tree) {
-        for (auto& s : systems) s.system->OnObjectDestroyed(*o);
-        for (auto& c : o->components) {
-            for (auto& s : systems) s.system->OnComponentDestroyed(*c);
-            invoker.CancelAll(*c);
-            routines.StopOwner(c.get());
-            Unregister(c.get());
-            c->life->alive = false;
-        }
-        o->End();
+    treeScratch = std::move(stack);
+    if (object->parent) {
+        std::unique_ptr<SceneObject> owned = ReleaseFromParent(object);
+        owned.reset();
+    } else {
+        // A root stays in the list, ended, until the batch it went in is over: a scene's
+        // hundreds of roots leave in one pass instead of each closing the gap it left. What it
+        // holds goes now, while the walks above still have it in the cache; the empty shell
+        // goes with the pass.
+        object->components.clear();
+        object->children.clear();
+        endedRoots = true;
     }
-    std::unique_ptr<SceneObject> owned = ReleaseFromParent(object);
-    owned.reset();
+}
+
+void World::FreeEndedRoots() {
+    if (!endedRoots) return;
+    endedRoots = false;
+    // Off the list before any is freed: a freed tree's destructors never meet a list in flux.
+    std::vector<std::unique_ptr<SceneObject>> ended;
+    auto kept = roots.begin();
+    for (auto& root : roots) {
+        if (root->life->alive) *kept++ = std::move(root);
+        else ended.push_back(std::move(root));
+    }
+    roots.erase(kept, roots.end());
+    ended.clear();
 }
 
 void World::ProcessDestructions() {
@@ -442,6 +469,7 @@ void World::ProcessDestructions() {
             SceneObject* o = ref.Get();
             if (o) DestroyNow(o);
         }
+        FreeEndedRoots();
     }
 }
 

@@ -73,7 +73,8 @@ public:
     // After the after-update hooks: lay out and fill what the renderer draws.
     virtual void OnBeforeRender(World&) {}
     virtual void OnRender(World&) {}
-    virtual void OnObjectDestroyed(SceneObject&) {}
+    // A component that names a part of some system (Component::SystemParts) was destroyed:
+    // only those are told, as a level's unload destroys tens of thousands of others.
     virtual void OnComponentDestroyed(Component&) {}
 
 private:
@@ -265,6 +266,10 @@ private:
 
     void RunStartPass();
     void DestroyNow(SceneObject* object);
+    // A destroyed component leaves the systems that serve it, its routines and the world's lists.
+    void Unhook(Component& component);
+    // Takes the roots DestroyNow ended (and emptied) out of the list, in one pass, and frees them.
+    void FreeEndedRoots();
     void DestroyComponentNow(Component* component);
     void ProcessDestructions();
     void TakeRoot(std::unique_ptr<SceneObject> object);
@@ -308,6 +313,8 @@ private:
     // The UI, the picture and the end of the frame: the tail of every frame, paused or not.
     void DrawAndEndFrame();
     std::vector<Ref<SceneObject>> pendingObjects;
+    bool endedRoots = false;               // DestroyNow ended a root that is still in `roots`
+    std::vector<SceneObject*> treeScratch;  // DestroyNow's walk, its room kept
     std::vector<Ref<Component>> pendingComponents;
     struct DelayedDestroy {
         Ref<SceneObject> object;

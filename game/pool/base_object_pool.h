@@ -28,15 +28,17 @@ public:
     BaseObjectPool& operator=(const BaseObjectPool&) = delete;
 
     T Take() override {
-        DropGone();
-        if (!pools.empty()) {
+        // The oldest idle object still there; those destroyed elsewhere ahead of it are dropped.
+        auto oldest = std::find_if(pools.begin(), pools.end(), [](const T& t) { return !IsPoolObjectGone(t); });
+        if (oldest != pools.end()) {
             // Off the list before it is shown, in case its hooks come back to the pool.
-            T t = std::move(pools.front());
-            pools.erase(pools.begin());
+            T t = std::move(*oldest);
+            pools.erase(pools.begin(), oldest + 1);
             factory->ActivateObject(t);
             ++activeCount;
             return t;
         }
+        pools.clear();
         T t = factory->CreateObject(true);
         ++activeCount;
         return t;
@@ -45,10 +47,16 @@ public:
     void Restore(T t) override {
         // Already idle: it is back; idling it twice would hand it out twice.
         if (IsIdle(t)) return;
+        GiveBack(std::move(t));
+    }
+
+    // Restore for an object known to be out (its hand-out is in the caller's hands): no look
+    // through the idle list for it.
+    void GiveBack(T t) {
         --activeCount;
         if (IsPoolObjectGone(t)) return;  // destroyed elsewhere: nothing to keep or destroy
-        DropGone();
-        if (static_cast<int>(pools.size()) < maxIdleCount) {
+        if (!HasRoom()) DropGone();
+        if (HasRoom()) {
             factory->UnActivateObject(t);
             pools.push_back(std::move(t));
         } else {
@@ -57,8 +65,8 @@ public:
     }
 
     void AddObject() override {
-        DropGone();
-        if (static_cast<int>(pools.size()) >= maxIdleCount) return;
+        if (!HasRoom()) DropGone();
+        if (!HasRoom()) return;
         T t = factory->CreateObject(false);
         if (!IsPoolObjectGone(t)) pools.push_back(std::move(t));
     }
@@ -77,6 +85,9 @@ public:
     }
 
 private:
+    // Counting what may have been destroyed elsewhere too: when this says there is room, there
+    // is; when it says there is none, DropGone tells.
+    bool HasRoom() const { return static_cast<int>(pools.size()) < maxIdleCount; }
     void DropGone() {
         std::erase_if(pools, [](const T& t) { return IsPoolObjectGone(t); });
     }
@@ -87,8 +98,9 @@ private:
             return false;
     }
 
-    // Idle, oldest first. A short list whose room is kept: taking from its front moves a few
-    // handles, where a queue would allocate as objects cycle through it.
+    // Idle, oldest first; it may hold objects destroyed elsewhere, which are never handed out.
+    // A short list whose room is kept: taking from its front moves a few handles, where a queue
+    // would allocate as objects cycle through it.
     std::vector<T> pools;
     std::shared_ptr<IObjectFactory<T>> factory;
     int maxIdleCount;

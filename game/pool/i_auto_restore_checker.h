@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/core/recycling_allocator.h"
+
 namespace game::Com::ObjectPool::Pool {
 
 class IAutoRestoreChecker {
@@ -20,9 +22,12 @@ public:
     // Expires when this checker is destroyed. Checkers are mostly components that die with
     // their scene object, so a wrapper holding one keeps this instead of trusting a pointer.
     std::weak_ptr<const void> CheckerLife() const { return life; }
+    // Where that life is kept, for a walk to ask the cache for ahead of reading it.
+    const void* CheckerLifeAddress() const { return life.get(); }
 
 private:
-    std::shared_ptr<const void> life = std::make_shared<char>();
+    // Every zombie, bullet and blood burst has one: their blocks are used again.
+    std::shared_ptr<const void> life = std::allocate_shared<char>(engine::RecyclingAllocator<char>());
 };
 
 }  // namespace game::Com::ObjectPool::Pool

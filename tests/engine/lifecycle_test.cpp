@@ -1,6 +1,8 @@
 // Hook order across frames, activation, deactivation and destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/world.h"
 #include "recorder.h"
 
@@ -239,4 +241,87 @@ TEST_F(LifecycleTest, WorldEndRunsDestroyedHooksOfEverything) {
         journal.lines.clear();
     }
     EXPECT_EQ(journal.lines, (Lines{"k.disabled", "k.destroyed"}));
+}
+
+namespace {
+
+// Records like a Recorder, and when destroyed runs what the test gives it.
+class DestroyProbe final : public Recorder {
+public:
+    std::function<void()> onDestroyed;
+
+protected:
+    void OnDestroyed() override {
+        Recorder::OnDestroyed();
+        if (onDestroyed) onDestroyed();
+    }
+};
+
+}  // namespace
+
+// Leaving a scene takes every root down in one go: each tree's hooks run as they always have
+// (the tree disabled, then destroyed, one root after the other), an object a hook moves into a
+// dying tree goes with it, and what went before reads as gone to the hooks that follow.
+TEST_F(LifecycleTest, LeavingASceneRunsEveryDestroyedHookInTreeOrder) {
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* a1 = world.CreateObject("A1", a);
+    AddRecorder(world.CreateObject("A11", a1), "a11", false);
+    AddRecorder(a1, "a1", false);
+    Recorder::nextLabel = "a";
+    Recorder::nextRecordFrames = false;
+    auto* first = a->AddComponent<DestroyProbe>();
+    SceneObject* b = world.CreateObject("B");
+    Recorder::nextLabel = "b";
+    auto* second = b->AddComponent<DestroyProbe>();
+    AddRecorder(world.CreateObject("B1", b), "b1", false);
+    SceneObject* keeper = world.CreateObject("Keeper");
+    AddRecorder(keeper, "keeper", false);
+    world.DontDestroyOnLoad(keeper);
+    SceneObject* lent = world.CreateObject("Lent", keeper);
+    AddRecorder(lent, "lent", false);
+
+    first->onDestroyed = [&, lent, a1] { lent->SetParent(a1); };
+    const engine::Ref<SceneObject> goneFirst(a1);
+    bool firstReadGone = false;
+    second->onDestroyed = [&] { firstReadGone = !goneFirst && !world.Find("A") && !world.Find("Lent"); };
+    journal.lines.clear();
+
+    world.RequestSceneLoad("Next", [](World& w) { w.CreateObject("Fresh"); });
+    world.EndFrame();
+
+    EXPECT_EQ(journal.lines, (Lines{"a.disabled", "a1.disabled", "a11.disabled", "a.destroyed", "lent.disabled",
+                                    "a1.destroyed", "a11.destroyed", "lent.destroyed", "b.disabled", "b1.disabled",
+                                    "b.destroyed", "b1.destroyed"}));
+    EXPECT_TRUE(firstReadGone) << "the first tree reads as gone once its hooks are done";
+    ASSERT_EQ(world.RootCount(), 2u);
+    EXPECT_EQ(world.Root(0), keeper);
+    EXPECT_EQ(world.Root(1)->Name(), "Fresh");
+    EXPECT_EQ(keeper->ChildCount(), 0u);
+    EXPECT_EQ(world.ObjectCount(), 2u);
+}
+
+// Roots destroyed in one frame, among others that stay, leave the others in their order, and
+// handles to the ones gone (and to all below them) read empty.
+TEST_F(LifecycleTest, RootsDestroyedTogetherLeaveTheRestInOrder) {
+    std::vector<SceneObject*> roots;
+    for (const char* name : {"R0", "R1", "R2", "R3", "R4"}) roots.push_back(world.CreateObject(name));
+    SceneObject* below = world.CreateObject("Below", roots[3]);
+    AddRecorder(below, "below", false);
+    const engine::Ref<SceneObject> belowRef(below), rootRef(roots[3]);
+    const engine::Ref<engine::Component> partRef(below->Components().front().get());
+    const engine::Ref<engine::Transform> poseRef(&below->GetTransform());
+    journal.lines.clear();
+    world.Destroy(roots[3]);
+    world.Destroy(roots[0]);
+    world.Destroy(roots[1]);
+    world.EndFrame();
+
+    ASSERT_EQ(world.RootCount(), 2u);
+    EXPECT_EQ(world.Root(0), roots[2]);
+    EXPECT_EQ(world.Root(1), roots[4]);
+    EXPECT_FALSE(belowRef);
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(partRef);
+    EXPECT_FALSE(poseRef);
+    EXPECT_EQ(journal.lines, (Lines{"below.disabled", "below.destroyed"}));
 }

@@ -31,7 +31,11 @@ public:
     }
     void DestroyObject(int t) override { calls.push_back("destroy " + std::to_string(t)); }
     void ActivateObject(int t) override { calls.push_back("show " + std::to_string(t)); }
-    void UnActivateObject(int t) override { calls.push_back("hide " + std::to_string(t)); }
+    void UnActivateObject(int t) override {
+        calls.push_back("hide " + std::to_string(t));
+        if (onHide) onHide(t);
+    }
+    std::function<void(int)> onHide;  // what hiding an object sets off (its hooks)
     std::vector<std::string> Drain() { return std::exchange(calls, {}); }
 
 private:
@@ -132,6 +136,41 @@ TEST_F(ObjectPoolCoreTest, ObjectsWhoseCheckersSayDoneComeBackInHandOutOrder) {
 
     pool.CheckRestore();
     EXPECT_EQ(pool.ActiveCount(), 3) << "the fresh wrapper has no checker and stays out";
+}
+
+// Hiding an object runs its hooks, which may give back or take others while the pool walks
+// its list: the walk still reaches every wrapper that is done, once.
+TEST_F(ObjectPoolCoreTest, GivingBackAndTakingDuringTheWalkMissesNothing) {
+    ActiveRestoreObjectPool<int> pool(factory, 10);
+    std::vector<Flag> flags(5);
+    std::vector<ActiveRestoreObjectPool<int>::Wrapper> out;
+    for (int i = 0; i < 5; ++i) {
+        out.push_back(pool.Take());
+        out.back()->Restore(&flags[i]);
+    }
+    flags[2].done = flags[3].done = true;
+    ActiveRestoreObjectPool<int>::Wrapper late;
+    factory->onHide = [&](int t) {
+        if (t != 3) return;
+        pool.Restore(out[0]);  // one ahead of the walk, not done
+        late = pool.Take();    // the one just given back, out again
+        late->Restore(&flags[0]);
+    };
+    factory->Drain();
+
+    pool.CheckRestore();
+    EXPECT_EQ(factory->Drain(), (Calls{"hide 3", "hide 1", "show 1", "hide 4"}));
+    EXPECT_EQ(pool.ActiveCount(), 3);
+
+    factory->onHide = nullptr;
+    flags[0].done = flags[4].done = true;
+    pool.CheckRestore();
+    EXPECT_EQ(factory->Drain(), (Calls{"hide 5", "hide 1"})) << "still in hand-out order";
+    pool.Restore(out[0]);
+    pool.Restore(late);
+    EXPECT_TRUE(factory->Drain().empty()) << "given back already";
+    EXPECT_EQ(pool.ActiveCount(), 1);
+    EXPECT_EQ(pool.IdleCount(), 4);
 }
 
 TEST_F(ObjectPoolCoreTest, AWrapperForgetsACheckerThatIsDestroyed) {
