@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/json_reader.h"
+
 namespace engine {
 namespace {
 
@@ -228,6 +230,10 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& fileNam
 nlohmann::json ParseJsonText(std::string_view text, const std::string& fileName, std::string_view fileText,
                              const std::function<std::size_t(std::size_t)>& fileOffset) {
     nlohmann::json result;
+    // Most texts are good JSON: read quickly, and again by the library's reader only to say
+    // what is wrong.
+    if (ReadJsonQuickly(text, result, maxJsonDepth)) return result;
+    result = nullptr;
     JsonValueBuilder builder(result);
     if (nlohmann::json::sax_parse(text, &builder)) return result;
     if (builder.TooDeep()) {
