@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -278,12 +279,30 @@ private:
             }
         }
         double value = 0;
-        auto [p, ec] = std::from_chars(start, at, value);
-        // Out of range either way (1e309, or 1e-400, which the library rounds its own way):
-        // left to the library's reader.
-        if (ec != std::errc() || p != at || !std::isfinite(value)) return false;
+        if (!ReadDouble(start, at, value)) return false;
         out = value;
         return true;
+    }
+
+    // Out of range either way (1e309, or 1e-400, which the library rounds its own way): left to
+    // the library's reader.
+    static bool ReadDouble(const char* start, const char* stop, double& value) {
+#if defined(__cpp_lib_to_chars)
+        auto [p, ec] = std::from_chars(start, stop, value);
+        return ec == std::errc() && p == stop && std::isfinite(value);
+#else
+        // A standard library without from_chars for doubles: strtod, which needs the number
+        // alone and ended (numbers are short; a long one is left to the library).
+        char text[64];
+        const auto length = static_cast<size_t>(stop - start);
+        if (length >= sizeof text) return false;
+        std::memcpy(text, start, length);
+        text[length] = '\0';
+        char* end = nullptr;
+        errno = 0;
+        value = std::strtod(text, &end);
+        return errno == 0 && end == text + length && std::isfinite(value);
+#endif
     }
 
     const char* at;

@@ -180,6 +180,36 @@ void ApplyOverride(json& root, const json& entry, const std::string& file, const
 
 }  // namespace
 
+// A template's tree in the order a copy builds it (each object before its children, the
+// children in order), with what each copy needs found once: the names, the pose values, the
+// component types and the fields their values go to. The values a field reads stay JSON, for
+// the field loaders take them so; they point into the template's root or its file and those
+// of the templates it names, which live as long as the template and with it its prototype.
+struct TemplatePrototype {
+    struct Field {
+        const FieldInfo* info = nullptr;  // nullptr: the component's "enabled", set to `enabled`
+        const std::string* key = nullptr;
+        const json* value = nullptr;
+        bool enabled = false;
+    };
+    struct Part {
+        const ComponentType* type = nullptr;
+        const std::string* typeName = nullptr;  // as the node names it
+        std::vector<Field> fields;  // in the order the node lists them
+    };
+    struct Node {
+        std::string name;
+        bool named = false;  // "Object" when not: its node has no name
+        size_t parent = 0;  // its place in `nodes`; the root's is 0 too, and never read
+        bool hasActive = false, active = false;
+        const json* layer = nullptr;  // read as it is built: a layer name is looked up then
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        glm::vec3 position{0}, rotation{0}, scale{1};
+        std::vector<Part> parts;
+    };
+    std::vector<Node> nodes;
+};
+
 // A node of a scene file as it will be built: `base` is what its own part, components and
 // (when `baseChildren`) children are built from, a loaded template's root or the node itself;
 // the node naming a template (`user`) puts its root keys and components on top, and its
@@ -219,10 +249,28 @@ std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth
         std::vector<Loading>& loading;
         ~Done() { loading.pop_back(); }
     } done{loading};
+    auto composed = std::make_shared<TemplatePrototype>();
+    bool flat = false;
     try {
-        result->root = ExpandNode(*source, result->file, depth);
+        flat = Compose(*source, result->file, depth, *composed, 0);
+        if (!flat) {
+            // Checked and counted again as it is expanded.
+            loading.back() = Loading{result->path, depth, 1, "", {}, {}};
+            result->root = ExpandNode(*source, result->file, depth);
+        }
     } catch (const NodeFault& fault) {
         throw Told(fault, *source, "");
+    }
+    if (flat) {
+        const TemplatePrototype::Node& top = composed->nodes.front();
+        result->root.made = false;
+        result->root.owner = result.get();
+        if (top.named) result->root.name = top.name;
+        result->rootComponents = static_cast<int>(top.parts.size());
+        result->prototype = std::move(composed);
+        result->prototypeTried = true;
+    } else {
+        result->rootComponents = static_cast<int>(CountOf(result->root.Get(), "components"));
     }
     Loading& measured = loading.back();
     result->height = measured.deepestObject - depth + 1;
@@ -230,7 +278,6 @@ std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth
     result->deepestNested = measured.deepestNested;
     result->objects = static_cast<int>(measured.made.objects);
     result->components = static_cast<int>(measured.made.components);
-    result->rootComponents = static_cast<int>(CountOf(result->root, "components"));
     result->source = std::move(source);
     result->uses = std::move(measured.uses);
     cache.emplace(std::string(path), result);
@@ -354,7 +401,7 @@ std::unique_ptr<BuildPlan> Templates::Plan(const json& node, const std::string& 
     auto plan = std::make_unique<BuildPlan>();
     plan->keep = CheckOwnPart(node, file, depth, where);
     if (plan->keep) {
-        plan->base = &plan->keep->root;
+        plan->base = &plan->keep->root.Get();
         plan->user = &node;
     } else {
         plan->base = &node;
@@ -390,7 +437,7 @@ json Templates::ExpandOwnPart(const json& node, const std::string& file, int dep
     const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where);
     json result;
     if (used) {
-        result = used->root;
+        result = used->root.Get();
         for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
             if (node.contains(key)) result[key] = node[key];
     } else {
@@ -497,7 +544,7 @@ public:
                 }
         const auto intoTemplate = [&] {
             templates.push_back(used);
-            return Find(*used->source, "", used->root, down, used);
+            return Find(*used->source, "", used->root.Get(), down, used);
         };
         if (down.empty()) {
             if (fault.component < 0) {
@@ -505,13 +552,13 @@ public:
                 pointer = at + "/" + Escape(fault.key);
                 return true;
             }
-            const size_t inherited = used ? CountOf(used->root, "components") : 0;
+            const size_t inherited = used ? CountOf(used->root.Get(), "components") : 0;
             if (static_cast<size_t>(fault.component) < inherited) return intoTemplate();
             pointer = at + "/components/" + std::to_string(static_cast<size_t>(fault.component) - inherited) +
                       (fault.key.empty() ? "" : "/" + Escape(fault.key));
             return true;
         }
-        const size_t inherited = used ? CountOf(used->root, "children") : 0;
+        const size_t inherited = used ? CountOf(used->root.Get(), "children") : 0;
         if (down[0] < inherited) return intoTemplate();
         const json* child = ChildAt(source, down[0] - inherited);
         const json* expandedChild = ChildAt(expanded, down[0]);
@@ -566,35 +613,84 @@ AssetError Told(const BuildFault& fault, const std::string& file, const json& so
 
 }  // namespace
 
-// A template's tree in the order a copy builds it (each object before its children, the
-// children in order), with what each copy needs found once: the names, the pose values, the
-// component types and the fields their values go to. The values a field reads stay JSON, for
-// the field loaders take them so; they point into the template's root, which lives as long as
-// the template and with it its prototype.
-struct TemplatePrototype {
-    struct Field {
-        const FieldInfo* info = nullptr;  // nullptr: the component's "enabled", set to `enabled`
-        const std::string* key = nullptr;
-        const json* value = nullptr;
-        bool enabled = false;
-    };
-    struct Part {
-        const ComponentType* type = nullptr;
-        std::vector<Field> fields;  // in the order the node lists them
-    };
-    struct Node {
-        std::string name;
-        size_t parent = 0;  // its place in `nodes`; the root's is 0 too, and never read
-        bool hasActive = false, active = false;
-        const json* layer = nullptr;  // read as it is built: a layer name is looked up then
-        bool hasPosition = false, hasRotation = false, hasScale = false;
-        glm::vec3 position{0}, rotation{0}, scale{1};
-        std::vector<Part> parts;
-    };
-    std::vector<Node> nodes;
-};
 
 namespace {
+
+// A node's pose keys (or an override's) onto a prototype node, as expanding puts them on its
+// object; false when one is not as a copy takes it.
+bool TakePose(const json& from, TemplatePrototype::Node& made) {
+    try {
+        if (auto it = from.find("active"); it != from.end()) {
+            if (!it->is_boolean()) return false;
+            made.hasActive = true;
+            made.active = it->get<bool>();
+        }
+        if (auto it = from.find("layer"); it != from.end()) made.layer = &*it;
+        if (auto it = from.find("position"); it != from.end()) {
+            made.position = it->get<glm::vec3>();
+            made.hasPosition = true;
+        }
+        if (auto it = from.find("rotation"); it != from.end()) {
+            made.rotation = it->get<glm::vec3>();
+            made.hasRotation = true;
+        }
+        if (auto it = from.find("scale"); it != from.end()) {
+            made.scale = it->get<glm::vec3>();
+            made.hasScale = true;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// A component's field set to `value`, as the JSON of its entry would have it: added after the
+// others (`last`: its entry lists keys in order) or in key order, taking the place of the one of
+// that key; false when it is not one a copy takes.
+bool TakeField(TemplatePrototype::Part& part, const std::string& key, const json& value, bool last) {
+    if (key == "type"sv) return false;  // a component changed into another: expanded as written
+    if (key == "comment"sv) return true;
+    TemplatePrototype::Field field;
+    field.key = &key;
+    if (key == "enabled"sv) {
+        if (!value.is_boolean()) return false;
+        field.enabled = value.get<bool>();
+    } else {
+        field.info = part.type->FindField(key);
+        if (!field.info) return false;
+        field.value = &value;
+    }
+    if (last) {
+        part.fields.push_back(field);
+        return true;
+    }
+    auto place = std::find_if(part.fields.begin(), part.fields.end(),
+                              [&key](const TemplatePrototype::Field& f) { return !(*f.key < key); });
+    if (place != part.fields.end() && *place->key == key) *place = field;
+    else part.fields.insert(place, field);
+    return true;
+}
+
+bool TakeComponents(const json& node, TemplatePrototype::Node& made) {
+    auto components = node.find("components");
+    if (components == node.end()) return true;
+    if (!components->is_array()) return false;
+    made.parts.reserve(made.parts.size() + components->size());
+    for (const json& entry : *components) {
+        if (!entry.is_object()) return false;
+        auto typeField = entry.find("type");
+        if (typeField == entry.end() || !typeField->is_string()) return false;
+        TemplatePrototype::Part part;
+        part.typeName = &typeField->get_ref<const std::string&>();
+        part.type = ComponentRegistry::Global().Find(*part.typeName);
+        if (!part.type) return false;
+        part.fields.reserve(entry.size());
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "type"sv && !TakeField(part, it.key(), it.value(), true)) return false;
+        made.parts.push_back(std::move(part));
+    }
+    return true;
+}
 
 // Flattens `node` and its children into `out`; false when anything in them is not as a copy
 // takes it, and copies are then built from the JSON, which reports the fault as it always has.
@@ -606,57 +702,9 @@ bool Flatten(const json& node, size_t parent, TemplatePrototype& out) {
         TemplatePrototype::Node& made = out.nodes.back();
         made.parent = parent;
         auto name = node.find("name");
-        made.name = name != node.end() && name->is_string() ? name->get<std::string>() : "Object";
-        try {
-            if (auto it = node.find("active"); it != node.end()) {
-                if (!it->is_boolean()) return false;
-                made.hasActive = true;
-                made.active = it->get<bool>();
-            }
-            if (auto it = node.find("layer"); it != node.end()) made.layer = &*it;
-            if (auto it = node.find("position"); it != node.end()) {
-                made.position = it->get<glm::vec3>();
-                made.hasPosition = true;
-            }
-            if (auto it = node.find("rotation"); it != node.end()) {
-                made.rotation = it->get<glm::vec3>();
-                made.hasRotation = true;
-            }
-            if (auto it = node.find("scale"); it != node.end()) {
-                made.scale = it->get<glm::vec3>();
-                made.hasScale = true;
-            }
-        } catch (const std::exception&) {
-            return false;
-        }
-        if (auto components = node.find("components"); components != node.end()) {
-            if (!components->is_array()) return false;
-            made.parts.reserve(components->size());
-            for (const json& entry : *components) {
-                if (!entry.is_object()) return false;
-                auto typeField = entry.find("type");
-                if (typeField == entry.end() || !typeField->is_string()) return false;
-                TemplatePrototype::Part part;
-                part.type = ComponentRegistry::Global().Find(typeField->get_ref<const std::string&>());
-                if (!part.type) return false;
-                for (auto it = entry.begin(); it != entry.end(); ++it) {
-                    const std::string_view k = it.key();
-                    if (k == "type"sv || k == "comment"sv) continue;
-                    TemplatePrototype::Field field;
-                    field.key = &it.key();
-                    if (k == "enabled"sv) {
-                        if (!it->is_boolean()) return false;
-                        field.enabled = it->get<bool>();
-                    } else {
-                        field.info = part.type->FindField(k);
-                        if (!field.info) return false;
-                        field.value = &*it;
-                    }
-                    part.fields.push_back(field);
-                }
-                made.parts.push_back(std::move(part));
-            }
-        }
+        made.named = name != node.end() && name->is_string();
+        made.name = made.named ? name->get<std::string>() : "Object";
+        if (!TakePose(node, made) || !TakeComponents(node, made)) return false;
     }
     if (auto children = node.find("children"); children != node.end()) {
         if (!children->is_array()) return false;
@@ -672,12 +720,144 @@ const TemplatePrototype* PrototypeOf(const Template& source) {
         if (++source.copies < 2) return nullptr;
         source.prototypeTried = true;
         auto made = std::make_shared<TemplatePrototype>();
-        if (Flatten(source.root, 0, *made)) source.prototype = std::move(made);
+        if (Flatten(source.root.Get(), 0, *made)) source.prototype = std::move(made);
     }
     return source.prototype.get();
 }
 
+// The object an override's path names, as FindChildNode finds it in the expanded node: below
+// `from`, each step the first child of that name; nothing when there is none.
+std::optional<size_t> FindPrototypeNode(const TemplatePrototype& prototype, size_t from, std::string_view path) {
+    size_t current = from;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        std::optional<size_t> next;
+        // The nodes after `current` in its subtree come first; its children are those of them
+        // it is the parent of.
+        for (size_t i = current + 1; i < prototype.nodes.size(); ++i) {
+            const TemplatePrototype::Node& node = prototype.nodes[i];
+            if (node.parent == current && (node.named ? std::string_view(node.name) : "(unnamed)"sv) == part) {
+                next = i;
+                break;
+            }
+        }
+        if (!next) return std::nullopt;
+        current = *next;
+    }
+    return current;
+}
+
+// The expansion of a template's file whose prototype was made without it: its checks passed as
+// it loaded, and the templates it names are its uses.
+json ExpandLoaded(const json& node, const Template& within) {
+    json result;
+    if (auto named = node.find("template"); named != node.end()) {
+        const Template* used = within.Uses(named->get_ref<const std::string&>());
+        if (!used) throw AssetError(within.file + ": the template '" + named->get<std::string>() + "' it names is gone");
+        result = used->root.Get();
+        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
+            if (node.contains(key)) result[key] = node[key];
+    } else {
+        result = json::object();
+        for (auto& [key, value] : node.items())
+            if (key != "children" && key != "overrides" && key != "comment" && key != "components") result[key] = value;
+    }
+    if (node.contains("components")) {
+        json& list = result["components"];
+        if (!list.is_array()) list = json::array();
+        for (auto& c : node["components"]) list.push_back(c);
+    }
+    if (node.contains("children")) {
+        json& list = result["children"];
+        if (!list.is_array()) list = json::array();
+        for (auto& child : node["children"]) list.push_back(ExpandLoaded(child, within));
+    }
+    if (node.contains("overrides")) ApplyOverrides(result, node, within.file);
+    return result;
+}
+
 }  // namespace
+
+const json& TemplateRoot::Get() const {
+    if (!made) {
+        value = ExpandLoaded(*owner->source, *owner);
+        made = true;
+    }
+    return value;
+}
+
+bool TemplateRoot::contains(std::string_view key) const {
+    if (!made && key == "name"sv) return !name.is_null();
+    return Get().contains(key);
+}
+
+const json& TemplateRoot::operator[](std::string_view key) const {
+    if (!made && key == "name"sv && !name.is_null()) return name;
+    return Get().at(std::string(key));
+}
+
+bool Templates::Compose(const json& node, const std::string& file, int depth, TemplatePrototype& out, size_t parent) {
+    // The checks and their order are those of ExpandNode: own part, children, overrides.
+    const std::string where = "object '" + NodeName(node) + "'";
+    const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where);
+    const size_t place = out.nodes.size();
+    if (used) {
+        if (!used->prototypeTried) {
+            // Expanded as it loaded: flattened from that.
+            used->prototypeTried = true;
+            auto made = std::make_shared<TemplatePrototype>();
+            if (Flatten(used->root.Get(), 0, *made)) used->prototype = std::move(made);
+        }
+        if (!used->prototype) return false;
+        const std::vector<TemplatePrototype::Node>& inner = used->prototype->nodes;
+        out.nodes.insert(out.nodes.end(), inner.begin(), inner.end());
+        for (size_t i = place + 1; i < out.nodes.size(); ++i) out.nodes[i].parent += place;
+        TemplatePrototype::Node& made = out.nodes[place];
+        made.parent = parent;
+        if (auto name = node.find("name"); name != node.end()) {
+            made.name = name->get<std::string>();
+            made.named = true;
+        }
+        if (!TakePose(node, made) || !TakeComponents(node, made)) return false;
+    } else {
+        TemplatePrototype::Node& made = out.nodes.emplace_back();
+        made.parent = parent;
+        auto name = node.find("name");
+        made.named = name != node.end();
+        made.name = made.named ? name->get<std::string>() : "Object";
+        if (!TakePose(node, made) || !TakeComponents(node, made)) return false;
+    }
+    if (auto children = node.find("children"); children != node.end())
+        for (const json& child : *children)
+            if (!Compose(child, file, depth + 1, out, place)) return false;
+    if (auto overrides = node.find("overrides"); overrides != node.end())
+        for (const json& entry : *overrides) {
+            CheckKeys(entry, overrideKeys, file, where);
+            const std::optional<size_t> target = FindPrototypeNode(out, place, OverridePath(entry, file, where));
+            if (!target) return false;
+            TemplatePrototype::Node& changed = out.nodes[*target];
+            if (auto name = entry.find("name"); name != entry.end()) {
+                if (!name->is_string()) return false;
+                changed.name = name->get<std::string>();
+                changed.named = true;
+            }
+            if (!TakePose(entry, changed)) return false;
+            auto components = entry.find("components");
+            if (components == entry.end()) continue;
+            if (!components->is_object()) return false;
+            for (auto it = components->begin(); it != components->end(); ++it) {
+                auto part = std::find_if(changed.parts.begin(), changed.parts.end(),
+                                         [&it](const TemplatePrototype::Part& p) { return *p.typeName == it.key(); });
+                if (part == changed.parts.end() || !it.value().is_object()) return false;
+                for (auto field = it.value().begin(); field != it.value().end(); ++field)
+                    if (!TakeField(*part, field.key(), field.value(), false)) return false;
+            }
+        }
+    return true;
+}
 
 // Builds object trees with their hooks held back until the tree is complete.
 class ObjectBuilder {
@@ -810,7 +990,7 @@ private:
         FillOwnPart(object, *plan.base, plan.user);
         // A template no override reaches into: its objects as its copies have them.
         const TemplatePrototype* prototype =
-            plan.baseChildren && !overrides && plan.keep && plan.base == &plan.keep->root ? PrototypeOf(*plan.keep)
+            plan.baseChildren && !overrides && plan.keep && plan.base == &plan.keep->root.Get() ? PrototypeOf(*plan.keep)
                                                                                          : nullptr;
         if (prototype) FillNodes(*prototype, object);
         else if (plan.baseChildren) FillChildren(object, *plan.base);
@@ -1150,10 +1330,10 @@ SceneObject* Instantiate(World& world, const Template& source, SceneObject* pare
     try {
         if (const TemplatePrototype* prototype = PrototypeOf(source))
             return builder.Build(*prototype, parent, name.empty() ? nullptr : &name, nullptr);
-        return builder.Build(source.root, parent, name.empty() ? nullptr : &name);
+        return builder.Build(source.root.Get(), parent, name.empty() ? nullptr : &name);
     } catch (const BuildFault& fault) {
         if (!source.source) throw;
-        throw Told(fault, source.file, *source.source, "", source.root, &source, nullptr);
+        throw Told(fault, source.file, *source.source, "", source.root.Get(), &source, nullptr);
     }
 }
 
@@ -1161,10 +1341,10 @@ SceneObject* Instantiate(World& world, const Template& source, SceneObject* pare
     ObjectBuilder builder(world, source.file);
     try {
         if (const TemplatePrototype* prototype = PrototypeOf(source)) return builder.Build(*prototype, parent, nullptr, &root);
-        return builder.Build(source.root, parent, nullptr, &root);
+        return builder.Build(source.root.Get(), parent, nullptr, &root);
     } catch (const BuildFault& fault) {
         if (!source.source) throw;
-        throw Told(fault, source.file, *source.source, "", source.root, &source, nullptr);
+        throw Told(fault, source.file, *source.source, "", source.root.Get(), &source, nullptr);
     }
 }
 
