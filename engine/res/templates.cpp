@@ -1199,6 +1199,7 @@ private:
 };
 
 struct Templates::Prepared {
+    std::unique_ptr<TemplatePrototype> prototype;
     std::unique_ptr<BuildPlan> plan;
     json expanded;
 };
@@ -1222,7 +1223,8 @@ struct Templates::SceneSeen {
     std::shared_ptr<const json> scene;  // held, so that no other file takes its address
     std::string file;
     bool flattened = false;
-    // Each object's expansion, and its prototype (nullptr: built from the expansion).
+    // Each object's prototype (nullptr: built from its expansion), and its expansion where the
+    // prototype could not be made from the file.
     std::vector<json> expanded;
     std::vector<std::shared_ptr<const TemplatePrototype>> prototypes;
 };
@@ -1240,19 +1242,28 @@ void Templates::BuildScene(World& world, const std::shared_ptr<const json>& scen
     }
     SceneSeen& known = *seen->second;
     if (!known.flattened) {
-        // Its first build passed every check: expanding it now meets none of its faults.
-        std::vector<json> expanded;
+        // Its first build passed every check: flattening it now meets none of its faults. An
+        // object that cannot be flattened from its file is expanded (and flattened from that).
+        std::vector<json> expanded(objects.size());
+        std::vector<std::shared_ptr<const TemplatePrototype>> prototypes(objects.size());
         try {
-            for (const json& node : objects) expanded.push_back(Expand(node, file));
+            for (size_t i = 0; i < objects.size(); ++i) {
+                top = {};
+                origin = file;
+                auto composed = std::make_shared<TemplatePrototype>();
+                if (Compose(objects[i], file, 1, *composed, 0)) {
+                    prototypes[i] = std::move(composed);
+                    continue;
+                }
+                expanded[i] = Expand(objects[i], file);
+                auto made = std::make_shared<TemplatePrototype>();
+                if (Flatten(expanded[i], 0, *made)) prototypes[i] = std::move(made);
+            }
         } catch (const AssetError&) {
             BuildAll(world, objects, file);
             return;
         }
-        known.prototypes.clear();
-        for (const json& node : expanded) {
-            auto made = std::make_shared<TemplatePrototype>();
-            known.prototypes.push_back(Flatten(node, 0, *made) ? std::move(made) : nullptr);
-        }
+        known.prototypes = std::move(prototypes);
         known.expanded = std::move(expanded);
         known.flattened = true;
     }
@@ -1277,6 +1288,10 @@ Templates::Prepared Templates::Prepare(const json& node, const std::string& file
     const Made before = top;
     Prepared prepared;
     try {
+        prepared.prototype = std::make_unique<TemplatePrototype>();
+        if (Compose(node, file, 1, *prepared.prototype, 0)) return prepared;
+        prepared.prototype.reset();
+        top = before;  // counted again as it is planned
         prepared.plan = Plan(node, file, 1);
         if (!prepared.plan) {
             top = before;  // counted again as it is expanded
@@ -1292,13 +1307,14 @@ SceneObject* Templates::Make(World& world, Prepared& prepared, const json& node,
                              std::string_view pointer) {
     try {
         ObjectBuilder builder(world, file);
+        if (prepared.prototype) return builder.Build(*prepared.prototype, nullptr, nullptr, nullptr);
         return prepared.plan ? builder.Build(*prepared.plan, nullptr) : builder.Build(prepared.expanded, nullptr);
     } catch (const BuildFault& fault) {
         // Expanded again to tell where: the same checks passed a moment ago.
         json whole;
         try {
             top = {};  // the counting is done; the scene's counts must not stop this copy
-            whole = prepared.plan ? ExpandNode(node, file, 1) : std::move(prepared.expanded);
+            whole = prepared.prototype || prepared.plan ? ExpandNode(node, file, 1) : std::move(prepared.expanded);
         } catch (const AssetError&) {
             throw fault;
         }

@@ -142,8 +142,8 @@ public:
     // they make no more than one file may, and each is checked before any is built.
     void BuildAll(World& world, const nlohmann::json& objects, const std::string& file);
     // Builds a scene file's "objects" as BuildAll does. A scene built before from the same
-    // parsed file is built again from prototypes: its objects expanded and flattened once, at
-    // its second build, then copied; the same objects, and a fault is told as BuildAll tells it.
+    // parsed file is built again from prototypes: its objects flattened once, at its second
+    // build, then copied; the same objects, and a fault is told as BuildAll tells it.
     void BuildScene(World& world, const std::shared_ptr<const nlohmann::json>& scene, const std::string& file);
 
 private:
