@@ -102,15 +102,29 @@ std::string NodeName(const json& node) {
     return "(unnamed)";
 }
 
+}  // namespace
+
+// Which object a fault is found on ("object 'Gun'"), worked out only when one is told.
+struct TemplateWhere {
+    const json& node;
+    std::string Text() const { return "object '" + NodeName(node) + "'"; }
+};
+
+namespace {
+
+[[noreturn]] void FailAt(const json& at, const std::string& file, const TemplateWhere& where, const std::string& what) {
+    FailAt(at, file, where.Text(), what);
+}
+
 void CheckKeys(const json& node, const std::set<std::string, std::less<>>& allowed, const std::string& file,
-               const std::string& where) {
+               const TemplateWhere& where) {
     if (!node.is_object()) FailAt(node, file, where, "expected an object, found " + DescribeJsonValue(node));
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!allowed.contains(it.key())) FailAt(it.value(), file, where, "unknown key '" + it.key() + "'");
 }
 
 // An override's "path", checked to be a text.
-std::string_view OverridePath(const json& entry, const std::string& file, const std::string& where) {
+std::string_view OverridePath(const json& entry, const std::string& file, const TemplateWhere& where) {
     auto path = entry.find("path");
     if (path == entry.end()) return {};
     if (!path->is_string()) FailAt(*path, file, where, "an override's 'path' must be a text, not " + DescribeJsonValue(*path));
@@ -151,7 +165,7 @@ const json* FindComponentEntry(const json& node, std::string_view type) {
     return nullptr;
 }
 
-void ApplyOverride(json& root, const json& entry, const std::string& file, const std::string& where) {
+void ApplyOverride(json& root, const json& entry, const std::string& file, const TemplateWhere& where) {
     CheckKeys(entry, overrideKeys, file, where);
     const std::string path(OverridePath(entry, file, where));
     json* target = FindChildNode(root, path);
@@ -174,7 +188,7 @@ void ApplyOverride(json& root, const json& entry, const std::string& file, const
 
 // Out of line: see ExpandNode.
 [[gnu::noinline]] void ApplyOverrides(json& result, const json& node, const std::string& file) {
-    const std::string where = "object '" + NodeName(node) + "'";
+    const TemplateWhere where{node};
     for (auto& entry : node["overrides"]) ApplyOverride(result, entry, file, where);
 }
 
@@ -301,7 +315,7 @@ json Templates::Expand(const json& node, const std::string& file) {
 }
 
 void Templates::Count(const json& node, long long own, const Template* used, const std::string& file,
-                      const std::string& where) {
+                      const TemplateWhere& where) {
     Made& made = loading.empty() ? top : loading.back().made;
     const long long onRoot = own + (used ? used->rootComponents : 0);
     if (onRoot > maxComponentsPerObject)
@@ -346,14 +360,14 @@ std::string Templates::Chain(const std::string& next) const {
 }
 
 std::shared_ptr<const Template> Templates::UseTemplate(const json& named, int depth, const std::string& file,
-                                                       const std::string& where) {
+                                                       const TemplateWhere& where) {
     const std::string& path = named.get_ref<const std::string&>();
-    const std::string nestingLimit = "templates nest deeper than " + std::to_string(maxTemplateNesting);
+    const auto nestingLimit = [] { return "templates nest deeper than " + std::to_string(maxTemplateNesting); };
     std::shared_ptr<const Template> nested;
     if (auto it = cache.find(path); it != cache.end()) {
         nested = it->second;
     } else {
-        if (loading.size() >= static_cast<size_t>(maxTemplateNesting)) FailNesting(nestingLimit, path);
+        if (loading.size() >= static_cast<size_t>(maxTemplateNesting)) FailNesting(nestingLimit(), path);
         try {
             nested = Load(path, depth);
         } catch (const ChainFault&) {
@@ -365,7 +379,7 @@ std::shared_ptr<const Template> Templates::UseTemplate(const json& named, int de
         if (!nested) FailAt(named, file, where, "no template at '" + path + "'");
     }
     // Counted the same whether the nested template was loaded just now or before.
-    if (static_cast<int>(loading.size()) + nested->nesting > maxTemplateNesting) FailNesting(nestingLimit, path);
+    if (static_cast<int>(loading.size()) + nested->nesting > maxTemplateNesting) FailNesting(nestingLimit(), path);
     const int deepest = depth + nested->height - 1;
     if (deepest > maxObjectDepth)
         FailNesting("objects nest deeper than " + std::to_string(maxObjectDepth) + " through templates", path);
@@ -397,7 +411,7 @@ json Templates::ExpandNode(const json& node, const std::string& file, int depth)
 
 std::unique_ptr<BuildPlan> Templates::Plan(const json& node, const std::string& file, int depth) {
     // The checks and their order are those of ExpandNode: own part, children, overrides.
-    const std::string where = "object '" + NodeName(node) + "'";
+    const TemplateWhere where{node};
     auto plan = std::make_unique<BuildPlan>();
     plan->keep = CheckOwnPart(node, file, depth, where);
     if (plan->keep) {
@@ -433,7 +447,7 @@ std::unique_ptr<BuildPlan> Templates::Plan(const json& node, const std::string& 
 }
 
 json Templates::ExpandOwnPart(const json& node, const std::string& file, int depth) {
-    const std::string where = "object '" + NodeName(node) + "'";
+    const TemplateWhere where{node};
     const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where);
     json result;
     if (used) {
@@ -455,7 +469,7 @@ json Templates::ExpandOwnPart(const json& node, const std::string& file, int dep
 }
 
 std::shared_ptr<const Template> Templates::CheckOwnPart(const json& node, const std::string& file, int depth,
-                                                        const std::string& where) {
+                                                        const TemplateWhere& where) {
     if (depth > maxObjectDepth) {
         const std::string limit = "objects nest deeper than " + std::to_string(maxObjectDepth);
         if (loading.empty()) FailAt(node, file, where, limit);
@@ -801,7 +815,7 @@ const json& TemplateRoot::operator[](std::string_view key) const {
 
 bool Templates::Compose(const json& node, const std::string& file, int depth, TemplatePrototype& out, size_t parent) {
     // The checks and their order are those of ExpandNode: own part, children, overrides.
-    const std::string where = "object '" + NodeName(node) + "'";
+    const TemplateWhere where{node};
     const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where);
     const size_t place = out.nodes.size();
     if (used) {

@@ -55,6 +55,7 @@ inline constexpr int maxInstantiateNesting = 32;
 
 struct TemplatePrototype;
 struct Template;
+struct TemplateWhere;
 
 // A template's node with every nested template expanded in, made when first asked for: copies
 // are built from the template's prototype, so most templates never need it. Its name is known
@@ -170,13 +171,13 @@ private:
                       std::string_view pointer);
     // Counts a node's own part (and the template it names) into what its file makes.
     void Count(const nlohmann::json& node, long long ownComponents, const Template* used, const std::string& file,
-               const std::string& where);
+               const TemplateWhere& where);
     // How a node is to be built without expanding it; nullptr when it must be expanded first
     // (an override that renames, or reaches past the template's own objects).
     std::unique_ptr<BuildPlan> Plan(const nlohmann::json& node, const std::string& file, int depth);
     // The checks of a node's own part that expanding it makes, and the template it names.
     std::shared_ptr<const Template> CheckOwnPart(const nlohmann::json& node, const std::string& file, int depth,
-                                                 const std::string& where);
+                                                 const TemplateWhere& where);
     nlohmann::json ExpandNode(const nlohmann::json& node, const std::string& file, int depth);
     // Flattens a node of a template's file straight into `out` (under its node `parent`), from
     // the prototypes of the templates it names, with the checks of ExpandNode in its order;
@@ -185,7 +186,7 @@ private:
                  size_t parent);
     [[gnu::noinline]] nlohmann::json ExpandOwnPart(const nlohmann::json& node, const std::string& file, int depth);
     std::shared_ptr<const Template> UseTemplate(const nlohmann::json& named, int depth, const std::string& file,
-                                                const std::string& where);
+                                                const TemplateWhere& where);
     std::string Chain(const std::string& next) const;
     [[noreturn]] void FailNesting(const std::string& what, const std::string& next) const;
 
