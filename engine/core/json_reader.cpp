@@ -83,8 +83,9 @@ private:
             SkipSpace();
             json value;
             if (!Value(value, depth)) return false;
-            // A key written twice keeps its last value, as the library's reader has it.
-            members.insert_or_assign(std::move(key), std::move(value));
+            // A key written twice keeps its last value, as the library's reader has it. Keys
+            // are often written in order: then each goes at the end without a search.
+            members.insert_or_assign(members.end(), std::move(key), std::move(value));
             SkipSpace();
             if (at == end) return false;
             if (*at == ',') {

@@ -58,15 +58,27 @@ std::optional<std::string> Assets::LoadText(std::string_view path) const {
 }
 
 std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view path) const {
-    if (auto it = jsonCache.find(path); it != jsonCache.end()) return it->second;
-    auto file = Locate(path, {".json"});
-    if (!file) return nullptr;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw AssetError(file->string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto value = std::make_shared<const nlohmann::json>(ParseJsonText(text.str(), file->string()));
-    jsonCache.emplace(std::string(path), value);
+    std::string file;
+    return LoadJson(path, file);
+}
+
+std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view path, std::string& file) const {
+    if (auto it = jsonCache.find(path); it != jsonCache.end()) {
+        file = it->second.file;
+        return it->second.value;
+    }
+    auto located = Locate(path, {".json"});
+    if (!located) return nullptr;
+    std::string name = located->string();
+    std::ifstream in(*located, std::ios::binary | std::ios::ate);
+    if (!in) throw AssetError(name + ": cannot be read");
+    // Read whole, in one go: a level reads some eighty of these.
+    std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) throw AssetError(name + ": read failed");
+    auto value = std::make_shared<const nlohmann::json>(ParseJsonText(text, name));
+    file = name;
+    jsonCache.emplace(std::string(path), ParsedJson{value, std::move(name)});
     return value;
 }
 

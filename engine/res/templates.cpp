@@ -240,19 +240,17 @@ struct BuildPlan {
 
 std::shared_ptr<const Template> Templates::Load(std::string_view path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto file = assets.Locate(path, {".json"});
-    origin = file ? file->string() : std::string(path);
+    origin = std::string(path);
+    if (!assets.LoadJson(path, origin)) return nullptr;
     return Load(path, 1);
 }
 
 std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto source = assets.LoadJson(path);
-    if (!source) return nullptr;
-    auto file = assets.Locate(path, {".json"});
     auto result = std::make_shared<Template>();
+    auto source = assets.LoadJson(path, result->file);
+    if (!source) return nullptr;
     result->path = std::string(path);
-    result->file = file ? file->string() : std::string(path);
     for (const Loading& outer : loading)
         if (outer.path == result->path)
             throw ChainFault(result->file + ": the template includes itself through nested templates (" +
