@@ -22,9 +22,6 @@ using namespace std::string_view_literals;
 
 using nlohmann::json;
 
-const std::set<std::string, std::less<>> nodeKeys = {"name",  "active",   "layer",    "position", "rotation",
-                                                     "scale", "components", "children", "template", "overrides",
-                                                     "comment"};
 const std::set<std::string, std::less<>> overrideKeys = {"path",  "name",     "active",    "layer",
                                                          "position", "rotation", "scale", "components"};
 
@@ -466,33 +463,69 @@ json Templates::ExpandOwnPart(const json& node, const std::string& file, int dep
     return result;
 }
 
+// Where a node's pose keys are (nullptr: not there).
+struct PoseKeys {
+    const json* active = nullptr;
+    const json* layer = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+};
+
+// Where a node's keys are, found in one walk over them.
+struct Templates::NodeKeys {
+    PoseKeys pose;
+    const json* name = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* named = nullptr;  // "template"
+    const json* overrides = nullptr;
+};
+
 std::shared_ptr<const Template> Templates::CheckOwnPart(const json& node, const std::string& file, int depth,
-                                                        const TemplateWhere& where) {
+                                                        const TemplateWhere& where, NodeKeys* found) {
     if (depth > maxObjectDepth) {
         const std::string limit = "objects nest deeper than " + std::to_string(maxObjectDepth);
         if (loading.empty()) FailAt(node, file, where, limit);
         FailNesting(limit + " through templates", "");
     }
     if (!loading.empty()) loading.back().deepestObject = std::max(loading.back().deepestObject, depth);
-    CheckKeys(node, nodeKeys, file, where);
-    if (auto name = node.find("name"); name != node.end() && !name->is_string())
-        FailAt(*name, file, where, "'name' must be a text, not " + DescribeJsonValue(*name));
-    if (auto children = node.find("children"); children != node.end() && !children->is_array())
-        FailAt(*children, file, where, "'children' must be an array");
-    if (auto overrides = node.find("overrides"); overrides != node.end()) {
-        if (!node.contains("template")) FailAt(*overrides, file, where, "'overrides' apply only to a node with a 'template'");
-        if (!overrides->is_array()) FailAt(*overrides, file, where, "'overrides' must be an array");
+    // The keys a node may have, walked as CheckKeys walks them: the first unknown one is the fault.
+    if (!node.is_object()) FailAt(node, file, where, "expected an object, found " + DescribeJsonValue(node));
+    NodeKeys local;
+    NodeKeys& keys = found ? *found : local;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        const json* value = &it.value();
+        if (key == "name"sv) keys.name = value;
+        else if (key == "active"sv) keys.pose.active = value;
+        else if (key == "layer"sv) keys.pose.layer = value;
+        else if (key == "position"sv) keys.pose.position = value;
+        else if (key == "rotation"sv) keys.pose.rotation = value;
+        else if (key == "scale"sv) keys.pose.scale = value;
+        else if (key == "components"sv) keys.components = value;
+        else if (key == "children"sv) keys.children = value;
+        else if (key == "template"sv) keys.named = value;
+        else if (key == "overrides"sv) keys.overrides = value;
+        else if (key != "comment"sv) FailAt(*value, file, where, "unknown key '" + key + "'");
+    }
+    if (keys.name && !keys.name->is_string())
+        FailAt(*keys.name, file, where, "'name' must be a text, not " + DescribeJsonValue(*keys.name));
+    if (keys.children && !keys.children->is_array()) FailAt(*keys.children, file, where, "'children' must be an array");
+    if (keys.overrides) {
+        if (!keys.named) FailAt(*keys.overrides, file, where, "'overrides' apply only to a node with a 'template'");
+        if (!keys.overrides->is_array()) FailAt(*keys.overrides, file, where, "'overrides' must be an array");
     }
 
     std::shared_ptr<const Template> used;
-    if (auto named = node.find("template"); named != node.end()) {
-        if (!named->is_string()) FailAt(*named, file, where, "'template' must be a resource path");
-        used = UseTemplate(*named, depth, file, where);
+    if (keys.named) {
+        if (!keys.named->is_string()) FailAt(*keys.named, file, where, "'template' must be a resource path");
+        used = UseTemplate(*keys.named, depth, file, where);
     }
     long long own = 0;
-    if (auto components = node.find("components"); components != node.end()) {
-        if (!components->is_array()) FailAt(*components, file, where, "'components' must be an array");
-        own = static_cast<long long>(components->size());
+    if (keys.components) {
+        if (!keys.components->is_array()) FailAt(*keys.components, file, where, "'components' must be an array");
+        own = static_cast<long long>(keys.components->size());
     }
     Count(node, own, used.get(), file, where);
     return used;
@@ -630,30 +663,38 @@ namespace {
 
 // A node's pose keys (or an override's) onto a prototype node, as expanding puts them on its
 // object; false when one is not as a copy takes it.
-bool TakePose(const json& from, TemplatePrototype::Node& made) {
+bool TakePose(const PoseKeys& from, TemplatePrototype::Node& made) {
     try {
-        if (auto it = from.find("active"); it != from.end()) {
-            if (!it->is_boolean()) return false;
+        if (from.active) {
+            if (!from.active->is_boolean()) return false;
             made.hasActive = true;
-            made.active = it->get<bool>();
+            made.active = from.active->get<bool>();
         }
-        if (auto it = from.find("layer"); it != from.end()) made.layer = &*it;
-        if (auto it = from.find("position"); it != from.end()) {
-            made.position = it->get<glm::vec3>();
+        if (from.layer) made.layer = from.layer;
+        if (from.position) {
+            made.position = from.position->get<glm::vec3>();
             made.hasPosition = true;
         }
-        if (auto it = from.find("rotation"); it != from.end()) {
-            made.rotation = it->get<glm::vec3>();
+        if (from.rotation) {
+            made.rotation = from.rotation->get<glm::vec3>();
             made.hasRotation = true;
         }
-        if (auto it = from.find("scale"); it != from.end()) {
-            made.scale = it->get<glm::vec3>();
+        if (from.scale) {
+            made.scale = from.scale->get<glm::vec3>();
             made.hasScale = true;
         }
     } catch (const std::exception&) {
         return false;
     }
     return true;
+}
+
+bool TakePose(const json& from, TemplatePrototype::Node& made) {
+    const auto at = [&from](const char* key) {
+        auto it = from.find(key);
+        return it == from.end() ? nullptr : &*it;
+    };
+    return TakePose(PoseKeys{at("active"), at("layer"), at("position"), at("rotation"), at("scale")}, made);
 }
 
 // A component's field set to `value`, as the JSON of its entry would have it: added after the
@@ -683,9 +724,8 @@ bool TakeField(TemplatePrototype::Part& part, const std::string& key, const json
     return true;
 }
 
-bool TakeComponents(const json& node, TemplatePrototype::Node& made) {
-    auto components = node.find("components");
-    if (components == node.end()) return true;
+bool TakeComponents(const json* components, TemplatePrototype::Node& made) {
+    if (!components) return true;
     if (!components->is_array()) return false;
     made.parts.reserve(made.parts.size() + components->size());
     for (const json& entry : *components) {
@@ -716,7 +756,9 @@ bool Flatten(const json& node, size_t parent, TemplatePrototype& out) {
         auto name = node.find("name");
         made.named = name != node.end() && name->is_string();
         made.name = made.named ? name->get<std::string>() : "Object";
-        if (!TakePose(node, made) || !TakeComponents(node, made)) return false;
+        auto components = node.find("components");
+        if (!TakePose(node, made) || !TakeComponents(components == node.end() ? nullptr : &*components, made))
+            return false;
     }
     if (auto children = node.find("children"); children != node.end()) {
         if (!children->is_array()) return false;
@@ -814,7 +856,8 @@ const json& TemplateRoot::operator[](std::string_view key) const {
 bool Templates::Compose(const json& node, const std::string& file, int depth, TemplatePrototype& out, size_t parent) {
     // The checks and their order are those of ExpandNode: own part, children, overrides.
     const TemplateWhere where{node};
-    const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where);
+    NodeKeys keys;
+    const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where, &keys);
     const size_t place = out.nodes.size();
     if (used) {
         if (!used->prototypeTried) {
@@ -829,24 +872,23 @@ bool Templates::Compose(const json& node, const std::string& file, int depth, Te
         for (size_t i = place + 1; i < out.nodes.size(); ++i) out.nodes[i].parent += place;
         TemplatePrototype::Node& made = out.nodes[place];
         made.parent = parent;
-        if (auto name = node.find("name"); name != node.end()) {
-            made.name = name->get<std::string>();
+        if (keys.name) {
+            made.name = keys.name->get_ref<const std::string&>();
             made.named = true;
         }
-        if (!TakePose(node, made) || !TakeComponents(node, made)) return false;
+        if (!TakePose(keys.pose, made) || !TakeComponents(keys.components, made)) return false;
     } else {
         TemplatePrototype::Node& made = out.nodes.emplace_back();
         made.parent = parent;
-        auto name = node.find("name");
-        made.named = name != node.end();
-        made.name = made.named ? name->get<std::string>() : "Object";
-        if (!TakePose(node, made) || !TakeComponents(node, made)) return false;
+        made.named = keys.name != nullptr;
+        made.name = made.named ? keys.name->get_ref<const std::string&>() : "Object";
+        if (!TakePose(keys.pose, made) || !TakeComponents(keys.components, made)) return false;
     }
-    if (auto children = node.find("children"); children != node.end())
-        for (const json& child : *children)
+    if (keys.children)
+        for (const json& child : *keys.children)
             if (!Compose(child, file, depth + 1, out, place)) return false;
-    if (auto overrides = node.find("overrides"); overrides != node.end())
-        for (const json& entry : *overrides) {
+    if (keys.overrides)
+        for (const json& entry : *keys.overrides) {
             CheckKeys(entry, overrideKeys, file, where);
             const std::optional<size_t> target = FindPrototypeNode(out, place, OverridePath(entry, file, where));
             if (!target) return false;

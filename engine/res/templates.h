@@ -175,9 +175,11 @@ private:
     // How a node is to be built without expanding it; nullptr when it must be expanded first
     // (an override that renames, or reaches past the template's own objects).
     std::unique_ptr<BuildPlan> Plan(const nlohmann::json& node, const std::string& file, int depth);
-    // The checks of a node's own part that expanding it makes, and the template it names.
+    // The checks of a node's own part that expanding it makes, and the template it names;
+    // `keys` (when given) gets where the node's keys are.
+    struct NodeKeys;
     std::shared_ptr<const Template> CheckOwnPart(const nlohmann::json& node, const std::string& file, int depth,
-                                                 const TemplateWhere& where);
+                                                 const TemplateWhere& where, NodeKeys* keys = nullptr);
     nlohmann::json ExpandNode(const nlohmann::json& node, const std::string& file, int depth);
     // Flattens a node of a template's file straight into `out` (under its node `parent`), from
     // the prototypes of the templates it names, with the checks of ExpandNode in its order;
