@@ -1,6 +1,7 @@
 #include "engine/res/assets.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,12 +71,13 @@ std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view path, st
     auto located = Locate(path, {".json"});
     if (!located) return nullptr;
     std::string name = located->string();
-    std::ifstream in(*located, std::ios::binary | std::ios::ate);
+    // Read whole, in one go and without a stream's setting up: a level reads some eighty.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(name.c_str(), "rb"), &std::fclose);
     if (!in) throw AssetError(name + ": cannot be read");
-    // Read whole, in one go: a level reads some eighty of these.
-    std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) throw AssetError(name + ": read failed");
+    std::string text;
+    char chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, got);
+    if (std::ferror(in.get())) throw AssetError(name + ": read failed");
     auto value = std::make_shared<const nlohmann::json>(ParseJsonText(text, name));
     file = name;
     jsonCache.emplace(std::string(path), ParsedJson{value, std::move(name)});
