@@ -854,10 +854,24 @@ const json& TemplateRoot::operator[](std::string_view key) const {
 }
 
 bool Templates::Compose(const json& node, const std::string& file, int depth, TemplatePrototype& out, size_t parent) {
-    // The checks and their order are those of ExpandNode: own part, children, overrides.
-    const TemplateWhere where{node};
+    // The checks and their order are those of ExpandNode: own part, children, overrides. Only
+    // the walk down the children recurses, with a small frame (see ExpandNode).
+    const size_t place = out.nodes.size();
+    const json* children = nullptr;
+    const json* overrides = nullptr;
+    if (!ComposeOwnPart(node, file, depth, out, parent, children, overrides)) return false;
+    if (children)
+        for (const json& child : *children)
+            if (!Compose(child, file, depth + 1, out, place)) return false;
+    return !overrides || ComposeOverrides(node, *overrides, file, out, place);
+}
+
+bool Templates::ComposeOwnPart(const json& node, const std::string& file, int depth, TemplatePrototype& out,
+                               size_t parent, const json*& children, const json*& overrides) {
     NodeKeys keys;
-    const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where, &keys);
+    const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, TemplateWhere{node}, &keys);
+    children = keys.children;
+    overrides = keys.overrides;
     const size_t place = out.nodes.size();
     if (used) {
         if (!used->prototypeTried) {
@@ -876,40 +890,40 @@ bool Templates::Compose(const json& node, const std::string& file, int depth, Te
             made.name = keys.name->get_ref<const std::string&>();
             made.named = true;
         }
-        if (!TakePose(keys.pose, made) || !TakeComponents(keys.components, made)) return false;
-    } else {
-        TemplatePrototype::Node& made = out.nodes.emplace_back();
-        made.parent = parent;
-        made.named = keys.name != nullptr;
-        made.name = made.named ? keys.name->get_ref<const std::string&>() : "Object";
-        if (!TakePose(keys.pose, made) || !TakeComponents(keys.components, made)) return false;
+        return TakePose(keys.pose, made) && TakeComponents(keys.components, made);
     }
-    if (keys.children)
-        for (const json& child : *keys.children)
-            if (!Compose(child, file, depth + 1, out, place)) return false;
-    if (keys.overrides)
-        for (const json& entry : *keys.overrides) {
-            CheckKeys(entry, overrideKeys, file, where);
-            const std::optional<size_t> target = FindPrototypeNode(out, place, OverridePath(entry, file, where));
-            if (!target) return false;
-            TemplatePrototype::Node& changed = out.nodes[*target];
-            if (auto name = entry.find("name"); name != entry.end()) {
-                if (!name->is_string()) return false;
-                changed.name = name->get<std::string>();
-                changed.named = true;
-            }
-            if (!TakePose(entry, changed)) return false;
-            auto components = entry.find("components");
-            if (components == entry.end()) continue;
-            if (!components->is_object()) return false;
-            for (auto it = components->begin(); it != components->end(); ++it) {
-                auto part = std::find_if(changed.parts.begin(), changed.parts.end(),
-                                         [&it](const TemplatePrototype::Part& p) { return *p.typeName == it.key(); });
-                if (part == changed.parts.end() || !it.value().is_object()) return false;
-                for (auto field = it.value().begin(); field != it.value().end(); ++field)
-                    if (!TakeField(*part, field.key(), field.value(), false)) return false;
-            }
+    TemplatePrototype::Node& made = out.nodes.emplace_back();
+    made.parent = parent;
+    made.named = keys.name != nullptr;
+    made.name = made.named ? keys.name->get_ref<const std::string&>() : "Object";
+    return TakePose(keys.pose, made) && TakeComponents(keys.components, made);
+}
+
+bool Templates::ComposeOverrides(const json& node, const json& overrides, const std::string& file,
+                                 TemplatePrototype& out, size_t place) {
+    const TemplateWhere where{node};
+    for (const json& entry : overrides) {
+        CheckKeys(entry, overrideKeys, file, where);
+        const std::optional<size_t> target = FindPrototypeNode(out, place, OverridePath(entry, file, where));
+        if (!target) return false;
+        TemplatePrototype::Node& changed = out.nodes[*target];
+        if (auto name = entry.find("name"); name != entry.end()) {
+            if (!name->is_string()) return false;
+            changed.name = name->get<std::string>();
+            changed.named = true;
         }
+        if (!TakePose(entry, changed)) return false;
+        auto components = entry.find("components");
+        if (components == entry.end()) continue;
+        if (!components->is_object()) return false;
+        for (auto it = components->begin(); it != components->end(); ++it) {
+            auto part = std::find_if(changed.parts.begin(), changed.parts.end(),
+                                     [&it](const TemplatePrototype::Part& p) { return *p.typeName == it.key(); });
+            if (part == changed.parts.end() || !it.value().is_object()) return false;
+            for (auto field = it.value().begin(); field != it.value().end(); ++field)
+                if (!TakeField(*part, field.key(), field.value(), false)) return false;
+        }
+    }
     return true;
 }
 

@@ -58,8 +58,8 @@ struct Template;
 struct TemplateWhere;
 
 // A template's node with every nested template expanded in, made when first asked for: copies
-// are built from the template's prototype, so most templates never need it. Its name is known
-// without it.
+// are built from the template's prototype, so most templates never need it. It reads as the
+// JSON it stands for (its name without making it), so code reading a root reads it as before.
 class TemplateRoot {
 public:
     TemplateRoot() = default;
@@ -92,7 +92,7 @@ private:
 struct Template {
     std::string path;       // resource path it was loaded from
     std::string file;       // the file, for messages
-    TemplateRoot root;      // the node with every nested template already expanded
+    TemplateRoot root;      // the node with every nested template expanded (made when asked for)
     int height = 1;         // objects on the longest path down from the root, the root included
     int nesting = 1;        // templates on the longest chain of nested ones, this one included
     std::string deepestNested;  // the template that chain goes through next ("" when none)
@@ -186,6 +186,11 @@ private:
     // false when something in it is not as a copy takes it, and it is then expanded instead.
     bool Compose(const nlohmann::json& node, const std::string& file, int depth, TemplatePrototype& out,
                  size_t parent);
+    [[gnu::noinline]] bool ComposeOwnPart(const nlohmann::json& node, const std::string& file, int depth,
+                                          TemplatePrototype& out, size_t parent, const nlohmann::json*& children,
+                                          const nlohmann::json*& overrides);
+    [[gnu::noinline]] bool ComposeOverrides(const nlohmann::json& node, const nlohmann::json& overrides,
+                                            const std::string& file, TemplatePrototype& out, size_t place);
     [[gnu::noinline]] nlohmann::json ExpandOwnPart(const nlohmann::json& node, const std::string& file, int depth);
     std::shared_ptr<const Template> UseTemplate(const nlohmann::json& named, int depth, const std::string& file,
                                                 const TemplateWhere& where);
