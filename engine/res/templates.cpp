@@ -216,7 +216,10 @@ struct TemplatePrototype {
         const json* layer = nullptr;  // read as it is built: a layer name is looked up then
         bool hasPosition = false, hasRotation = false, hasScale = false;
         glm::vec3 position{0}, rotation{0}, scale{1};
-        std::vector<Part> parts;
+        // Shared by the copies of a template's nodes in the prototypes of templates that name it,
+        // until one changes them (Parts).
+        std::shared_ptr<std::vector<Part>> parts;
+        size_t PartCount() const { return parts ? parts->size() : 0; }
     };
     std::vector<Node> nodes;
 };
@@ -275,7 +278,7 @@ std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth
         result->root.made = false;
         result->root.owner = result.get();
         if (top.named) result->root.name = top.name;
-        result->rootComponents = static_cast<int>(top.parts.size());
+        result->rootComponents = static_cast<int>(top.PartCount());
         result->prototype = std::move(composed);
         result->prototypeTried = true;
     } else {
@@ -724,10 +727,18 @@ bool TakeField(TemplatePrototype::Part& part, const std::string& key, const json
     return true;
 }
 
+// A node's components, to change: its own from now on when it shared them.
+std::vector<TemplatePrototype::Part>& Parts(TemplatePrototype::Node& node) {
+    if (!node.parts) node.parts = std::make_shared<std::vector<TemplatePrototype::Part>>();
+    else if (node.parts.use_count() > 1) node.parts = std::make_shared<std::vector<TemplatePrototype::Part>>(*node.parts);
+    return *node.parts;
+}
+
 bool TakeComponents(const json* components, TemplatePrototype::Node& made) {
     if (!components) return true;
     if (!components->is_array()) return false;
-    made.parts.reserve(made.parts.size() + components->size());
+    std::vector<TemplatePrototype::Part>& parts = Parts(made);
+    parts.reserve(parts.size() + components->size());
     for (const json& entry : *components) {
         if (!entry.is_object()) return false;
         auto typeField = entry.find("type");
@@ -739,7 +750,7 @@ bool TakeComponents(const json* components, TemplatePrototype::Node& made) {
         part.fields.reserve(entry.size());
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (it.key() != "type"sv && !TakeField(part, it.key(), it.value(), true)) return false;
-        made.parts.push_back(std::move(part));
+        parts.push_back(std::move(part));
     }
     return true;
 }
@@ -917,9 +928,10 @@ bool Templates::ComposeOverrides(const json& node, const json& overrides, const 
         if (components == entry.end()) continue;
         if (!components->is_object()) return false;
         for (auto it = components->begin(); it != components->end(); ++it) {
-            auto part = std::find_if(changed.parts.begin(), changed.parts.end(),
+            std::vector<TemplatePrototype::Part>& parts = Parts(changed);
+            auto part = std::find_if(parts.begin(), parts.end(),
                                      [&it](const TemplatePrototype::Part& p) { return *p.typeName == it.key(); });
-            if (part == changed.parts.end() || !it.value().is_object()) return false;
+            if (part == parts.end() || !it.value().is_object()) return false;
             for (auto field = it.value().begin(); field != it.value().end(); ++field)
                 if (!TakeField(*part, field.key(), field.value(), false)) return false;
         }
@@ -1105,7 +1117,8 @@ private:
         if (node.hasPosition) t.SetLocalPosition(node.position);
         if (node.hasRotation) t.SetLocalEulerAngles(node.rotation);
         if (node.hasScale) t.SetLocalScale(node.scale);
-        for (const TemplatePrototype::Part& part : node.parts) {
+        static const std::vector<TemplatePrototype::Part> none;
+        for (const TemplatePrototype::Part& part : node.parts ? *node.parts : none) {
             const int index = static_cast<int>(object.components.size());
             Component* component = object.Attach(part.type->create(), part.type->type);
             FieldLoadContext ctx{&object, &deferred};
