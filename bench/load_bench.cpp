@@ -5,6 +5,8 @@
 // made); BM_LevelReload loads the same level again into resources and templates that have
 // already seen it, as the campaign does from its second battle on.
 //
+// BM_ReadLevelJson reads the same texts with the game's quick reader (engine/core/json_reader.h).
+//
 // "objects" is what the world holds once loaded, "files" and "json_bytes" what was parsed.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 
 #include "app/runtime.h"
 #include "engine/render/renderer.h"
+#include "engine/core/json_reader.h"
 #include "engine/res/assets.h"
 #include "engine/res/scene_manager.h"
 #include "engine/res/templates.h"
@@ -123,6 +126,36 @@ void BM_ParseLevelJson(benchmark::State& state) {
     state.counters["json_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ParseLevelJson)->Unit(benchmark::kMillisecond);
+
+// The same texts read by the game's own quick reader into the same values.
+void BM_ReadLevelJson(benchmark::State& state) {
+    std::vector<std::string> texts;
+    {
+        LevelLoad level;
+        level.MakeCold();
+        if (!level.Load()) {
+            state.SkipWithError("level 20 did not load");
+            return;
+        }
+        for (const std::string& path : level.Assets().LoadedJson()) {
+            std::ifstream in(*level.Assets().Locate(path, {".json"}), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            texts.push_back(text.str());
+        }
+    }
+    for (auto _ : state)
+        for (const std::string& text : texts) {
+            nlohmann::json value;
+            if (!engine::ReadJsonQuickly(text, value, engine::maxJsonDepth)) {
+                state.SkipWithError("a level file was left to the library's reader");
+                return;
+            }
+            benchmark::DoNotOptimize(value);
+        }
+    state.counters["files"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_ReadLevelJson)->Unit(benchmark::kMillisecond);
 
 void BM_LevelLoad(benchmark::State& state) {
     LevelLoad level;

@@ -1,10 +1,13 @@
 #include "engine/res/assets.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "engine/core/json_reader.h"
 
 namespace engine {
 namespace {
@@ -56,15 +59,28 @@ std::optional<std::string> Assets::LoadText(std::string_view path) const {
 }
 
 std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view path) const {
-    if (auto it = jsonCache.find(path); it != jsonCache.end()) return it->second;
-    auto file = Locate(path, {".json"});
-    if (!file) return nullptr;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw AssetError(file->string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto value = std::make_shared<const nlohmann::json>(ParseJsonText(text.str(), file->string()));
-    jsonCache.emplace(std::string(path), value);
+    std::string file;
+    return LoadJson(path, file);
+}
+
+std::shared_ptr<const nlohmann::json> Assets::LoadJson(std::string_view path, std::string& file) const {
+    if (auto it = jsonCache.find(path); it != jsonCache.end()) {
+        file = it->second.file;
+        return it->second.value;
+    }
+    auto located = Locate(path, {".json"});
+    if (!located) return nullptr;
+    std::string name = located->string();
+    // Read whole, in one go and without a stream's setting up: a level reads some eighty.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(name.c_str(), "rb"), &std::fclose);
+    if (!in) throw AssetError(name + ": cannot be read");
+    std::string text;
+    char chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, got);
+    if (std::ferror(in.get())) throw AssetError(name + ": read failed");
+    auto value = std::make_shared<const nlohmann::json>(ParseJsonText(text, name));
+    file = name;
+    jsonCache.emplace(std::string(path), ParsedJson{value, std::move(name)});
     return value;
 }
 
@@ -228,6 +244,10 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& fileNam
 nlohmann::json ParseJsonText(std::string_view text, const std::string& fileName, std::string_view fileText,
                              const std::function<std::size_t(std::size_t)>& fileOffset) {
     nlohmann::json result;
+    // Most texts are good JSON: read quickly, and again by the library's reader only to say
+    // what is wrong.
+    if (ReadJsonQuickly(text, result, maxJsonDepth)) return result;
+    result = nullptr;
     JsonValueBuilder builder(result);
     if (nlohmann::json::sax_parse(text, &builder)) return result;
     if (builder.TooDeep()) {

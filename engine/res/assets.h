@@ -48,6 +48,8 @@ public:
     // Parsed JSON of a resource (cached); nullptr when it does not exist. A parse error is an
     // AssetError naming the file, the line and the column.
     std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path) const;
+    // The same, and the file it was read from put in `file` (left as it is when there is none).
+    std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path, std::string& file) const;
     // The resource paths LoadJson has parsed so far, in path order (what a load opened).
     std::vector<std::string> LoadedJson() const;
 
@@ -58,7 +60,11 @@ public:
 
 private:
     std::filesystem::path root;
-    mutable std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
+    struct ParsedJson {
+        std::shared_ptr<const nlohmann::json> value;
+        std::string file;
+    };
+    mutable std::map<std::string, ParsedJson, std::less<>> jsonCache;
     Assets* previous = nullptr;
     static inline Assets* current = nullptr;
 };

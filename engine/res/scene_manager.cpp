@@ -82,8 +82,8 @@ const std::string& SceneManager::ActiveSceneName() const { return world.SceneNam
 
 void SceneManager::BuildScene(std::string_view name) {
     const std::string path = "Scenes/" + std::string(name);
-    auto scene = assets.LoadJson(path);
-    const std::string file = assets.Locate(path, {".json"}).value_or(path).string();
+    std::string file = path;
+    auto scene = assets.LoadJson(path, file);
     if (!scene) throw AssetError(file + ": the scene file is missing");
     if (!scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array())
         throw AssetError(file + ": expected { \"objects\": [ ...objects... ] }");

@@ -22,9 +22,6 @@ using namespace std::string_view_literals;
 
 using nlohmann::json;
 
-const std::set<std::string, std::less<>> nodeKeys = {"name",  "active",   "layer",    "position", "rotation",
-                                                     "scale", "components", "children", "template", "overrides",
-                                                     "comment"};
 const std::set<std::string, std::less<>> overrideKeys = {"path",  "name",     "active",    "layer",
                                                          "position", "rotation", "scale", "components"};
 
@@ -102,15 +99,29 @@ std::string NodeName(const json& node) {
     return "(unnamed)";
 }
 
+}  // namespace
+
+// Which object a fault is found on ("object 'Gun'"), worked out only when one is told.
+struct TemplateWhere {
+    const json& node;
+    std::string Text() const { return "object '" + NodeName(node) + "'"; }
+};
+
+namespace {
+
+[[noreturn]] void FailAt(const json& at, const std::string& file, const TemplateWhere& where, const std::string& what) {
+    FailAt(at, file, where.Text(), what);
+}
+
 void CheckKeys(const json& node, const std::set<std::string, std::less<>>& allowed, const std::string& file,
-               const std::string& where) {
+               const TemplateWhere& where) {
     if (!node.is_object()) FailAt(node, file, where, "expected an object, found " + DescribeJsonValue(node));
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!allowed.contains(it.key())) FailAt(it.value(), file, where, "unknown key '" + it.key() + "'");
 }
 
 // An override's "path", checked to be a text.
-std::string_view OverridePath(const json& entry, const std::string& file, const std::string& where) {
+std::string_view OverridePath(const json& entry, const std::string& file, const TemplateWhere& where) {
     auto path = entry.find("path");
     if (path == entry.end()) return {};
     if (!path->is_string()) FailAt(*path, file, where, "an override's 'path' must be a text, not " + DescribeJsonValue(*path));
@@ -151,7 +162,7 @@ const json* FindComponentEntry(const json& node, std::string_view type) {
     return nullptr;
 }
 
-void ApplyOverride(json& root, const json& entry, const std::string& file, const std::string& where) {
+void ApplyOverride(json& root, const json& entry, const std::string& file, const TemplateWhere& where) {
     CheckKeys(entry, overrideKeys, file, where);
     const std::string path(OverridePath(entry, file, where));
     json* target = FindChildNode(root, path);
@@ -174,11 +185,44 @@ void ApplyOverride(json& root, const json& entry, const std::string& file, const
 
 // Out of line: see ExpandNode.
 [[gnu::noinline]] void ApplyOverrides(json& result, const json& node, const std::string& file) {
-    const std::string where = "object '" + NodeName(node) + "'";
+    const TemplateWhere where{node};
     for (auto& entry : node["overrides"]) ApplyOverride(result, entry, file, where);
 }
 
 }  // namespace
+
+// A template's tree in the order a copy builds it (each object before its children, the
+// children in order), with what each copy needs found once: the names, the pose values, the
+// component types and the fields their values go to. The values a field reads stay JSON, for
+// the field loaders take them so; they point into the template's root or its file and those
+// of the templates it names, which live as long as the template and with it its prototype.
+struct TemplatePrototype {
+    struct Field {
+        const FieldInfo* info = nullptr;  // nullptr: the component's "enabled", set to `enabled`
+        const std::string* key = nullptr;
+        const json* value = nullptr;
+        bool enabled = false;
+    };
+    struct Part {
+        const ComponentType* type = nullptr;
+        const std::string* typeName = nullptr;  // as the node names it
+        std::vector<Field> fields;  // in the order the node lists them
+    };
+    struct Node {
+        std::string name;
+        bool named = false;  // "Object" when not: its node has no name
+        size_t parent = 0;  // its place in `nodes`; the root's is 0 too, and never read
+        bool hasActive = false, active = false;
+        const json* layer = nullptr;  // read as it is built: a layer name is looked up then
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        glm::vec3 position{0}, rotation{0}, scale{1};
+        // Shared by the copies of a template's nodes in the prototypes of templates that name it,
+        // until one changes them (Parts).
+        std::shared_ptr<std::vector<Part>> parts;
+        size_t PartCount() const { return parts ? parts->size() : 0; }
+    };
+    std::vector<Node> nodes;
+};
 
 // A node of a scene file as it will be built: `base` is what its own part, components and
 // (when `baseChildren`) children are built from, a loaded template's root or the node itself;
@@ -196,19 +240,17 @@ struct BuildPlan {
 
 std::shared_ptr<const Template> Templates::Load(std::string_view path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto file = assets.Locate(path, {".json"});
-    origin = file ? file->string() : std::string(path);
+    origin = std::string(path);
+    if (!assets.LoadJson(path, origin)) return nullptr;
     return Load(path, 1);
 }
 
 std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto source = assets.LoadJson(path);
-    if (!source) return nullptr;
-    auto file = assets.Locate(path, {".json"});
     auto result = std::make_shared<Template>();
+    auto source = assets.LoadJson(path, result->file);
+    if (!source) return nullptr;
     result->path = std::string(path);
-    result->file = file ? file->string() : std::string(path);
     for (const Loading& outer : loading)
         if (outer.path == result->path)
             throw ChainFault(result->file + ": the template includes itself through nested templates (" +
@@ -219,10 +261,28 @@ std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth
         std::vector<Loading>& loading;
         ~Done() { loading.pop_back(); }
     } done{loading};
+    auto composed = std::make_shared<TemplatePrototype>();
+    bool flat = false;
     try {
-        result->root = ExpandNode(*source, result->file, depth);
+        flat = Compose(*source, result->file, depth, *composed, 0);
+        if (!flat) {
+            // Checked and counted again as it is expanded.
+            loading.back() = Loading{result->path, depth, 1, "", {}, {}};
+            result->root = ExpandNode(*source, result->file, depth);
+        }
     } catch (const NodeFault& fault) {
         throw Told(fault, *source, "");
+    }
+    if (flat) {
+        const TemplatePrototype::Node& top = composed->nodes.front();
+        result->root.made = false;
+        result->root.owner = result.get();
+        if (top.named) result->root.name = top.name;
+        result->rootComponents = static_cast<int>(top.PartCount());
+        result->prototype = std::move(composed);
+        result->prototypeTried = true;
+    } else {
+        result->rootComponents = static_cast<int>(CountOf(result->root.Get(), "components"));
     }
     Loading& measured = loading.back();
     result->height = measured.deepestObject - depth + 1;
@@ -230,7 +290,6 @@ std::shared_ptr<const Template> Templates::Load(std::string_view path, int depth
     result->deepestNested = measured.deepestNested;
     result->objects = static_cast<int>(measured.made.objects);
     result->components = static_cast<int>(measured.made.components);
-    result->rootComponents = static_cast<int>(CountOf(result->root, "components"));
     result->source = std::move(source);
     result->uses = std::move(measured.uses);
     cache.emplace(std::string(path), result);
@@ -254,7 +313,7 @@ json Templates::Expand(const json& node, const std::string& file) {
 }
 
 void Templates::Count(const json& node, long long own, const Template* used, const std::string& file,
-                      const std::string& where) {
+                      const TemplateWhere& where) {
     Made& made = loading.empty() ? top : loading.back().made;
     const long long onRoot = own + (used ? used->rootComponents : 0);
     if (onRoot > maxComponentsPerObject)
@@ -299,14 +358,14 @@ std::string Templates::Chain(const std::string& next) const {
 }
 
 std::shared_ptr<const Template> Templates::UseTemplate(const json& named, int depth, const std::string& file,
-                                                       const std::string& where) {
+                                                       const TemplateWhere& where) {
     const std::string& path = named.get_ref<const std::string&>();
-    const std::string nestingLimit = "templates nest deeper than " + std::to_string(maxTemplateNesting);
+    const auto nestingLimit = [] { return "templates nest deeper than " + std::to_string(maxTemplateNesting); };
     std::shared_ptr<const Template> nested;
     if (auto it = cache.find(path); it != cache.end()) {
         nested = it->second;
     } else {
-        if (loading.size() >= static_cast<size_t>(maxTemplateNesting)) FailNesting(nestingLimit, path);
+        if (loading.size() >= static_cast<size_t>(maxTemplateNesting)) FailNesting(nestingLimit(), path);
         try {
             nested = Load(path, depth);
         } catch (const ChainFault&) {
@@ -318,7 +377,7 @@ std::shared_ptr<const Template> Templates::UseTemplate(const json& named, int de
         if (!nested) FailAt(named, file, where, "no template at '" + path + "'");
     }
     // Counted the same whether the nested template was loaded just now or before.
-    if (static_cast<int>(loading.size()) + nested->nesting > maxTemplateNesting) FailNesting(nestingLimit, path);
+    if (static_cast<int>(loading.size()) + nested->nesting > maxTemplateNesting) FailNesting(nestingLimit(), path);
     const int deepest = depth + nested->height - 1;
     if (deepest > maxObjectDepth)
         FailNesting("objects nest deeper than " + std::to_string(maxObjectDepth) + " through templates", path);
@@ -350,11 +409,11 @@ json Templates::ExpandNode(const json& node, const std::string& file, int depth)
 
 std::unique_ptr<BuildPlan> Templates::Plan(const json& node, const std::string& file, int depth) {
     // The checks and their order are those of ExpandNode: own part, children, overrides.
-    const std::string where = "object '" + NodeName(node) + "'";
+    const TemplateWhere where{node};
     auto plan = std::make_unique<BuildPlan>();
     plan->keep = CheckOwnPart(node, file, depth, where);
     if (plan->keep) {
-        plan->base = &plan->keep->root;
+        plan->base = &plan->keep->root.Get();
         plan->user = &node;
     } else {
         plan->base = &node;
@@ -386,11 +445,11 @@ std::unique_ptr<BuildPlan> Templates::Plan(const json& node, const std::string& 
 }
 
 json Templates::ExpandOwnPart(const json& node, const std::string& file, int depth) {
-    const std::string where = "object '" + NodeName(node) + "'";
+    const TemplateWhere where{node};
     const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where);
     json result;
     if (used) {
-        result = used->root;
+        result = used->root.Get();
         for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
             if (node.contains(key)) result[key] = node[key];
     } else {
@@ -407,33 +466,69 @@ json Templates::ExpandOwnPart(const json& node, const std::string& file, int dep
     return result;
 }
 
+// Where a node's pose keys are (nullptr: not there).
+struct PoseKeys {
+    const json* active = nullptr;
+    const json* layer = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+};
+
+// Where a node's keys are, found in one walk over them.
+struct Templates::NodeKeys {
+    PoseKeys pose;
+    const json* name = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* named = nullptr;  // "template"
+    const json* overrides = nullptr;
+};
+
 std::shared_ptr<const Template> Templates::CheckOwnPart(const json& node, const std::string& file, int depth,
-                                                        const std::string& where) {
+                                                        const TemplateWhere& where, NodeKeys* found) {
     if (depth > maxObjectDepth) {
         const std::string limit = "objects nest deeper than " + std::to_string(maxObjectDepth);
         if (loading.empty()) FailAt(node, file, where, limit);
         FailNesting(limit + " through templates", "");
     }
     if (!loading.empty()) loading.back().deepestObject = std::max(loading.back().deepestObject, depth);
-    CheckKeys(node, nodeKeys, file, where);
-    if (auto name = node.find("name"); name != node.end() && !name->is_string())
-        FailAt(*name, file, where, "'name' must be a text, not " + DescribeJsonValue(*name));
-    if (auto children = node.find("children"); children != node.end() && !children->is_array())
-        FailAt(*children, file, where, "'children' must be an array");
-    if (auto overrides = node.find("overrides"); overrides != node.end()) {
-        if (!node.contains("template")) FailAt(*overrides, file, where, "'overrides' apply only to a node with a 'template'");
-        if (!overrides->is_array()) FailAt(*overrides, file, where, "'overrides' must be an array");
+    // The keys a node may have, walked as CheckKeys walks them: the first unknown one is the fault.
+    if (!node.is_object()) FailAt(node, file, where, "expected an object, found " + DescribeJsonValue(node));
+    NodeKeys local;
+    NodeKeys& keys = found ? *found : local;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        const json* value = &it.value();
+        if (key == "name"sv) keys.name = value;
+        else if (key == "active"sv) keys.pose.active = value;
+        else if (key == "layer"sv) keys.pose.layer = value;
+        else if (key == "position"sv) keys.pose.position = value;
+        else if (key == "rotation"sv) keys.pose.rotation = value;
+        else if (key == "scale"sv) keys.pose.scale = value;
+        else if (key == "components"sv) keys.components = value;
+        else if (key == "children"sv) keys.children = value;
+        else if (key == "template"sv) keys.named = value;
+        else if (key == "overrides"sv) keys.overrides = value;
+        else if (key != "comment"sv) FailAt(*value, file, where, "unknown key '" + key + "'");
+    }
+    if (keys.name && !keys.name->is_string())
+        FailAt(*keys.name, file, where, "'name' must be a text, not " + DescribeJsonValue(*keys.name));
+    if (keys.children && !keys.children->is_array()) FailAt(*keys.children, file, where, "'children' must be an array");
+    if (keys.overrides) {
+        if (!keys.named) FailAt(*keys.overrides, file, where, "'overrides' apply only to a node with a 'template'");
+        if (!keys.overrides->is_array()) FailAt(*keys.overrides, file, where, "'overrides' must be an array");
     }
 
     std::shared_ptr<const Template> used;
-    if (auto named = node.find("template"); named != node.end()) {
-        if (!named->is_string()) FailAt(*named, file, where, "'template' must be a resource path");
-        used = UseTemplate(*named, depth, file, where);
+    if (keys.named) {
+        if (!keys.named->is_string()) FailAt(*keys.named, file, where, "'template' must be a resource path");
+        used = UseTemplate(*keys.named, depth, file, where);
     }
     long long own = 0;
-    if (auto components = node.find("components"); components != node.end()) {
-        if (!components->is_array()) FailAt(*components, file, where, "'components' must be an array");
-        own = static_cast<long long>(components->size());
+    if (keys.components) {
+        if (!keys.components->is_array()) FailAt(*keys.components, file, where, "'components' must be an array");
+        own = static_cast<long long>(keys.components->size());
     }
     Count(node, own, used.get(), file, where);
     return used;
@@ -497,7 +592,7 @@ public:
                 }
         const auto intoTemplate = [&] {
             templates.push_back(used);
-            return Find(*used->source, "", used->root, down, used);
+            return Find(*used->source, "", used->root.Get(), down, used);
         };
         if (down.empty()) {
             if (fault.component < 0) {
@@ -505,13 +600,13 @@ public:
                 pointer = at + "/" + Escape(fault.key);
                 return true;
             }
-            const size_t inherited = used ? CountOf(used->root, "components") : 0;
+            const size_t inherited = used ? CountOf(used->root.Get(), "components") : 0;
             if (static_cast<size_t>(fault.component) < inherited) return intoTemplate();
             pointer = at + "/components/" + std::to_string(static_cast<size_t>(fault.component) - inherited) +
                       (fault.key.empty() ? "" : "/" + Escape(fault.key));
             return true;
         }
-        const size_t inherited = used ? CountOf(used->root, "children") : 0;
+        const size_t inherited = used ? CountOf(used->root.Get(), "children") : 0;
         if (down[0] < inherited) return intoTemplate();
         const json* child = ChildAt(source, down[0] - inherited);
         const json* expandedChild = ChildAt(expanded, down[0]);
@@ -566,35 +661,99 @@ AssetError Told(const BuildFault& fault, const std::string& file, const json& so
 
 }  // namespace
 
-// A template's tree in the order a copy builds it (each object before its children, the
-// children in order), with what each copy needs found once: the names, the pose values, the
-// component types and the fields their values go to. The values a field reads stay JSON, for
-// the field loaders take them so; they point into the template's root, which lives as long as
-// the template and with it its prototype.
-struct TemplatePrototype {
-    struct Field {
-        const FieldInfo* info = nullptr;  // nullptr: the component's "enabled", set to `enabled`
-        const std::string* key = nullptr;
-        const json* value = nullptr;
-        bool enabled = false;
-    };
-    struct Part {
-        const ComponentType* type = nullptr;
-        std::vector<Field> fields;  // in the order the node lists them
-    };
-    struct Node {
-        std::string name;
-        size_t parent = 0;  // its place in `nodes`; the root's is 0 too, and never read
-        bool hasActive = false, active = false;
-        const json* layer = nullptr;  // read as it is built: a layer name is looked up then
-        bool hasPosition = false, hasRotation = false, hasScale = false;
-        glm::vec3 position{0}, rotation{0}, scale{1};
-        std::vector<Part> parts;
-    };
-    std::vector<Node> nodes;
-};
 
 namespace {
+
+// A node's pose keys (or an override's) onto a prototype node, as expanding puts them on its
+// object; false when one is not as a copy takes it.
+bool TakePose(const PoseKeys& from, TemplatePrototype::Node& made) {
+    try {
+        if (from.active) {
+            if (!from.active->is_boolean()) return false;
+            made.hasActive = true;
+            made.active = from.active->get<bool>();
+        }
+        if (from.layer) made.layer = from.layer;
+        if (from.position) {
+            made.position = from.position->get<glm::vec3>();
+            made.hasPosition = true;
+        }
+        if (from.rotation) {
+            made.rotation = from.rotation->get<glm::vec3>();
+            made.hasRotation = true;
+        }
+        if (from.scale) {
+            made.scale = from.scale->get<glm::vec3>();
+            made.hasScale = true;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool TakePose(const json& from, TemplatePrototype::Node& made) {
+    const auto at = [&from](const char* key) {
+        auto it = from.find(key);
+        return it == from.end() ? nullptr : &*it;
+    };
+    return TakePose(PoseKeys{at("active"), at("layer"), at("position"), at("rotation"), at("scale")}, made);
+}
+
+// A component's field set to `value`, as the JSON of its entry would have it: added after the
+// others (`last`: its entry lists keys in order) or in key order, taking the place of the one of
+// that key; false when it is not one a copy takes.
+bool TakeField(TemplatePrototype::Part& part, const std::string& key, const json& value, bool last) {
+    if (key == "type"sv) return false;  // a component changed into another: expanded as written
+    if (key == "comment"sv) return true;
+    TemplatePrototype::Field field;
+    field.key = &key;
+    if (key == "enabled"sv) {
+        if (!value.is_boolean()) return false;
+        field.enabled = value.get<bool>();
+    } else {
+        field.info = part.type->FindField(key);
+        if (!field.info) return false;
+        field.value = &value;
+    }
+    if (last) {
+        part.fields.push_back(field);
+        return true;
+    }
+    auto place = std::find_if(part.fields.begin(), part.fields.end(),
+                              [&key](const TemplatePrototype::Field& f) { return !(*f.key < key); });
+    if (place != part.fields.end() && *place->key == key) *place = field;
+    else part.fields.insert(place, field);
+    return true;
+}
+
+// A node's components, to change: its own from now on when it shared them.
+std::vector<TemplatePrototype::Part>& Parts(TemplatePrototype::Node& node) {
+    if (!node.parts) node.parts = std::make_shared<std::vector<TemplatePrototype::Part>>();
+    else if (node.parts.use_count() > 1) node.parts = std::make_shared<std::vector<TemplatePrototype::Part>>(*node.parts);
+    return *node.parts;
+}
+
+bool TakeComponents(const json* components, TemplatePrototype::Node& made) {
+    if (!components) return true;
+    if (!components->is_array()) return false;
+    std::vector<TemplatePrototype::Part>& parts = Parts(made);
+    parts.reserve(parts.size() + components->size());
+    for (const json& entry : *components) {
+        if (!entry.is_object()) return false;
+        auto typeField = entry.find("type");
+        if (typeField == entry.end() || !typeField->is_string()) return false;
+        TemplatePrototype::Part part;
+        part.typeName = &typeField->get_ref<const std::string&>();
+        part.type = ComponentRegistry::Global().Find(*part.typeName);
+        if (!part.type) return false;
+        part.fields.reserve(entry.size());
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "type"sv && !TakeField(part, it.key(), it.value(), true)) return false;
+        parts.push_back(std::move(part));
+    }
+    return true;
+}
 
 // Flattens `node` and its children into `out`; false when anything in them is not as a copy
 // takes it, and copies are then built from the JSON, which reports the fault as it always has.
@@ -606,57 +765,11 @@ bool Flatten(const json& node, size_t parent, TemplatePrototype& out) {
         TemplatePrototype::Node& made = out.nodes.back();
         made.parent = parent;
         auto name = node.find("name");
-        made.name = name != node.end() && name->is_string() ? name->get<std::string>() : "Object";
-        try {
-            if (auto it = node.find("active"); it != node.end()) {
-                if (!it->is_boolean()) return false;
-                made.hasActive = true;
-                made.active = it->get<bool>();
-            }
-            if (auto it = node.find("layer"); it != node.end()) made.layer = &*it;
-            if (auto it = node.find("position"); it != node.end()) {
-                made.position = it->get<glm::vec3>();
-                made.hasPosition = true;
-            }
-            if (auto it = node.find("rotation"); it != node.end()) {
-                made.rotation = it->get<glm::vec3>();
-                made.hasRotation = true;
-            }
-            if (auto it = node.find("scale"); it != node.end()) {
-                made.scale = it->get<glm::vec3>();
-                made.hasScale = true;
-            }
-        } catch (const std::exception&) {
+        made.named = name != node.end() && name->is_string();
+        made.name = made.named ? name->get<std::string>() : "Object";
+        auto components = node.find("components");
+        if (!TakePose(node, made) || !TakeComponents(components == node.end() ? nullptr : &*components, made))
             return false;
-        }
-        if (auto components = node.find("components"); components != node.end()) {
-            if (!components->is_array()) return false;
-            made.parts.reserve(components->size());
-            for (const json& entry : *components) {
-                if (!entry.is_object()) return false;
-                auto typeField = entry.find("type");
-                if (typeField == entry.end() || !typeField->is_string()) return false;
-                TemplatePrototype::Part part;
-                part.type = ComponentRegistry::Global().Find(typeField->get_ref<const std::string&>());
-                if (!part.type) return false;
-                for (auto it = entry.begin(); it != entry.end(); ++it) {
-                    const std::string_view k = it.key();
-                    if (k == "type"sv || k == "comment"sv) continue;
-                    TemplatePrototype::Field field;
-                    field.key = &it.key();
-                    if (k == "enabled"sv) {
-                        if (!it->is_boolean()) return false;
-                        field.enabled = it->get<bool>();
-                    } else {
-                        field.info = part.type->FindField(k);
-                        if (!field.info) return false;
-                        field.value = &*it;
-                    }
-                    part.fields.push_back(field);
-                }
-                made.parts.push_back(std::move(part));
-            }
-        }
     }
     if (auto children = node.find("children"); children != node.end()) {
         if (!children->is_array()) return false;
@@ -672,12 +785,159 @@ const TemplatePrototype* PrototypeOf(const Template& source) {
         if (++source.copies < 2) return nullptr;
         source.prototypeTried = true;
         auto made = std::make_shared<TemplatePrototype>();
-        if (Flatten(source.root, 0, *made)) source.prototype = std::move(made);
+        if (Flatten(source.root.Get(), 0, *made)) source.prototype = std::move(made);
     }
     return source.prototype.get();
 }
 
+// The object an override's path names, as FindChildNode finds it in the expanded node: below
+// `from`, each step the first child of that name; nothing when there is none.
+std::optional<size_t> FindPrototypeNode(const TemplatePrototype& prototype, size_t from, std::string_view path) {
+    size_t current = from;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        std::optional<size_t> next;
+        // The nodes after `current` in its subtree come first; its children are those of them
+        // it is the parent of.
+        for (size_t i = current + 1; i < prototype.nodes.size(); ++i) {
+            const TemplatePrototype::Node& node = prototype.nodes[i];
+            if (node.parent == current && (node.named ? std::string_view(node.name) : "(unnamed)"sv) == part) {
+                next = i;
+                break;
+            }
+        }
+        if (!next) return std::nullopt;
+        current = *next;
+    }
+    return current;
+}
+
+// The expansion of a template's file whose prototype was made without it: its checks passed as
+// it loaded, and the templates it names are its uses.
+json ExpandLoaded(const json& node, const Template& within) {
+    json result;
+    if (auto named = node.find("template"); named != node.end()) {
+        const Template* used = within.Uses(named->get_ref<const std::string&>());
+        if (!used) throw AssetError(within.file + ": the template '" + named->get<std::string>() + "' it names is gone");
+        result = used->root.Get();
+        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
+            if (node.contains(key)) result[key] = node[key];
+    } else {
+        result = json::object();
+        for (auto& [key, value] : node.items())
+            if (key != "children" && key != "overrides" && key != "comment" && key != "components") result[key] = value;
+    }
+    if (node.contains("components")) {
+        json& list = result["components"];
+        if (!list.is_array()) list = json::array();
+        for (auto& c : node["components"]) list.push_back(c);
+    }
+    if (node.contains("children")) {
+        json& list = result["children"];
+        if (!list.is_array()) list = json::array();
+        for (auto& child : node["children"]) list.push_back(ExpandLoaded(child, within));
+    }
+    if (node.contains("overrides")) ApplyOverrides(result, node, within.file);
+    return result;
+}
+
 }  // namespace
+
+const json& TemplateRoot::Get() const {
+    if (!made) {
+        value = ExpandLoaded(*owner->source, *owner);
+        made = true;
+    }
+    return value;
+}
+
+bool TemplateRoot::contains(std::string_view key) const {
+    if (!made && key == "name"sv) return !name.is_null();
+    return Get().contains(key);
+}
+
+const json& TemplateRoot::operator[](std::string_view key) const {
+    if (!made && key == "name"sv && !name.is_null()) return name;
+    return Get().at(std::string(key));
+}
+
+bool Templates::Compose(const json& node, const std::string& file, int depth, TemplatePrototype& out, size_t parent) {
+    // The checks and their order are those of ExpandNode: own part, children, overrides. Only
+    // the walk down the children recurses, with a small frame (see ExpandNode).
+    const size_t place = out.nodes.size();
+    const json* children = nullptr;
+    const json* overrides = nullptr;
+    if (!ComposeOwnPart(node, file, depth, out, parent, children, overrides)) return false;
+    if (children)
+        for (const json& child : *children)
+            if (!Compose(child, file, depth + 1, out, place)) return false;
+    return !overrides || ComposeOverrides(node, *overrides, file, out, place);
+}
+
+bool Templates::ComposeOwnPart(const json& node, const std::string& file, int depth, TemplatePrototype& out,
+                               size_t parent, const json*& children, const json*& overrides) {
+    NodeKeys keys;
+    const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, TemplateWhere{node}, &keys);
+    children = keys.children;
+    overrides = keys.overrides;
+    const size_t place = out.nodes.size();
+    if (used) {
+        if (!used->prototypeTried) {
+            // Expanded as it loaded: flattened from that.
+            used->prototypeTried = true;
+            auto made = std::make_shared<TemplatePrototype>();
+            if (Flatten(used->root.Get(), 0, *made)) used->prototype = std::move(made);
+        }
+        if (!used->prototype) return false;
+        const std::vector<TemplatePrototype::Node>& inner = used->prototype->nodes;
+        out.nodes.insert(out.nodes.end(), inner.begin(), inner.end());
+        for (size_t i = place + 1; i < out.nodes.size(); ++i) out.nodes[i].parent += place;
+        TemplatePrototype::Node& made = out.nodes[place];
+        made.parent = parent;
+        if (keys.name) {
+            made.name = keys.name->get_ref<const std::string&>();
+            made.named = true;
+        }
+        return TakePose(keys.pose, made) && TakeComponents(keys.components, made);
+    }
+    TemplatePrototype::Node& made = out.nodes.emplace_back();
+    made.parent = parent;
+    made.named = keys.name != nullptr;
+    made.name = made.named ? keys.name->get_ref<const std::string&>() : "Object";
+    return TakePose(keys.pose, made) && TakeComponents(keys.components, made);
+}
+
+bool Templates::ComposeOverrides(const json& node, const json& overrides, const std::string& file,
+                                 TemplatePrototype& out, size_t place) {
+    const TemplateWhere where{node};
+    for (const json& entry : overrides) {
+        CheckKeys(entry, overrideKeys, file, where);
+        const std::optional<size_t> target = FindPrototypeNode(out, place, OverridePath(entry, file, where));
+        if (!target) return false;
+        TemplatePrototype::Node& changed = out.nodes[*target];
+        if (auto name = entry.find("name"); name != entry.end()) {
+            if (!name->is_string()) return false;
+            changed.name = name->get<std::string>();
+            changed.named = true;
+        }
+        if (!TakePose(entry, changed)) return false;
+        auto components = entry.find("components");
+        if (components == entry.end()) continue;
+        if (!components->is_object()) return false;
+        for (auto it = components->begin(); it != components->end(); ++it) {
+            std::vector<TemplatePrototype::Part>& parts = Parts(changed);
+            auto part = std::find_if(parts.begin(), parts.end(),
+                                     [&it](const TemplatePrototype::Part& p) { return *p.typeName == it.key(); });
+            if (part == parts.end() || !it.value().is_object()) return false;
+            for (auto field = it.value().begin(); field != it.value().end(); ++field)
+                if (!TakeField(*part, field.key(), field.value(), false)) return false;
+        }
+    }
+    return true;
+}
 
 // Builds object trees with their hooks held back until the tree is complete.
 class ObjectBuilder {
@@ -810,7 +1070,7 @@ private:
         FillOwnPart(object, *plan.base, plan.user);
         // A template no override reaches into: its objects as its copies have them.
         const TemplatePrototype* prototype =
-            plan.baseChildren && !overrides && plan.keep && plan.base == &plan.keep->root ? PrototypeOf(*plan.keep)
+            plan.baseChildren && !overrides && plan.keep && plan.base == &plan.keep->root.Get() ? PrototypeOf(*plan.keep)
                                                                                          : nullptr;
         if (prototype) FillNodes(*prototype, object);
         else if (plan.baseChildren) FillChildren(object, *plan.base);
@@ -857,7 +1117,8 @@ private:
         if (node.hasPosition) t.SetLocalPosition(node.position);
         if (node.hasRotation) t.SetLocalEulerAngles(node.rotation);
         if (node.hasScale) t.SetLocalScale(node.scale);
-        for (const TemplatePrototype::Part& part : node.parts) {
+        static const std::vector<TemplatePrototype::Part> none;
+        for (const TemplatePrototype::Part& part : node.parts ? *node.parts : none) {
             const int index = static_cast<int>(object.components.size());
             Component* component = object.Attach(part.type->create(), part.type->type);
             FieldLoadContext ctx{&object, &deferred};
@@ -1019,6 +1280,7 @@ private:
 };
 
 struct Templates::Prepared {
+    std::unique_ptr<TemplatePrototype> prototype;
     std::unique_ptr<BuildPlan> plan;
     json expanded;
 };
@@ -1042,7 +1304,8 @@ struct Templates::SceneSeen {
     std::shared_ptr<const json> scene;  // held, so that no other file takes its address
     std::string file;
     bool flattened = false;
-    // Each object's expansion, and its prototype (nullptr: built from the expansion).
+    // Each object's prototype (nullptr: built from its expansion), and its expansion where the
+    // prototype could not be made from the file.
     std::vector<json> expanded;
     std::vector<std::shared_ptr<const TemplatePrototype>> prototypes;
 };
@@ -1060,19 +1323,28 @@ void Templates::BuildScene(World& world, const std::shared_ptr<const json>& scen
     }
     SceneSeen& known = *seen->second;
     if (!known.flattened) {
-        // Its first build passed every check: expanding it now meets none of its faults.
-        std::vector<json> expanded;
+        // Its first build passed every check: flattening it now meets none of its faults. An
+        // object that cannot be flattened from its file is expanded (and flattened from that).
+        std::vector<json> expanded(objects.size());
+        std::vector<std::shared_ptr<const TemplatePrototype>> prototypes(objects.size());
         try {
-            for (const json& node : objects) expanded.push_back(Expand(node, file));
+            for (size_t i = 0; i < objects.size(); ++i) {
+                top = {};
+                origin = file;
+                auto composed = std::make_shared<TemplatePrototype>();
+                if (Compose(objects[i], file, 1, *composed, 0)) {
+                    prototypes[i] = std::move(composed);
+                    continue;
+                }
+                expanded[i] = Expand(objects[i], file);
+                auto made = std::make_shared<TemplatePrototype>();
+                if (Flatten(expanded[i], 0, *made)) prototypes[i] = std::move(made);
+            }
         } catch (const AssetError&) {
             BuildAll(world, objects, file);
             return;
         }
-        known.prototypes.clear();
-        for (const json& node : expanded) {
-            auto made = std::make_shared<TemplatePrototype>();
-            known.prototypes.push_back(Flatten(node, 0, *made) ? std::move(made) : nullptr);
-        }
+        known.prototypes = std::move(prototypes);
         known.expanded = std::move(expanded);
         known.flattened = true;
     }
@@ -1097,6 +1369,10 @@ Templates::Prepared Templates::Prepare(const json& node, const std::string& file
     const Made before = top;
     Prepared prepared;
     try {
+        prepared.prototype = std::make_unique<TemplatePrototype>();
+        if (Compose(node, file, 1, *prepared.prototype, 0)) return prepared;
+        prepared.prototype.reset();
+        top = before;  // counted again as it is planned
         prepared.plan = Plan(node, file, 1);
         if (!prepared.plan) {
             top = before;  // counted again as it is expanded
@@ -1112,13 +1388,14 @@ SceneObject* Templates::Make(World& world, Prepared& prepared, const json& node,
                              std::string_view pointer) {
     try {
         ObjectBuilder builder(world, file);
+        if (prepared.prototype) return builder.Build(*prepared.prototype, nullptr, nullptr, nullptr);
         return prepared.plan ? builder.Build(*prepared.plan, nullptr) : builder.Build(prepared.expanded, nullptr);
     } catch (const BuildFault& fault) {
         // Expanded again to tell where: the same checks passed a moment ago.
         json whole;
         try {
             top = {};  // the counting is done; the scene's counts must not stop this copy
-            whole = prepared.plan ? ExpandNode(node, file, 1) : std::move(prepared.expanded);
+            whole = prepared.prototype || prepared.plan ? ExpandNode(node, file, 1) : std::move(prepared.expanded);
         } catch (const AssetError&) {
             throw fault;
         }
@@ -1150,10 +1427,10 @@ SceneObject* Instantiate(World& world, const Template& source, SceneObject* pare
     try {
         if (const TemplatePrototype* prototype = PrototypeOf(source))
             return builder.Build(*prototype, parent, name.empty() ? nullptr : &name, nullptr);
-        return builder.Build(source.root, parent, name.empty() ? nullptr : &name);
+        return builder.Build(source.root.Get(), parent, name.empty() ? nullptr : &name);
     } catch (const BuildFault& fault) {
         if (!source.source) throw;
-        throw Told(fault, source.file, *source.source, "", source.root, &source, nullptr);
+        throw Told(fault, source.file, *source.source, "", source.root.Get(), &source, nullptr);
     }
 }
 
@@ -1161,10 +1438,10 @@ SceneObject* Instantiate(World& world, const Template& source, SceneObject* pare
     ObjectBuilder builder(world, source.file);
     try {
         if (const TemplatePrototype* prototype = PrototypeOf(source)) return builder.Build(*prototype, parent, nullptr, &root);
-        return builder.Build(source.root, parent, nullptr, &root);
+        return builder.Build(source.root.Get(), parent, nullptr, &root);
     } catch (const BuildFault& fault) {
         if (!source.source) throw;
-        throw Told(fault, source.file, *source.source, "", source.root, &source, nullptr);
+        throw Told(fault, source.file, *source.source, "", source.root.Get(), &source, nullptr);
     }
 }
 

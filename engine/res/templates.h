@@ -54,11 +54,45 @@ inline constexpr int maxComponentsPerObject = 64;
 inline constexpr int maxInstantiateNesting = 32;
 
 struct TemplatePrototype;
+struct Template;
+struct TemplateWhere;
+
+// A template's node with every nested template expanded in, made when first asked for: copies
+// are built from the template's prototype, so most templates never need it. It reads as the
+// JSON it stands for (its name without making it), so code reading a root reads it as before.
+class TemplateRoot {
+public:
+    TemplateRoot() = default;
+    TemplateRoot(const TemplateRoot& other) : value(other.Get()), made(true) {}
+    TemplateRoot& operator=(const TemplateRoot& other) {
+        if (this != &other) *this = other.Get();
+        return *this;
+    }
+    TemplateRoot& operator=(nlohmann::json expanded) {
+        value = std::move(expanded);
+        made = true;
+        owner = nullptr;
+        return *this;
+    }
+
+    const nlohmann::json& Get() const;
+    operator const nlohmann::json&() const { return Get(); }
+    bool is_object() const { return made ? value.is_object() : true; }
+    bool contains(std::string_view key) const;
+    const nlohmann::json& operator[](std::string_view key) const;
+
+private:
+    friend class Templates;
+    mutable nlohmann::json value;
+    mutable bool made = true;
+    const Template* owner = nullptr;  // expanded from its source when first asked for
+    nlohmann::json name;              // the root's "name" until then (null: none)
+};
 
 struct Template {
     std::string path;       // resource path it was loaded from
     std::string file;       // the file, for messages
-    nlohmann::json root;    // the node with every nested template already expanded
+    TemplateRoot root;      // the node with every nested template expanded (made when asked for)
     int height = 1;         // objects on the longest path down from the root, the root included
     int nesting = 1;        // templates on the longest chain of nested ones, this one included
     std::string deepestNested;  // the template that chain goes through next ("" when none)
@@ -70,9 +104,10 @@ struct Template {
     std::shared_ptr<const nlohmann::json> source;
     std::vector<std::shared_ptr<const Template>> uses;
     const Template* Uses(std::string_view usedPath) const;
-    // The tree flattened for instantiating, made at its second copy: most templates a level
-    // names it copies once (nullptr: not yet, or the tree has a fault that building it from
-    // `root` reports).
+    // The tree flattened for instantiating: made as the template loads, from its file and the
+    // prototypes of the templates it names; else (an override that renames, a field that is
+    // not one) from `root` at its second copy, for most templates a level names it copies once
+    // (nullptr: not yet, or the tree has a fault that building it from `root` reports).
     mutable std::shared_ptr<const TemplatePrototype> prototype;
     mutable int copies = 0;
     mutable bool prototypeTried = false;
@@ -108,8 +143,8 @@ public:
     // they make no more than one file may, and each is checked before any is built.
     void BuildAll(World& world, const nlohmann::json& objects, const std::string& file);
     // Builds a scene file's "objects" as BuildAll does. A scene built before from the same
-    // parsed file is built again from prototypes: its objects expanded and flattened once, at
-    // its second build, then copied; the same objects, and a fault is told as BuildAll tells it.
+    // parsed file is built again from prototypes: its objects flattened once, at its second
+    // build, then copied; the same objects, and a fault is told as BuildAll tells it.
     void BuildScene(World& world, const std::shared_ptr<const nlohmann::json>& scene, const std::string& file);
 
 private:
@@ -136,17 +171,29 @@ private:
                       std::string_view pointer);
     // Counts a node's own part (and the template it names) into what its file makes.
     void Count(const nlohmann::json& node, long long ownComponents, const Template* used, const std::string& file,
-               const std::string& where);
+               const TemplateWhere& where);
     // How a node is to be built without expanding it; nullptr when it must be expanded first
     // (an override that renames, or reaches past the template's own objects).
     std::unique_ptr<BuildPlan> Plan(const nlohmann::json& node, const std::string& file, int depth);
-    // The checks of a node's own part that expanding it makes, and the template it names.
+    // The checks of a node's own part that expanding it makes, and the template it names;
+    // `keys` (when given) gets where the node's keys are.
+    struct NodeKeys;
     std::shared_ptr<const Template> CheckOwnPart(const nlohmann::json& node, const std::string& file, int depth,
-                                                 const std::string& where);
+                                                 const TemplateWhere& where, NodeKeys* keys = nullptr);
     nlohmann::json ExpandNode(const nlohmann::json& node, const std::string& file, int depth);
+    // Flattens a node of a template's file straight into `out` (under its node `parent`), from
+    // the prototypes of the templates it names, with the checks of ExpandNode in its order;
+    // false when something in it is not as a copy takes it, and it is then expanded instead.
+    bool Compose(const nlohmann::json& node, const std::string& file, int depth, TemplatePrototype& out,
+                 size_t parent);
+    [[gnu::noinline]] bool ComposeOwnPart(const nlohmann::json& node, const std::string& file, int depth,
+                                          TemplatePrototype& out, size_t parent, const nlohmann::json*& children,
+                                          const nlohmann::json*& overrides);
+    [[gnu::noinline]] bool ComposeOverrides(const nlohmann::json& node, const nlohmann::json& overrides,
+                                            const std::string& file, TemplatePrototype& out, size_t place);
     [[gnu::noinline]] nlohmann::json ExpandOwnPart(const nlohmann::json& node, const std::string& file, int depth);
     std::shared_ptr<const Template> UseTemplate(const nlohmann::json& named, int depth, const std::string& file,
-                                                const std::string& where);
+                                                const TemplateWhere& where);
     std::string Chain(const std::string& next) const;
     [[noreturn]] void FailNesting(const std::string& what, const std::string& next) const;
 

@@ -198,19 +198,57 @@ std::string DescribeTree(const SceneObject& object) {
 }  // namespace
 
 TEST_F(SceneLoadTest, ASceneLoadedAgainIsBuiltAsItsFirstLoadBuiltIt) {
-    // The first load builds from the file, the second flattens it, the third copies that.
-    std::vector<std::string> builds;
-    for (int load = 0; load < 3; ++load) {
-        ASSERT_TRUE(scenes.LoadSceneNow("1"));
-        journal.lines.clear();
-        ASSERT_TRUE(scenes.LoadSceneNow("Main"));
+    // The first load flattens the file, the second keeps what it flattened, the third copies
+    // that; each builds what the file's expansion builds, object for object and hook for hook.
+    // Composed names templates in templates, changes their objects (poses, fields added and
+    // replaced, a component switched on, an unnamed object, a root), renames one and changes
+    // what the new name names, and changes a component's type: what cannot be flattened from
+    // the file is built from its expansion.
+    const auto describe = [this] {
         std::string text;
         for (size_t i = 0; i < world.RootCount(); ++i) text += DescribeTree(*world.Root(i));
         for (const std::string& line : journal.lines) text += line + "\n";
-        builds.push_back(text);
+        return text;
+    };
+    for (const std::string scene : {"Main", "Composed"}) {
+        SCOPED_TRACE(scene);
+        std::vector<std::string> builds;
+        for (int load = 0; load < 3; ++load) {
+            ASSERT_TRUE(scenes.LoadSceneNow("1"));
+            journal.lines.clear();
+            ASSERT_TRUE(scenes.LoadSceneNow(scene));
+            builds.push_back(describe());
+        }
+        ASSERT_TRUE(scenes.LoadSceneNow("1"));
+        journal.lines.clear();
+        world.DestroyEverything();  // as loading the scene leaves level 1
+        const std::string file = assets.Locate("Scenes/" + scene, {".json"})->string();
+        for (const auto& node : (*assets.LoadJson("Scenes/" + scene))["objects"])
+            engine::InstantiateNode(world, templates.Expand(node, file), nullptr, file);
+        const std::string expanded = describe();
+        EXPECT_EQ(builds[0], expanded);
+        EXPECT_EQ(builds[1], expanded);
+        EXPECT_EQ(builds[2], expanded);
+        if (scene == "Main") {
+            EXPECT_NE(builds[0].find("Showcase/Sight off"), std::string::npos) << builds[0];
+            EXPECT_NE(builds[0].find("partner=\"Showcase/Sight\""), std::string::npos) << builds[0];
+        } else {
+            EXPECT_NE(builds[0].find("Alpha/Lead/Hands/Gun/Muzzle on"), std::string::npos) << builds[0];
+            EXPECT_NE(builds[0].find("Squad/Boss/Hands on layer 0 at 0.000000,1.000000"), std::string::npos) << builds[0];
+        }
     }
-    EXPECT_NE(builds[0].find("Showcase/Sight off"), std::string::npos) << builds[0];
-    EXPECT_NE(builds[0].find("partner=\"Showcase/Sight\""), std::string::npos) << builds[0];
-    EXPECT_EQ(builds[1], builds[0]);
-    EXPECT_EQ(builds[2], builds[0]);
+    // A template's copies likewise, its expanded node made only when asked for.
+    for (const char* path : {"Prefabs/Squad", "Prefabs/Soldier", "Prefabs/Gun"}) {
+        SCOPED_TRACE(path);
+        auto loaded = templates.Load(path);
+        ASSERT_TRUE(loaded);
+        world.DestroyEverything();
+        journal.lines.clear();
+        engine::Instantiate(world, *loaded);
+        const std::string copied = describe();
+        world.DestroyEverything();
+        journal.lines.clear();
+        engine::InstantiateNode(world, loaded->root.Get(), nullptr, loaded->file);
+        EXPECT_EQ(copied, describe());
+    }
 }

@@ -116,6 +116,10 @@ TEST_F(TemplateTest, AFaultNamesTheFileItIsWrittenInItsPointerThereAndTheTemplat
          R"({"template": "Prefabs/Gun", "overrides": [{"path": "Sight", "components": {"Probe": {"count": 2.5}}}]})"_json,
          "Scenes/5.json: /overrides/0/components/Probe/count: object 'Gun/Sight': field 'count' of Probe: 2.5 is not a "
          "whole number"},
+        {"a scene's override of a field listed before one its template's override broke", nullptr,
+         R"({"template": "Broken/Nested/Overriding", "overrides": [{"path": "Muzzle", "components": {"Probe": {"count": "x"}}}]})"_json,
+         "Scenes/5.json: /overrides/0/components/Probe/count: object 'Gun/Muzzle': field 'count' of Probe: expected a "
+         "whole number, found string \"x\""},
         {"a component the scene adds after the template's", nullptr,
          R"({"template": "Prefabs/Gun", "components": [{"type": "Probe", "label": 5}]})"_json,
          "Scenes/5.json: /components/0/label: object 'Gun': field 'label' of Probe: type must be string, but is number"},
