@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 
@@ -31,7 +32,8 @@ public:
 
     // Its shape now; the reference holds until the shape is asked for again after a change.
     virtual const WorldShape& Shape() const = 0;
-    bool Participates() const { return IsActiveAndEnabled(); }
+    // IsActiveAndEnabled, read in place: the contact system asks it of every collider.
+    bool Participates() const { return Enabled() && !IsDestroying() && Object().ActiveInHierarchy(); }
     unsigned SystemParts() const override { return ColliderPart; }
 
 protected:

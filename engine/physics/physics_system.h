@@ -49,6 +49,7 @@ private:
     struct Entry {
         Collider* collider;
         const WorldShape* shape;  // the collider's own, made for this step
+        const SceneObject* object;  // the collider's, beside it: the sweep compares them
     };
     ComponentList<Collider> colliders;
     std::vector<Pair> contacts;  // overlapping at the last check, sorted
@@ -61,6 +62,7 @@ private:
     struct Span {
         float minZ, maxZ;
         uint32_t entry;
+        bool trigger;  // the collider's, this step: most pairs the sweep meets are two solids
         Collider* collider;  // nulled when it is destroyed between steps
     };
     void RefreshSpans();

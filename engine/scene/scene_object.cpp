@@ -23,7 +23,7 @@ SceneObject::~SceneObject() {
     for (auto& c : components) c->life->alive = false;
 }
 
-void SceneObject::ActiveInputChanged(void* field, ActiveInput input) {
+void SceneObject::WatchedChanged(void* field, ActiveInput input) {
     // The fields are plain members of the object, at fixed places in it. The object has no
     // base class and nothing virtual of its own, so the places are those offsetof gives.
 #pragma GCC diagnostic push
@@ -36,7 +36,9 @@ void SceneObject::ActiveInputChanged(void* field, ActiveInput input) {
         case ActiveInput::Parent: offset = offsetof(SceneObject, parent); break;
     }
 #pragma GCC diagnostic pop
-    reinterpret_cast<SceneObject*>(static_cast<char*>(field) - offset)->RefreshActive();
+    SceneObject& object = *reinterpret_cast<SceneObject*>(static_cast<char*>(field) - offset);
+    if (input == ActiveInput::Parent) object.transform.up = object.parent ? &object.parent->transform : nullptr;
+    object.RefreshActive();
 }
 
 void SceneObject::RefreshActive() {

@@ -177,7 +177,8 @@ private:
     std::string name;
     int layer = 0;
     // The four fields ActiveInHierarchy is made from: writing one works the flag out again for
-    // this object and, where it changed, for the objects below.
+    // this object and, where it changed, for the objects below. A new parent is told to the
+    // transform too.
     enum class ActiveInput { Self, Building, Destroying, Parent };
     template <class T, ActiveInput Input>
     class Watched {
@@ -188,7 +189,7 @@ private:
         Watched& operator=(T v) {
             if (value != v) {
                 value = v;
-                ActiveInputChanged(this, Input);
+                WatchedChanged(this, Input);
             }
             return *this;
         }
@@ -206,7 +207,7 @@ private:
     Watched<SceneObject*, ActiveInput::Parent> parent = nullptr;
     bool activeInHierarchy = true;
     // A watched field changed; `field` is where it lies in its object.
-    static void ActiveInputChanged(void* field, ActiveInput input);
+    static void WatchedChanged(void* field, ActiveInput input);
     // Works the flag out from this object's fields and its parent's flag; on a change, the
     // children's too. Every child's flag is up to date with its parent's, so where one does
     // not change, nothing below it does either.
