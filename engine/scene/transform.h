@@ -51,7 +51,6 @@ public:
     // parts lie all over the heap, and asking for many at once overlaps their misses.
     void PrefetchLocal() const {
         __builtin_prefetch(&localPosition, 1);
-        __builtin_prefetch(&worldStale, 1);
     }
     // One coordinate, the others kept.
     void SetLocalPositionX(float x) { SetLocalPosition({x, localPosition.y, localPosition.z}); }
@@ -135,17 +134,17 @@ private:
     const glm::mat4& WorldInverse() const;
     void UpdateWorld() const;
 
-    // What setting a local value reads and writes, side by side: an animator posing a crowd's
-    // parts touches as few of each part's cache lines as it can.
-    glm::vec3 localPosition{0, 0, 0};
-    // The parent's transform (nullptr for a root), kept by the object as its parent changes:
-    // the world pose is asked for far more often than the parent changes.
-    const Transform* up = nullptr;
+    // What setting a local value reads and writes, and what a world pose asks first, in one
+    // cache line of its own: an animator posing a crowd's parts touches one line a part.
+    alignas(64) glm::vec3 localPosition{0, 0, 0};
     glm::quat localRotation{1, 0, 0, 0};
     glm::vec3 localScale{1, 1, 1};
     mutable uint32_t worldVersion = 0;
     mutable bool worldStale = true;
     mutable bool inverseStale = true;
+    // The parent's transform (nullptr for a root), kept by the object as its parent changes:
+    // the world pose is asked for far more often than the parent changes.
+    const Transform* up = nullptr;
 
     mutable glm::mat4 world{1};
     mutable glm::mat4 worldInverse{1};
