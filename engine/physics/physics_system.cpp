@@ -17,6 +17,25 @@ bool PhysicsSystem::HadContact(const Pair& key) const {
     return std::binary_search(contacts.begin(), contacts.end(), key);
 }
 
+void PhysicsSystem::PrefetchCollider(size_t slot) const {
+    if (slot >= colliders.Slots()) return;
+    if (const Collider* c = colliders.At(slot)) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(&c->isTrigger);
+    }
+}
+
+void PhysicsSystem::PrefetchColliderParts(size_t slot, Wanted wanted) const {
+    if (slot >= colliders.Slots()) return;
+    if (const Collider* c = colliders.At(slot)) {
+        if (wanted != Wanted::Any && c->isTrigger != (wanted == Wanted::Triggers)) return;
+        c->Object().PrefetchActive();
+        c->Object().GetTransform().PrefetchLocal();
+        __builtin_prefetch(&c->kept.boundsMin);
+        __builtin_prefetch(&c->keptVersion);
+    }
+}
+
 void PhysicsSystem::Deliver(Collider& a, Collider& b) {
     Ref<Collider> ra(&a), rb(&b);
     // Each side's components hear of the other side's collider.
@@ -123,13 +142,16 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
     colliders.Compact();
     entries.clear();
     ++stepStamp;
-    colliders.ForEach([&](Collider& c) {
-        if (!c.Participates()) return;
-        c.sweepStamp = stepStamp;
-        c.sweepEntry = static_cast<uint32_t>(entries.size());
-        c.sweepSpan = UINT32_MAX;  // no span yet this step
-        entries.push_back(Entry{&c, &c.Shape(), &c.Object()});
-    });
+    for (size_t i = 0; i < colliders.Slots(); ++i) {
+        PrefetchCollider(i + 8);
+        PrefetchColliderParts(i + 4, Wanted::Any);
+        Collider* c = colliders.At(i);
+        if (!c || !c->Participates()) continue;
+        c->sweepStamp = stepStamp;
+        c->sweepEntry = static_cast<uint32_t>(entries.size());
+        c->sweepSpan = UINT32_MAX;  // no span yet this step
+        entries.push_back(Entry{c, &c->Shape(), &c->Object()});
+    }
     // Room for a contact per collider in both lists the contacts swap between, and for as many
     // new ones: a crowd closing in on itself finds more each step without allocating.
     for (auto* list : {&contacts, &overlapping})
@@ -170,6 +192,8 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> moreFound;
     size_t count = 0;
     for (size_t i = 0; i < colliders.Slots(); ++i) {
+        PrefetchCollider(i + 8);
+        PrefetchColliderParts(i + 4, collider.isTrigger ? Wanted::Any : Wanted::Triggers);
         Collider* other = colliders.At(i);
         // Whether either is a trigger first: it is read from the collider itself, while the
         // rest reads the other's object, most often for nothing (the road's solids).
@@ -195,11 +219,14 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
 
 void PhysicsSystem::SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found) {
     found.clear();
-    colliders.ForEach([&](Collider& c) {
-        if (&c == except || c.isTrigger || !c.Participates()) return;
-        if (except && &c.Object() == &except->Object()) return;
-        if (Overlap(shape, c.Shape())) found.push_back(&c);
-    });
+    for (size_t i = 0; i < colliders.Slots(); ++i) {
+        PrefetchCollider(i + 8);
+        PrefetchColliderParts(i + 4, Wanted::Solids);
+        Collider* c = colliders.At(i);
+        if (!c || c == except || c->isTrigger || !c->Participates()) continue;
+        if (except && &c->Object() == &except->Object()) continue;
+        if (Overlap(shape, c->Shape())) found.push_back(c);
+    }
 }
 
 std::vector<Collider*> PhysicsSystem::SolidsOverlapping(World&, const WorldShape& shape, const Collider* except) {

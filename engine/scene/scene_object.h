@@ -40,6 +40,8 @@ public:
     // Active itself and every parent active (none still being built or already dying). Kept
     // up to date as those change: every component asks it of its object several times a frame.
     bool ActiveInHierarchy() const { return activeInHierarchy; }
+    // Asks the cache for the flag ahead of a walk over many objects' components.
+    void PrefetchActive() const { __builtin_prefetch(&activeInHierarchy); }
     void SetActive(bool value);
 
     // Marked by World::Destroy; it goes at the end of the frame.
