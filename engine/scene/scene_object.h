@@ -208,6 +208,7 @@ private:
     bool survivesLoad = false;
     Watched<SceneObject*, ActiveInput::Parent> parent = nullptr;
     bool activeInHierarchy = true;
+    bool shapesUi = false;  // a component of its own shapes a UI tree
     // A watched field changed; `field` is where it lies in its object.
     static void WatchedChanged(void* field, ActiveInput input);
     // Works the flag out from this object's fields and its parent's flag; on a change, the
@@ -228,7 +229,6 @@ private:
     // Whether it, or an object above it, carries a component that shapes a UI tree.
     bool InUiTree() const;
 
-    bool shapesUi = false;  // a component of its own does
     static thread_local uint64_t uiHierarchyChanges;
 };
 

@@ -134,6 +134,8 @@ private:
     const glm::mat4& WorldInverse() const;
     void UpdateWorld() const;
 
+    mutable glm::quat worldRotation{1, 0, 0, 0};
+    mutable glm::vec3 worldScale{1, 1, 1};
     // What setting a local value reads and writes, and what a world pose asks first, in one
     // cache line of its own: an animator posing a crowd's parts touches one line a part.
     alignas(64) glm::vec3 localPosition{0, 0, 0};
@@ -148,8 +150,6 @@ private:
 
     mutable glm::mat4 world{1};
     mutable glm::mat4 worldInverse{1};
-    mutable glm::quat worldRotation{1, 0, 0, 0};
-    mutable glm::vec3 worldScale{1, 1, 1};
 };
 
 }  // namespace engine
