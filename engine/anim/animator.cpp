@@ -312,6 +312,8 @@ void Animator::PrefetchLists() const {
 
 void Animator::PrefetchParts() const {
     if (cullTransforms) return;  // it may pose none of them
+    // Since an object ended, the list may name one that is gone: Pose looks it over first.
+    if (targetsCheckedAt != SceneObject::EndedCount()) return;
     for (SceneObject* object : targetObjects)
         if (object) object->GetTransform().PrefetchLocal();
 }
