@@ -296,6 +296,28 @@ void Animator::Step(float dt) {
     Pose();
 }
 
+void Animator::PrefetchOwn() const {
+    __builtin_prefetch(this);  // the object it is on
+    __builtin_prefetch(&targetObjects);
+    __builtin_prefetch(&controller);
+    __builtin_prefetch(&posed);
+}
+
+void Animator::PrefetchLists() const {
+    Object().PrefetchActive();
+    __builtin_prefetch(targetObjects.data());
+    if (targetObjects.size() > 8) __builtin_prefetch(targetObjects.data() + 8);
+    if (posed.first < bindings.size()) __builtin_prefetch(&bindings[posed.first]);
+}
+
+void Animator::PrefetchParts() const {
+    if (cullTransforms) return;  // it may pose none of them
+    // Since an object ended, the list may name one that is gone: Pose looks it over first.
+    if (targetsCheckedAt != SceneObject::EndedCount()) return;
+    for (SceneObject* object : targetObjects)
+        if (object) object->GetTransform().PrefetchLocal();
+}
+
 void Animator::Pose() {
     if (!controller || state < 0 || static_cast<size_t>(state) >= stateClips.size()) return;
     // What the state poses, looked up in the lists when the state changes, not every frame.

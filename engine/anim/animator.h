@@ -59,6 +59,13 @@ public:
     // Advances by dt now (the animator phase does this every frame).
     void Step(float dt);
 
+    // Ask the cache, ahead of a step, for what it reads: the animator itself; the lists it
+    // poses from and its object's active flag; the parts it poses. Each asks only for what
+    // the one before brought in.
+    void PrefetchOwn() const;
+    void PrefetchLists() const;
+    void PrefetchParts() const;
+
 protected:
     void OnCreated() override;
     void OnEnabled() override;

@@ -36,7 +36,7 @@ const WorldShape& CharacterController::Shape() const {
     // Upright whatever the object's turn, as a walking body stays.
     const glm::vec4 params(radius, height, 0, 0);
     if (const WorldShape* shape = KeptShape(params)) return *shape;
-    const Transform& t = GetTransform();
+    const Transform& t = Object().GetTransform();
     const glm::vec3 scale = glm::abs(t.LossyScale());
     WorldShape s;
     s.kind = WorldShape::Kind::Capsule;

@@ -66,18 +66,22 @@ void ClosestBetweenSegments(const glm::vec3& p1, const glm::vec3& q1, const glm:
     c2 = p2 + d2 * t;
 }
 
-glm::vec3 ClosestOnBox(const WorldShape& box, const glm::vec3& p) {
-    const glm::vec3 local = glm::inverse(box.rotation) * (p - box.center);
+// `unturn` is the inverse of the box's rotation, worked out once by callers that ask often.
+glm::vec3 ClosestOnBox(const WorldShape& box, const glm::quat& unturn, const glm::vec3& p) {
+    const glm::vec3 local = unturn * (p - box.center);
     const glm::vec3 clamped = glm::clamp(local, -box.halfExtents, box.halfExtents);
     return box.center + box.rotation * clamped;
 }
+glm::vec3 ClosestOnBox(const WorldShape& box, const glm::vec3& p) { return ClosestOnBox(box, glm::inverse(box.rotation), p); }
 
 // The point of segment ab nearest the box (distance to a box is convex along a segment).
 glm::vec3 SegmentPointNearestBox(const WorldShape& box, const glm::vec3& a, const glm::vec3& b) {
     float lo = 0, hi = 1;
+    const glm::quat unturn = glm::inverse(box.rotation);
+    const glm::vec3 along = b - a;
     auto distance2 = [&](float t) {
-        const glm::vec3 p = a + (b - a) * t;
-        const glm::vec3 q = ClosestOnBox(box, p);
+        const glm::vec3 p = a + along * t;
+        const glm::vec3 q = ClosestOnBox(box, unturn, p);
         return glm::dot(p - q, p - q);
     };
     for (int i = 0; i < 40; ++i) {
@@ -205,7 +209,7 @@ bool Overlap(const WorldShape& a, const WorldShape& b, glm::vec3* normal, float*
 }
 
 const WorldShape* Collider::KeptShape(const glm::vec4& params) const {
-    const uint32_t version = GetTransform().WorldVersion();
+    const uint32_t version = Object().GetTransform().WorldVersion();
     if (keptAny && version == keptVersion && center == keptCenter && params == keptParams) return &kept;
     return nullptr;
 }
@@ -214,7 +218,7 @@ const WorldShape& Collider::KeepShape(const WorldShape& shape, const glm::vec4& 
     kept = shape;
     keptCenter = center;
     keptParams = params;
-    keptVersion = GetTransform().WorldVersion();
+    keptVersion = Object().GetTransform().WorldVersion();
     keptAny = true;
     return kept;
 }
@@ -222,7 +226,7 @@ const WorldShape& Collider::KeepShape(const WorldShape& shape, const glm::vec4& 
 const WorldShape& BoxCollider::Shape() const {
     const glm::vec4 params(size, 0);
     if (const WorldShape* shape = KeptShape(params)) return *shape;
-    const Transform& t = GetTransform();
+    const Transform& t = Object().GetTransform();
     WorldShape s;
     s.kind = WorldShape::Kind::Box;
     s.center = t.TransformPoint(center);
@@ -235,7 +239,7 @@ const WorldShape& BoxCollider::Shape() const {
 const WorldShape& SphereCollider::Shape() const {
     const glm::vec4 params(radius, 0, 0, 0);
     if (const WorldShape* shape = KeptShape(params)) return *shape;
-    const Transform& t = GetTransform();
+    const Transform& t = Object().GetTransform();
     const glm::vec3 scale = glm::abs(t.LossyScale());
     WorldShape s;
     s.kind = WorldShape::Kind::Sphere;
@@ -248,7 +252,7 @@ const WorldShape& SphereCollider::Shape() const {
 const WorldShape& CapsuleCollider::Shape() const {
     const glm::vec4 params(radius, height, static_cast<float>(direction), 0);
     if (const WorldShape* shape = KeptShape(params)) return *shape;
-    const Transform& t = GetTransform();
+    const Transform& t = Object().GetTransform();
     const glm::vec3 scale = glm::abs(t.LossyScale());
     const int axis = std::clamp(direction, 0, 2);
     float across = 0;

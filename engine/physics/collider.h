@@ -10,18 +10,20 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 
 // A collider's shape in world space.
+// What an overlap test reads first comes first: the bounds, which turn most pairs away.
 struct WorldShape {
+    glm::vec3 boundsMin{0}, boundsMax{0};
     enum class Kind { Box, Sphere, Capsule } kind = Kind::Sphere;
+    float radius = 0;                // sphere, capsule
     glm::vec3 center{0};
+    glm::vec3 a{0}, b{0};            // capsule segment
     glm::quat rotation{1, 0, 0, 0};  // box
     glm::vec3 halfExtents{0};        // box
-    glm::vec3 a{0}, b{0};            // capsule segment
-    float radius = 0;                // sphere, capsule
-    glm::vec3 boundsMin{0}, boundsMax{0};
 };
 
 class Collider : public Component {
@@ -31,7 +33,8 @@ public:
 
     // Its shape now; the reference holds until the shape is asked for again after a change.
     virtual const WorldShape& Shape() const = 0;
-    bool Participates() const { return IsActiveAndEnabled(); }
+    // IsActiveAndEnabled, read in place: the contact system asks it of every collider.
+    bool Participates() const { return Enabled() && !IsDestroying() && Object().ActiveInHierarchy(); }
     unsigned SystemParts() const override { return ColliderPart; }
 
 protected:
@@ -53,11 +56,12 @@ private:
     uint32_t sweepEntry = 0;
     uint32_t sweepSpan = UINT32_MAX;
 
-    mutable WorldShape kept;
+    // What tells whether the kept shape still holds sits with the marks, before the shape.
     mutable glm::vec3 keptCenter{0};
     mutable glm::vec4 keptParams{0};
     mutable uint32_t keptVersion = 0;
     mutable bool keptAny = false;
+    mutable WorldShape kept;
 };
 
 class BoxCollider final : public Collider {

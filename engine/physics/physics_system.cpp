@@ -17,6 +17,25 @@ bool PhysicsSystem::HadContact(const Pair& key) const {
     return std::binary_search(contacts.begin(), contacts.end(), key);
 }
 
+void PhysicsSystem::PrefetchCollider(size_t slot) const {
+    if (slot >= colliders.Slots()) return;
+    if (const Collider* c = colliders.At(slot)) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(&c->isTrigger);
+    }
+}
+
+void PhysicsSystem::PrefetchColliderParts(size_t slot, Wanted wanted) const {
+    if (slot >= colliders.Slots()) return;
+    if (const Collider* c = colliders.At(slot)) {
+        if (wanted != Wanted::Any && c->isTrigger != (wanted == Wanted::Triggers)) return;
+        c->Object().PrefetchActive();
+        c->Object().GetTransform().PrefetchLocal();
+        __builtin_prefetch(&c->kept.boundsMin);
+        __builtin_prefetch(&c->keptVersion);
+    }
+}
+
 void PhysicsSystem::Deliver(Collider& a, Collider& b) {
     Ref<Collider> ra(&a), rb(&b);
     // Each side's components hear of the other side's collider.
@@ -56,14 +75,14 @@ void PhysicsSystem::RefreshSpans() {
         Collider* c = old.collider;
         if (!c || c->sweepStamp != stepStamp) continue;
         const WorldShape& shape = *entries[c->sweepEntry].shape;
-        spans[kept++] = {shape.boundsMin.z, shape.boundsMax.z, c->sweepEntry, c};
+        spans[kept++] = {shape.boundsMin.z, shape.boundsMax.z, c->sweepEntry, c->isTrigger, c};
         c->sweepSpan = static_cast<uint32_t>(kept - 1);
     }
     spans.resize(kept);
     for (uint32_t e = 0; e < entries.size(); ++e) {
         Collider* c = entries[e].collider;
         if (c->sweepSpan != UINT32_MAX) continue;  // kept from the last step
-        spans.push_back({entries[e].shape->boundsMin.z, entries[e].shape->boundsMax.z, e, c});
+        spans.push_back({entries[e].shape->boundsMin.z, entries[e].shape->boundsMax.z, e, c->isTrigger, c});
     }
 }
 
@@ -96,10 +115,10 @@ void PhysicsSystem::Sweep(const std::vector<Span>& order, bool findOverlapping) 
     for (size_t i = 0; i < order.size(); ++i) {
         for (size_t j = i + 1; j < order.size(); ++j) {
             if (order[j].minZ > order[i].maxZ) break;
+            if (!order[i].trigger && !order[j].trigger) continue;
             Entry& a = entries[order[i].entry];
             Entry& b = entries[order[j].entry];
-            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-            if (&a.collider->Object() == &b.collider->Object()) continue;
+            if (a.object == b.object) continue;
             if (!Overlap(*a.shape, *b.shape)) continue;
             const Pair key = Key(a.collider, b.collider);
             if (findOverlapping) overlapping.push_back(key);
@@ -123,13 +142,16 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
     colliders.Compact();
     entries.clear();
     ++stepStamp;
-    colliders.ForEach([&](Collider& c) {
-        if (!c.Participates()) return;
-        c.sweepStamp = stepStamp;
-        c.sweepEntry = static_cast<uint32_t>(entries.size());
-        c.sweepSpan = UINT32_MAX;  // no span yet this step
-        entries.push_back(Entry{&c, &c.Shape()});
-    });
+    for (size_t i = 0; i < colliders.Slots(); ++i) {
+        PrefetchCollider(i + 8);
+        PrefetchColliderParts(i + 4, Wanted::Any);
+        Collider* c = colliders.At(i);
+        if (!c || !c->Participates()) continue;
+        c->sweepStamp = stepStamp;
+        c->sweepEntry = static_cast<uint32_t>(entries.size());
+        c->sweepSpan = UINT32_MAX;  // no span yet this step
+        entries.push_back(Entry{c, &c->Shape(), &c->Object()});
+    }
     // Room for a contact per collider in both lists the contacts swap between, and for as many
     // new ones: a crowd closing in on itself finds more each step without allocating.
     for (auto* list : {&contacts, &overlapping})
@@ -146,7 +168,8 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
         // contacts are told in the same order as ever and a played campaign stays the same.
         unordered.clear();
         for (uint32_t e = 0; e < entries.size(); ++e)
-            unordered.push_back({entries[e].shape->boundsMin.z, entries[e].shape->boundsMax.z, e, entries[e].collider});
+            unordered.push_back({entries[e].shape->boundsMin.z, entries[e].shape->boundsMax.z, e, entries[e].collider->isTrigger,
+                                 entries[e].collider});
         std::sort(unordered.begin(), unordered.end(), [](const Span& a, const Span& b) { return a.minZ < b.minZ; });
         Sweep(unordered, false);
     }
@@ -169,9 +192,13 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> moreFound;
     size_t count = 0;
     for (size_t i = 0; i < colliders.Slots(); ++i) {
+        PrefetchCollider(i + 8);
+        PrefetchColliderParts(i + 4, collider.isTrigger ? Wanted::Any : Wanted::Triggers);
         Collider* other = colliders.At(i);
-        if (!other || other == &collider || !other->Participates() || &other->Object() == &collider.Object()) continue;
-        if (!collider.isTrigger && !other->isTrigger) continue;
+        // Whether either is a trigger first: it is read from the collider itself, while the
+        // rest reads the other's object, most often for nothing (the road's solids).
+        if (!other || (!collider.isTrigger && !other->isTrigger) || other == &collider) continue;
+        if (!other->Participates() || &other->Object() == &collider.Object()) continue;
         if (!Overlap(shape, other->Shape())) continue;
         const Pair key = Key(&collider, other);
         auto at = std::lower_bound(contacts.begin(), contacts.end(), key);
@@ -192,11 +219,14 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
 
 void PhysicsSystem::SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found) {
     found.clear();
-    colliders.ForEach([&](Collider& c) {
-        if (&c == except || c.isTrigger || !c.Participates()) return;
-        if (except && &c.Object() == &except->Object()) return;
-        if (Overlap(shape, c.Shape())) found.push_back(&c);
-    });
+    for (size_t i = 0; i < colliders.Slots(); ++i) {
+        PrefetchCollider(i + 8);
+        PrefetchColliderParts(i + 4, Wanted::Solids);
+        Collider* c = colliders.At(i);
+        if (!c || c == except || c->isTrigger || !c->Participates()) continue;
+        if (except && &c->Object() == &except->Object()) continue;
+        if (Overlap(shape, c->Shape())) found.push_back(c);
+    }
 }
 
 std::vector<Collider*> PhysicsSystem::SolidsOverlapping(World&, const WorldShape& shape, const Collider* except) {

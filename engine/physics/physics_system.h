@@ -44,11 +44,19 @@ private:
     using Pair = std::pair<const Collider*, const Collider*>;
     static Pair Key(const Collider* a, const Collider* b) { return a < b ? Pair{a, b} : Pair{b, a}; }
     bool HadContact(const Pair& key) const;
+    // Asks the cache for what a look at a collider reads, in two stages a few slots ahead of
+    // the look (colliders lie all over the heap): first the collider, then, once that is in,
+    // its object's active flag, its transform and the shape it keeps, when the look is for
+    // colliders like it (`wanted`: triggers, solids or both).
+    enum class Wanted { Any, Triggers, Solids };
+    void PrefetchCollider(size_t slot) const;
+    void PrefetchColliderParts(size_t slot, Wanted wanted) const;
     void Deliver(Collider& a, Collider& b);
 
     struct Entry {
         Collider* collider;
         const WorldShape* shape;  // the collider's own, made for this step
+        const SceneObject* object;  // the collider's, beside it: the sweep compares them
     };
     ComponentList<Collider> colliders;
     std::vector<Pair> contacts;  // overlapping at the last check, sorted
@@ -61,6 +69,7 @@ private:
     struct Span {
         float minZ, maxZ;
         uint32_t entry;
+        bool trigger;  // the collider's, this step: most pairs the sweep meets are two solids
         Collider* collider;  // nulled when it is destroyed between steps
     };
     void RefreshSpans();

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
@@ -24,13 +25,30 @@ SceneObject::~SceneObject() {
     for (auto& c : components) c->life->alive = false;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    if (activeKnownAt == activeEpoch) return activeKnown;
+void SceneObject::WatchedChanged(void* field, ActiveInput input) {
+    // The fields are plain members of the object, at fixed places in it. The object has no
+    // base class and nothing virtual of its own, so the places are those offsetof gives.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    size_t offset = 0;
+    switch (input) {
+        case ActiveInput::Self: offset = offsetof(SceneObject, activeSelf); break;
+        case ActiveInput::Building: offset = offsetof(SceneObject, building); break;
+        case ActiveInput::Destroying: offset = offsetof(SceneObject, destroying); break;
+        case ActiveInput::Parent: offset = offsetof(SceneObject, parent); break;
+    }
+#pragma GCC diagnostic pop
+    SceneObject& object = *reinterpret_cast<SceneObject*>(static_cast<char*>(field) - offset);
+    if (input == ActiveInput::Parent) object.transform.up = object.parent ? &object.parent->transform : nullptr;
+    object.RefreshActive();
+}
+
+void SceneObject::RefreshActive() {
     const SceneObject* up = parent;
-    const bool active = activeSelf && !building && !destroying && (!up || up->ActiveInHierarchy());
-    activeKnownAt = activeEpoch;
-    activeKnown = active;
-    return active;
+    const bool now = activeSelf && !building && !destroying && (!up || up->activeInHierarchy);
+    if (now == activeInHierarchy) return;
+    activeInHierarchy = now;
+    for (auto& child : children) child->RefreshActive();
 }
 
 void SceneObject::SetActive(bool value) {

@@ -37,8 +37,11 @@ public:
     void SetLayer(int value) { layer = value; }
 
     bool ActiveSelf() const { return activeSelf; }
-    // Active itself and every parent active (none still being built or already dying).
-    bool ActiveInHierarchy() const;
+    // Active itself and every parent active (none still being built or already dying). Kept
+    // up to date as those change: every component asks it of its object several times a frame.
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    // Asks the cache for the flag ahead of a walk over many objects' components.
+    void PrefetchActive() const { __builtin_prefetch(&activeInHierarchy); }
     void SetActive(bool value);
 
     // Marked by World::Destroy; it goes at the end of the frame.
@@ -178,9 +181,11 @@ private:
     std::shared_ptr<LifeToken> life = MakeLifeToken();
     std::string name;
     int layer = 0;
-    // The four fields whose changes can change any object's ActiveInHierarchy: writing one
-    // moves activeEpoch on, so the answers kept by every object are asked again.
-    template <class T>
+    // The four fields ActiveInHierarchy is made from: writing one works the flag out again for
+    // this object and, where it changed, for the objects below. A new parent is told to the
+    // transform too.
+    enum class ActiveInput { Self, Building, Destroying, Parent };
+    template <class T, ActiveInput Input>
     class Watched {
     public:
         Watched(T v) : value(v) {}
@@ -189,7 +194,7 @@ private:
         Watched& operator=(T v) {
             if (value != v) {
                 value = v;
-                ++activeEpoch;
+                WatchedChanged(this, Input);
             }
             return *this;
         }
@@ -199,16 +204,20 @@ private:
     private:
         T value;
     };
-    Watched<bool> activeSelf = true;
-    Watched<bool> building = false;  // being filled from a template; no hooks run until it is done
-    Watched<bool> destroying = false;
+    Watched<bool, ActiveInput::Self> activeSelf = true;
+    // Being filled from a template; no hooks run until it is done.
+    Watched<bool, ActiveInput::Building> building = false;
+    Watched<bool, ActiveInput::Destroying> destroying = false;
     bool survivesLoad = false;
-    Watched<SceneObject*> parent = nullptr;
-    // ActiveInHierarchy as last worked out, and at which epoch: a steady frame asks it of
-    // every component's object several times and the hierarchy does not change in between.
-    mutable uint64_t activeKnownAt = 0;
-    mutable bool activeKnown = false;
-    static inline thread_local uint64_t activeEpoch = 1;
+    Watched<SceneObject*, ActiveInput::Parent> parent = nullptr;
+    bool activeInHierarchy = true;
+    bool shapesUi = false;  // a component of its own shapes a UI tree
+    // A watched field changed; `field` is where it lies in its object.
+    static void WatchedChanged(void* field, ActiveInput input);
+    // Works the flag out from this object's fields and its parent's flag; on a change, the
+    // children's too. Every child's flag is up to date with its parent's, so where one does
+    // not change, nothing below it does either.
+    void RefreshActive();
     static inline thread_local uint64_t endedCount = 0;
     // Marks its handles empty.
     void End() {
@@ -223,7 +232,6 @@ private:
     // Whether it, or an object above it, carries a component that shapes a UI tree.
     bool InUiTree() const;
 
-    bool shapesUi = false;  // a component of its own does
     static thread_local uint64_t uiHierarchyChanges;
     static inline thread_local uint64_t parentChanges = 0;
 };

@@ -57,8 +57,8 @@ void Transform::MarkWorldChanged() {
 }
 
 void Transform::UpdateWorld() const {
-    if (const SceneObject* parent = Object().Parent()) {
-        const Transform& p = parent->GetTransform();
+    if (up) {
+        const Transform& p = *up;
         world = p.WorldMatrix() * LocalMatrix();
         worldRotation = glm::normalize(p.worldRotation * localRotation);
         worldScale = p.worldScale * localScale;
@@ -81,15 +81,8 @@ const glm::mat4& Transform::WorldInverse() const {
     return worldInverse;
 }
 
-glm::vec3 Transform::Position() const {
-    // A root's pose is its local one: no matrix to make for the many root objects that move.
-    if (!Object().Parent()) return localPosition;
-    return glm::vec3(WorldMatrix()[3]);
-}
-
 void Transform::SetPosition(const glm::vec3& value) {
-    const SceneObject* parent = Object().Parent();
-    SetLocalPosition(parent ? parent->GetTransform().InverseTransformPoint(value) : value);
+    SetLocalPosition(up ? up->InverseTransformPoint(value) : value);
 }
 
 void Transform::SetPositionX(float x) {
@@ -105,21 +98,8 @@ void Transform::SetPositionZ(float z) {
     SetPosition({p.x, p.y, z});
 }
 
-glm::quat Transform::Rotation() const {
-    if (!Object().Parent()) return localRotation;
-    WorldMatrix();
-    return worldRotation;
-}
-
 void Transform::SetRotation(const glm::quat& value) {
-    const SceneObject* parent = Object().Parent();
-    SetLocalRotation(parent ? glm::inverse(parent->GetTransform().Rotation()) * value : value);
-}
-
-glm::vec3 Transform::LossyScale() const {
-    if (!Object().Parent()) return localScale;
-    WorldMatrix();
-    return worldScale;
+    SetLocalRotation(up ? glm::inverse(up->Rotation()) * value : value);
 }
 
 void Transform::Translate(const glm::vec3& offset, Space space) {

@@ -52,7 +52,6 @@ public:
     // parts lie all over the heap, and asking for many at once overlaps their misses.
     void PrefetchLocal() const {
         __builtin_prefetch(&localPosition, 1);
-        __builtin_prefetch(&worldStale, 1);
     }
     // One coordinate, the others kept.
     void SetLocalPositionX(float x) { SetLocalPosition({x, localPosition.y, localPosition.z}); }
@@ -60,18 +59,27 @@ public:
     void SetLocalPositionZ(float z) { SetLocalPosition({localPosition.x, localPosition.y, z}); }
 
     // ---- world ----
-    glm::vec3 Position() const;
+    // A root's pose is its local one: no matrix to make for the many root objects that move.
+    glm::vec3 Position() const { return up ? glm::vec3(WorldMatrix()[3]) : localPosition; }
     void SetPosition(const glm::vec3& value);
     // One world coordinate, the others kept.
     void SetPositionX(float x);
     void SetPositionY(float y);
     void SetPositionZ(float z);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        if (!up) return localRotation;
+        WorldMatrix();
+        return worldRotation;
+    }
     void SetRotation(const glm::quat& value);
     glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     // Scale as seen from the world (product of the scales up the chain).
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        if (!up) return localScale;
+        WorldMatrix();
+        return worldScale;
+    }
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorldMatrix() const { return WorldMatrix(); }
@@ -129,19 +137,22 @@ private:
     const glm::mat4& WorldInverse() const;
     void UpdateWorld() const;
 
-    // What setting a local value reads and writes, side by side: an animator posing a crowd's
-    // parts touches as few of each part's cache lines as it can.
-    glm::vec3 localPosition{0, 0, 0};
+    mutable glm::quat worldRotation{1, 0, 0, 0};
+    mutable glm::vec3 worldScale{1, 1, 1};
+    // What setting a local value reads and writes, and what a world pose asks first, in one
+    // cache line of its own: an animator posing a crowd's parts touches one line a part.
+    alignas(64) glm::vec3 localPosition{0, 0, 0};
     glm::quat localRotation{1, 0, 0, 0};
     glm::vec3 localScale{1, 1, 1};
     mutable uint32_t worldVersion = 0;
     mutable bool worldStale = true;
     mutable bool inverseStale = true;
+    // The parent's transform (nullptr for a root), kept by the object as its parent changes:
+    // the world pose is asked for far more often than the parent changes.
+    const Transform* up = nullptr;
 
     mutable glm::mat4 world{1};
     mutable glm::mat4 worldInverse{1};
-    mutable glm::quat worldRotation{1, 0, 0, 0};
-    mutable glm::vec3 worldScale{1, 1, 1};
 };
 
 }  // namespace engine

@@ -223,6 +223,56 @@ TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisables) {
     EXPECT_TRUE(a->ActiveSelf());
 }
 
+// The kept flag must follow every change above an object, not just its own.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsAncestorsParentsAndDestruction) {
+    struct Tree {
+        SceneObject *root, *mid, *leaf, *off;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(World&, Tree&);
+        bool root, mid, leaf;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](World&, Tree&) {}, true, true, true},
+        {"the root switched off", [](World&, Tree& t) { t.root->SetActive(false); }, false, false, false},
+        {"the root off and on again", [](World&, Tree& t) { t.root->SetActive(false), t.root->SetActive(true); }, true, true, true},
+        {"the leaf off, then the root off and on",
+         [](World&, Tree& t) { t.leaf->SetActive(false), t.root->SetActive(false), t.root->SetActive(true); }, true, true, false},
+        {"the middle moved under an inactive object", [](World&, Tree& t) { t.mid->SetParent(t.off); }, true, false, false},
+        {"moved under an inactive object and back",
+         [](World&, Tree& t) { t.mid->SetParent(t.off), t.mid->SetParent(t.root); }, true, true, true},
+        {"the root off, the middle made a root",
+         [](World&, Tree& t) { t.root->SetActive(false), t.mid->SetParent(nullptr); }, false, true, true},
+        {"the middle destroyed", [](World& w, Tree& t) { w.Destroy(t.mid); }, true, false, false},
+        {"the leaf moved out of the destroyed middle",
+         [](World& w, Tree& t) { w.Destroy(t.mid), t.leaf->SetParent(t.root); }, true, false, true},
+        {"a new leaf made under the destroyed middle",
+         [](World& w, Tree& t) { w.Destroy(t.mid), t.leaf = w.CreateObject("New", t.mid); }, true, false, false},
+        {"a new leaf made under an inactive object, then that switched on",
+         [](World& w, Tree& t) { t.leaf = w.CreateObject("New", t.off), t.off->SetActive(true); }, true, true, true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Tree t;
+        t.root = w.CreateObject("Root");
+        t.mid = w.CreateObject("Mid", t.root);
+        t.leaf = w.CreateObject("Leaf", t.mid);
+        t.off = w.CreateObject("Off");
+        t.off->SetActive(false);
+        c.change(w, t);
+        EXPECT_EQ(t.root->ActiveInHierarchy(), c.root) << c.what;
+        EXPECT_EQ(t.mid->ActiveInHierarchy(), c.mid) << c.what;
+        EXPECT_EQ(t.leaf->ActiveInHierarchy(), c.leaf) << c.what;
+        // And every object agrees with a walk up its chain.
+        for (SceneObject* o : {t.root, t.mid, t.leaf, t.off}) {
+            bool walked = true;
+            for (SceneObject* up = o; up; up = up->Parent()) walked = walked && up->ActiveSelf() && !up->IsDestroying();
+            EXPECT_EQ(o->ActiveInHierarchy(), walked) << c.what << ": " << o->Name();
+        }
+    }
+}
+
 TEST_F(LifecycleTest, PauseAndResumeReachEveryCreatedComponent) {
     AddRecorder(world.CreateObject("A"), "a", false);
     journal.lines.clear();
