@@ -26,8 +26,10 @@
 namespace engine {
 namespace {
 
-// Only meshes of more vertices than this get a coarse copy.
+// Only meshes of more vertices than this get coarse copies.
 constexpr size_t coarseFromVertices = 100;
+// The cubes along a mesh's longest side that its coarse and its coarser copy are made of.
+constexpr int coarseCells = 5, coarsestCells = 2;
 
 // Desktop GL's counting occlusion query; GLES 3.0 (and so WebGL2) knows only whether any
 // sample passed, and its headers do not name this one.
@@ -346,13 +348,19 @@ size_t GlRenderer::FindBatch(const BatchKey& key, const std::shared_ptr<const Me
     b.texture = texture;
     b.buffers = &Upload(*mesh);
     b.triangles = b.buffers->indexCount / 3;
-    if (!key.coarse && mesh->vertices.size() > coarseFromVertices) {
-        auto coarse = std::make_shared<const Mesh>(SimplifiedMesh(*mesh));
-        if (coarse->vertices.size() < mesh->vertices.size()) {
+    if (key.level == 0 && mesh->vertices.size() > coarseFromVertices) {
+        // Both copies from the mesh itself, each only if it is smaller than the one before.
+        size_t finer = at;
+        size_t finerVertices = mesh->vertices.size();
+        for (const auto& [level, cells] : {std::pair<uint8_t, int>{1, coarseCells}, {2, coarsestCells}}) {
+            auto coarse = std::make_shared<const Mesh>(SimplifiedMesh(*mesh, cells));
+            if (coarse->vertices.size() >= finerVertices) break;  // the coarser copy is for the smallest only
             BatchKey coarseKey = key;
-            coarseKey.coarse = true;
+            coarseKey.level = level;
             const size_t coarseAt = FindBatch(coarseKey, coarse, texture);
-            batches[at].coarse = coarseAt;
+            batches[finer].coarse = coarseAt;
+            finer = coarseAt;
+            finerVertices = coarse->vertices.size();
         }
     }
     return at;
@@ -595,10 +603,12 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
             ++stats.culled;
             continue;
         }
-        const bool small = 2 * radius * pass.pixelsAtDepth1 < coarseBelowPixels * depth;
-        if (batch.coarse != SIZE_MAX && depth > radius && small) {
+        const float pixels = 2 * radius * pass.pixelsAtDepth1;  // across, at depth 1
+        if (batch.coarse != SIZE_MAX && depth > radius && pixels < coarseBelowPixels * depth) {
             batchAt = batch.coarse;
             ++stats.coarse;
+            if (batches[batchAt].coarse != SIZE_MAX && pixels < coarsestBelowPixels * depth)
+                batchAt = batches[batchAt].coarse;
         }
 
         if (r->color.a < 0.999f || (texture && known.seeThroughTexture) || batches[batchAt].buffers->seeThrough) {
@@ -653,7 +663,7 @@ void GlRenderer::CapDetail() {
     int64_t total = 0;
     for (uint32_t i = 0; i < visible.size(); ++i) {
         const Batch& b = batches[visible[i].batch];
-        if (b.coarse == SIZE_MAX) continue;
+        if (b.key.level != 0 || b.coarse == SIZE_MAX) continue;
         detailed.push_back(i);
         total += b.triangles;
     }

@@ -12,7 +12,8 @@
 // then see-through ones (alpha below 1 in the colour, the mesh's vertex colours or the
 // texture) and sprites, far to near, and the particles last. What is out of view, or wholly
 // past the fog's end, is left out; a detailed part drawn only a few pixels across (a head
-// forty metres down the road) is drawn from a coarse copy of its mesh.
+// forty metres down the road) is drawn from a coarse copy of its mesh, and one of a few pixels
+// from a coarser copy still.
 // Everything that changes per frame streams through one buffer: a pass gathers first, then
 // writes all it streams in one mapping (each instance straight to its place), then draws. A
 // crowd past `fullDetailTriangles` draws its farther detailed parts from their coarse copies.
@@ -58,6 +59,9 @@ public:
     // A detailed part whose bounding sphere spans fewer pixels than this is drawn from its
     // mesh's coarse copy; 0 draws every part in full.
     float coarseBelowPixels = 24;
+    // One spanning fewer pixels than this is drawn from a coarser copy still (a head at the far
+    // end of the road is a few pixels of one colour, whatever its triangles); 0: never.
+    float coarsestBelowPixels = 8;
     // The triangles that detailed parts (those with a coarse copy: the horde's heads, hands and
     // bodies) may take in full in one view; past it, the farther ones are drawn coarse, nearest
     // in full first, so a crowd of any size keeps within a phone's budget. 0: no cap.
@@ -146,13 +150,13 @@ private:
     struct BatchKey {
         uint64_t mesh = 0, texture = 0;
         bool unlit = false;
-        bool coarse = false;  // the mesh's coarse copy, for parts drawn small
+        uint8_t level = 0;  // 0: the mesh itself; 1, 2: its coarse and coarser copies, for parts drawn small
         bool operator==(const BatchKey&) const = default;
     };
     struct BatchKeyHash {
         size_t operator()(const BatchKey& k) const {
-            return std::hash<uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ (k.texture << 2) ^ (k.unlit ? 1 : 0) ^
-                                         (k.coarse ? 2 : 0));
+            return std::hash<uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ (k.texture << 3) ^ (k.unlit ? 1 : 0) ^
+                                         (static_cast<uint64_t>(k.level) << 1));
         }
     };
     struct Batch {
@@ -160,7 +164,7 @@ private:
         std::shared_ptr<const Mesh> mesh;
         std::shared_ptr<Texture> texture;
         const MeshBuffers* buffers = nullptr;
-        size_t coarse = SIZE_MAX;  // the batch of the coarse copy, if the mesh has one
+        size_t coarse = SIZE_MAX;  // the batch of the next coarser copy, if the mesh has one
         size_t count = 0;          // this pass's opaque instances
         size_t offset = 0;         // where they are written in the stream
         int triangles = 0;         // of the mesh
