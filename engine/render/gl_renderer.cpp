@@ -615,10 +615,10 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
             const glm::vec3 at(model[3]);
             clearItems.push_back({glm::dot(glm::vec3(pass.depthAxis), at) + pass.depthAxis.w, false,
                                   static_cast<uint32_t>(clearMeshes.size()), static_cast<uint32_t>(batchAt)});
-            clearMeshes.push_back({r, static_cast<uint32_t>(batchAt), depth});
+            clearMeshes.push_back({r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(clearMeshes.size())});
         } else {
             ++batches[batchAt].count;
-            visible.push_back({r, static_cast<uint32_t>(batchAt), depth});
+            visible.push_back({r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(visible.size())});
         }
     }
 
@@ -649,7 +649,13 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         for (int k : {0, 1, 2, 0, 2, 3})
             spriteVertices.insert(spriteVertices.end(), {p[k].x, p[k].y, p[k].z, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
     }
-    // Far to near; the order of joining settles ties, so equal depths do not flicker.
+    // The opaque near to far, so that what is hidden fails the depth test before it is shaded;
+    // the order of gathering settles ties, so equal depths do not flicker.
+    std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
+    });
+    // The see-through far to near; the order of joining settles ties likewise.
     std::sort(clearItems.begin(), clearItems.end(), [](const ClearItem& a, const ClearItem& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         if (a.sprite != b.sprite) return a.sprite < b.sprite;
@@ -668,12 +674,8 @@ void GlRenderer::CapDetail() {
         total += b.triangles;
     }
     if (total <= fullDetailTriangles) return;
-    // Nearest first keep their detail; the rest of the crowd takes its coarse copies. The
-    // order of gathering settles equal depths, so no part flickers between the two.
-    std::sort(detailed.begin(), detailed.end(), [&](uint32_t a, uint32_t b) {
-        if (visible[a].depth != visible[b].depth) return visible[a].depth < visible[b].depth;
-        return a < b;
-    });
+    // Nearest first keep their detail (the list is near to far already); the rest of the
+    // crowd takes its coarse copies.
     int64_t kept = 0;
     for (uint32_t i : detailed) {
         Visible& v = visible[i];
@@ -721,10 +723,13 @@ void GlRenderer::WritePass(bool withOverlay) {
         const Instance i{model, NormalMatrix(model), v.renderer->color};
         put(at, &i, sizeof i);
     };
-    // Each opaque instance straight to its place: its batch's next slot.
+    // Each opaque instance straight to its place: its batch's next slot, near to far. A batch
+    // is drawn when its nearest instance comes.
     for (Batch& b : batches) b.count = 0;
+    opaqueOrder.clear();
     for (const Visible& v : visible) {
         Batch& b = batches[v.batch];
+        if (b.count == 0) opaqueOrder.push_back(v.batch);
         instance(b.offset + b.count++ * sizeof(Instance), v);
     }
     for (size_t k = 0; k < clearMeshes.size(); ++k) instance(clearOffset + k * sizeof(Instance), clearMeshes[k]);
@@ -926,10 +931,11 @@ void GlRenderer::DrawOpaque(RenderWorld& look, const PassView& pass) {
     glDepthMask(GL_TRUE);
     boundProgram = nullptr;
     boundTexture = 0;
-    // Untextured first, then textured: one program change between them.
+    // Untextured first, then textured: one program change between them. Each near to far.
     for (int textured = 0; textured < 2; ++textured)
-        for (const Batch& b : batches)
-            if (b.count > 0 && (b.texture != nullptr) == (textured == 1)) DrawInstances(b, b.offset, b.count, look, pass);
+        for (uint32_t at : opaqueOrder)
+            if (const Batch& b = batches[at]; (b.texture != nullptr) == (textured == 1))
+                DrawInstances(b, b.offset, b.count, look, pass);
 }
 
 void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {

@@ -173,7 +173,8 @@ private:
     struct Visible {
         const MeshRenderer* renderer;
         uint32_t batch;
-        float depth;  // of its bounding sphere's centre
+        float depth;     // of its bounding sphere's centre
+        uint32_t order;  // of gathering, which settles equal depths
     };
     // A see-through mesh or a sprite, drawn far to near.
     struct ClearItem {
@@ -251,7 +252,8 @@ private:
         bool unlit = false, seeThroughTexture = false;
     };
     std::vector<SlotBatch> slotBatches;
-    std::vector<Visible> visible;        // opaque meshes in view
+    std::vector<Visible> visible;        // opaque meshes in view, near to far
+    std::vector<uint32_t> opaqueOrder;   // the opaque batches by their nearest instance
     std::vector<uint32_t> detailed;      // of them, those drawn in full that have a coarse copy
     std::vector<Visible> clearMeshes;    // see-through meshes in view
     size_t clearOffset = 0;              // where their instances are written, in their order
