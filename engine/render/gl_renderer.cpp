@@ -577,9 +577,14 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         SlotBatch& known = slotBatches[i];
         if (known.batch == UINT32_MAX || known.mesh != mesh->serial || known.texture != textureSerial ||
             known.unlit != r->unlit) {
-            const BatchKey key{mesh->serial, textureSerial, r->unlit, false};
-            known = {mesh->serial, textureSerial, 0, static_cast<uint32_t>(FindBatch(key, mesh, texture)), r->unlit,
-                     false};
+            const BatchKey key{mesh->serial, textureSerial, r->unlit, 0};
+            known.mesh = mesh->serial;
+            known.texture = textureSerial;
+            known.textureVersion = 0;
+            known.batch = static_cast<uint32_t>(FindBatch(key, mesh, texture));
+            known.unlit = r->unlit;
+            known.seeThroughTexture = false;
+            known.renderer = nullptr;  // its bounds are the new mesh's
         }
         if (texture && (known.textureVersion != textureVersion || texture->renderTarget)) {
             // Uploads a changed picture, and says again whether it is see-through.
@@ -589,12 +594,25 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         size_t batchAt = known.batch;
         const Batch& batch = batches[batchAt];
 
-        const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-        const glm::vec3 centre(model * glm::vec4(batch.buffers->centre, 1));
-        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-        const float radius = batch.buffers->radius * scale;
+        // A renderer that has not moved since it was last seen here keeps its pose: most of a
+        // level stands still, and its matrices need making only once.
+        const Transform& transform = r->GetTransform();
+        const uint32_t worldVersion = transform.WorldVersion();
+        if (known.renderer != r || known.joined != r->Joined() || known.worldVersion != worldVersion) {
+            known.renderer = r;
+            known.joined = r->Joined();
+            known.worldVersion = worldVersion;
+            known.model = transform.LocalToWorldMatrix();
+            const glm::mat4& model = known.model;
+            known.normal = NormalMatrix(model);
+            known.centre = glm::vec3(model * glm::vec4(batch.buffers->centre, 1));
+            const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                    glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                    glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+            known.radius = batch.buffers->radius * scale;
+        }
+        const glm::vec3 centre = known.centre;
+        const float radius = known.radius;
         const float depth = glm::dot(glm::vec3(pass.depthAxis), centre) + pass.depthAxis.w;
         bool outside = depth - radius > pass.cullDepth;
         for (int p = 0; p < 6 && !outside; ++p)
@@ -612,13 +630,15 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         }
 
         if (r->color.a < 0.999f || (texture && known.seeThroughTexture) || batches[batchAt].buffers->seeThrough) {
-            const glm::vec3 at(model[3]);
+            const glm::vec3 at(known.model[3]);
             clearItems.push_back({glm::dot(glm::vec3(pass.depthAxis), at) + pass.depthAxis.w, false,
                                   static_cast<uint32_t>(clearMeshes.size()), static_cast<uint32_t>(batchAt)});
-            clearMeshes.push_back({r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(clearMeshes.size())});
+            clearMeshes.push_back({r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(clearMeshes.size()),
+                                   static_cast<uint32_t>(i)});
         } else {
             ++batches[batchAt].count;
-            visible.push_back({r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(visible.size())});
+            visible.push_back(
+                {r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(visible.size()), static_cast<uint32_t>(i)});
         }
     }
 
@@ -719,8 +739,8 @@ void GlRenderer::WritePass(bool withOverlay) {
         if (size) std::memcpy(out + at, data, size);
     };
     auto instance = [&](size_t at, const Visible& v) {
-        const glm::mat4& model = v.renderer->GetTransform().LocalToWorldMatrix();
-        const Instance i{model, NormalMatrix(model), v.renderer->color};
+        const SlotBatch& pose = slotBatches[v.slot];
+        const Instance i{pose.model, pose.normal, v.renderer->color};
         put(at, &i, sizeof i);
     };
     // Each opaque instance straight to its place: its batch's next slot, near to far. A batch

@@ -175,6 +175,7 @@ private:
         uint32_t batch;
         float depth;     // of its bounding sphere's centre
         uint32_t order;  // of gathering, which settles equal depths
+        uint32_t slot;   // in the render world's mesh list, and so in slotBatches
     };
     // A see-through mesh or a sprite, drawn far to near.
     struct ClearItem {
@@ -245,11 +246,20 @@ private:
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
     std::vector<Batch> batches;
     // What each slot of the render world's mesh list was last found to draw with: a renderer
-    // whose mesh, texture and lighting are the same finds its batch without a lookup.
+    // whose mesh, texture and lighting are the same finds its batch without a lookup. And the
+    // pose of the renderer last seen in it, good while that renderer (in the same stay in the
+    // list: Joined) has the same world version: a renderer that stands still is not posed again.
     struct SlotBatch {
+        const MeshRenderer* renderer = nullptr;  // whose pose this is; none yet
+        uint64_t joined = 0;
         uint64_t mesh = 0, texture = 0, textureVersion = 0;
         uint32_t batch = UINT32_MAX;
+        uint32_t worldVersion = 0;
+        glm::vec3 centre{0};  // the bounding sphere in the world
+        float radius = 0;
         bool unlit = false, seeThroughTexture = false;
+        glm::mat4 model{1};
+        glm::mat3 normal{1};
     };
     std::vector<SlotBatch> slotBatches;
     std::vector<Visible> visible;        // opaque meshes in view, near to far
