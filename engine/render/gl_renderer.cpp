@@ -27,7 +27,7 @@ namespace engine {
 namespace {
 
 // Only meshes of more vertices than this get coarse copies.
-constexpr size_t coarseFromVertices = 100;
+constexpr size_t coarseFromVertices = 80;
 // The cubes along a mesh's longest side that its coarse and its coarser copy are made of.
 constexpr int coarseCells = 5, coarsestCells = 2;
 

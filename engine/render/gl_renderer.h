@@ -62,7 +62,7 @@ public:
     // One spanning fewer pixels than this is drawn from a coarser copy still (a head at the far
     // end of the road is a few pixels of one colour, whatever its triangles); 0: never.
     float coarsestBelowPixels = 8;
-    // The triangles that detailed parts (those with a coarse copy: the horde's heads, hands and
+    // The triangles that detailed parts (those with a coarse copy: the horde's heads, hands, limbs and
     // bodies) may take in full in one view; past it, the farther ones are drawn coarse, nearest
     // in full first, so a crowd of any size keeps within a phone's budget. 0: no cap.
     int fullDetailTriangles = 120000;

@@ -108,7 +108,7 @@ TEST_F(MeshDrawingTest, PartsDrawnSmallComeFromACoarseCopyThatLooksTheSame) {
     EXPECT_EQ(renderer->LastFrame().coarse, 0);
     renderer->coarseBelowPixels = 24;
     const Picture coarse = Frames(1);
-    EXPECT_EQ(renderer->LastFrame().coarse, 1) << "the head: the body spans more, the arms' cylinders are plain already";
+    EXPECT_EQ(renderer->LastFrame().coarse, 3) << "the head and the arms' cylinders: the body spans more";
     int shown = 0, changed = 0;
     for (int y = 0; y < full.height; ++y)
         for (int x = 0; x < full.width; ++x) {
