@@ -162,7 +162,6 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Link(MeshProgram& p) {
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("uViewProjection");
-    p.depthAxis = at("uDepthAxis");
     p.lightDirection = at("uLightDirection");
     p.lightColor = at("uLightColor");
     p.ambient = at("uAmbient");
@@ -902,7 +901,6 @@ void GlRenderer::UseMeshProgram(const MeshProgram& program, RenderWorld& look, c
     glUseProgram(program.id);
     ++stats.stateChanges;
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-    glUniform4fv(program.depthAxis, 1, glm::value_ptr(pass.depthAxis));
     glUniform3fv(program.lightDirection, 1, glm::value_ptr(toLight));
     SetFog(program.fog, look.fog);
 }

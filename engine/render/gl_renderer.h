@@ -113,7 +113,7 @@ private:
     };
     struct MeshProgram {
         unsigned id = 0;
-        int viewProjection = -1, depthAxis = -1, lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
+        int viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
         FogUniforms fog;
     };
     struct WorldProgram {  // effects and sprites: world-space vertices streamed each frame
