@@ -75,7 +75,9 @@ void SetWorldVertexLayout(size_t offset) {
 GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
     const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     webGl = gles && version.find("WebGL") != std::string::npos;
-    description = version + " / " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    description = version + " / " + device;
+    flushWithinPass = !webGl && device.find("llvmpipe") != std::string::npos;
     using namespace gl_shaders;
     const std::string fog = fogFunction;
     plainMesh.id = Compile(meshVertex, fog + meshFragment, "mesh");
@@ -461,6 +463,7 @@ void GlRenderer::Submit(const DrawCall& call) {
     } else {
         glDrawArrays(call.mode, call.first, call.count);
     }
+    if (call.flushAfter) glFlush();
 }
 
 void GlRenderer::WaitForLastFrame() {
@@ -636,8 +639,8 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
                                    static_cast<uint32_t>(i)});
         } else {
             ++batches[batchAt].count;
-            visible.push_back(
-                {r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(visible.size()), static_cast<uint32_t>(i)});
+            visible.push_back({r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(visible.size()),
+                               static_cast<uint32_t>(i)});
         }
     }
 
@@ -850,7 +853,7 @@ void GlRenderer::DrawGround(RenderWorld& look, const PassView& pass) {
             glBindTexture(GL_TEXTURE_2D, TextureId(*decalTextures[i]));
             ++stats.stateChanges;
             SetWorldVertexLayout(decalOffset);
-            Submit({GL_TRIANGLES, static_cast<int>(i * 6), static_cast<int>((end - i) * 6), 1, false});
+            Submit({GL_TRIANGLES, static_cast<int>(i * 6), static_cast<int>((end - i) * 6), 1, false, false});
             i = end;
         }
         stats.decals += static_cast<int>(decalTextures.size());
@@ -867,7 +870,7 @@ void GlRenderer::DrawGround(RenderWorld& look, const PassView& pass) {
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offset + offsetof(ShadowInstance, axes)));
-        Submit({GL_TRIANGLE_STRIP, 0, 4, static_cast<int>(shadowInstances.size()), false});
+        Submit({GL_TRIANGLE_STRIP, 0, 4, static_cast<int>(shadowInstances.size()), false, false});
         stats.stateChanges += 2;
         stats.shadows += static_cast<int>(shadowInstances.size());
     }
@@ -890,7 +893,7 @@ void GlRenderer::DrawSky(RenderWorld& look, const PassView& pass) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyArray);
-    Submit({GL_TRIANGLES, 0, 3, 1, false});
+    Submit({GL_TRIANGLES, 0, 3, 1, false, false});
     stats.stateChanges += 2;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -906,7 +909,7 @@ void GlRenderer::UseMeshProgram(const MeshProgram& program, RenderWorld& look, c
 }
 
 void GlRenderer::DrawInstances(const Batch& batch, size_t offset, size_t count, RenderWorld& look,
-                               const PassView& pass) {
+                               const PassView& pass, bool flushAfter) {
     const MeshProgram& program = batch.texture ? texturedMesh : plainMesh;
     if (boundProgram != &program) {
         UseMeshProgram(program, look, pass);
@@ -939,7 +942,7 @@ void GlRenderer::DrawInstances(const Batch& batch, size_t offset, size_t count, 
         glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-    Submit({GL_TRIANGLES, 0, batch.buffers->indexCount, static_cast<int>(count), true});
+    Submit({GL_TRIANGLES, 0, batch.buffers->indexCount, static_cast<int>(count), true, flushAfter});
     ++stats.meshDraws;
     stats.meshInstances += static_cast<int>(count);
 }
@@ -949,11 +952,23 @@ void GlRenderer::DrawOpaque(RenderWorld& look, const PassView& pass) {
     glDepthMask(GL_TRUE);
     boundProgram = nullptr;
     boundTexture = 0;
+    // Where the flushes go: past two fifths of the opaque triangles, and past four. Splits that
+    // measured best on the busiest battle: fewer leave the rasteriser's threads idle longer,
+    // more cost each flush's own setting up.
+    int64_t total = 0, drawn = 0, nextFlush = INT64_MAX;
+    if (flushWithinPass) {
+        for (uint32_t at : opaqueOrder) total += static_cast<int64_t>(batches[at].triangles) * batches[at].count;
+        nextFlush = total * 2 / 5;
+    }
     // Untextured first, then textured: one program change between them. Each near to far.
     for (int textured = 0; textured < 2; ++textured)
         for (uint32_t at : opaqueOrder)
-            if (const Batch& b = batches[at]; (b.texture != nullptr) == (textured == 1))
-                DrawInstances(b, b.offset, b.count, look, pass);
+            if (const Batch& b = batches[at]; (b.texture != nullptr) == (textured == 1)) {
+                drawn += static_cast<int64_t>(b.triangles) * b.count;
+                const bool flush = drawn > nextFlush && drawn < total;
+                if (flush) nextFlush = nextFlush * 2 > total ? INT64_MAX : nextFlush * 2;
+                DrawInstances(b, b.offset, b.count, look, pass, flush);
+            }
 }
 
 void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
@@ -995,7 +1010,8 @@ void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
         boundTexture = 0;
         ++stats.stateChanges;
         SetWorldVertexLayout(spriteOffset);
-        Submit({GL_TRIANGLES, static_cast<int>(spriteFirst[item.index] * 6), static_cast<int>((end - i) * 6), 1, false});
+        Submit({GL_TRIANGLES, static_cast<int>(spriteFirst[item.index] * 6), static_cast<int>((end - i) * 6), 1, false,
+                false});
         i = end;
     }
     glEnable(GL_CULL_FACE);
@@ -1067,7 +1083,7 @@ void GlRenderer::DrawEffects(RenderWorld& look, const PassView& pass) {
     auto draw = [&](const std::vector<float>& vertices, size_t offset) {
         if (vertices.empty()) return;
         SetWorldVertexLayout(offset);
-        Submit({GL_TRIANGLES, 0, static_cast<int>(vertices.size() / worldFloats), 1, false});
+        Submit({GL_TRIANGLES, 0, static_cast<int>(vertices.size() / worldFloats), 1, false, false});
     };
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     draw(blendedEffectVertices, blendedEffectOffset);
@@ -1165,7 +1181,7 @@ void GlRenderer::DrawOverlay(RenderWorld&) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, TextureId(run.texture ? *run.texture : *white));
-        Submit({GL_TRIANGLES, run.first, run.count, 1, false});
+        Submit({GL_TRIANGLES, run.first, run.count, 1, false, false});
         ++stats.stateChanges;
     }
     glDisable(GL_SCISSOR_TEST);

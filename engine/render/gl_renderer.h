@@ -66,6 +66,11 @@ public:
     // bodies) may take in full in one view; past it, the farther ones are drawn coarse, nearest
     // in full first, so a crowd of any size keeps within a phone's budget. 0: no cap.
     int fullDetailTriangles = 120000;
+    // A software rasteriser (Mesa's llvmpipe) sets up and bins every triangle on the thread that
+    // draws, and fills pixels on its own threads only from a flush on: flushed twice while the
+    // opaque meshes are drawn, it fills the first part while the rest is set up. Made true for
+    // it alone: a tiling GPU, as phones have, would store and reload its tiles at each flush.
+    bool flushWithinPass = false;
     // Counts the samples that pass the depth test in the screen's pass (an occlusion query;
     // desktop GL only, GLES 3.0 has no counting query): FragmentsDrawn then says how many.
     bool countFragments = false;
@@ -101,6 +106,7 @@ public:
         unsigned mode = 0;  // GL_TRIANGLES, GL_TRIANGLE_STRIP
         int first = 0, count = 0, instances = 1;
         bool indexed = false;  // 32-bit indices from the bound mesh's index buffer
+        bool flushAfter = false;  // followed by a glFlush (see flushWithinPass)
     };
     std::function<void(const DrawCall&)> beforeDraw;
     unsigned StreamBufferId() const { return stream->Id(); }
@@ -220,7 +226,8 @@ private:
     void DrawEffects(RenderWorld& look, const PassView& pass);
     void DrawOverlay(RenderWorld& look);
     void UseMeshProgram(const MeshProgram& program, RenderWorld& look, const PassView& pass);
-    void DrawInstances(const Batch& batch, size_t offset, size_t count, RenderWorld& look, const PassView& pass);
+    void DrawInstances(const Batch& batch, size_t offset, size_t count, RenderWorld& look, const PassView& pass,
+                       bool flushAfter = false);
     void CapDetail();
     void WritePass(bool withOverlay);
     void Submit(const DrawCall& call);

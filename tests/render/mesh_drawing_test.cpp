@@ -225,3 +225,29 @@ TEST_F(MeshDrawingTest, VertexColoursMultiplyTheRenderersColourAndTheirAlphaMake
     const glm::vec3 bottomLeft = near({-1, -0.5f, 6});
     EXPECT_GT(bottomLeft.b, 0.15f) << "the sky shows through the half see-through corner";
 }
+
+TEST_F(MeshDrawingTest, FlushingWithinTheOpaquePassChangesNoPixel) {
+    AddCamera({0, 1.6f, -9});
+    for (int i = 0; i < 20; ++i) {
+        engine::SceneObject* walker = engine::InstantiateResource(world, "Prefabs/Showcase/Walker");
+        ASSERT_NE(walker, nullptr);
+        walker->GetTransform().SetPosition({static_cast<float>(i % 5) * 1.2f - 2.4f, 0, static_cast<float>(i / 5) * 1.5f});
+        walker->GetTransform().SetEulerAngles({0, 180, 0});
+    }
+    Frames(1);
+    // The same world drawn again each way: the walkers do not walk on between.
+    int flushes = 0;
+    renderer->beforeDraw = [&](const engine::GlRenderer::DrawCall& call) { flushes += call.flushAfter; };
+    auto draw = [&](bool flushWithin) {
+        renderer->flushWithinPass = flushWithin;
+        renderer->OnRender(world);
+        Picture picture;
+        EXPECT_TRUE(renderer->ReadPixels(picture.rgba, picture.width, picture.height));
+        return picture;
+    };
+    const Picture whole = draw(false);
+    EXPECT_EQ(flushes, 0);
+    const Picture split = draw(true);
+    EXPECT_EQ(flushes, 2) << "past two fifths of the opaque triangles, and past four";
+    EXPECT_TRUE(whole.rgba == split.rgba);
+}
