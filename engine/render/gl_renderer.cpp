@@ -627,7 +627,9 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         if (batch.coarse != SIZE_MAX && depth > radius && pixels < coarseBelowPixels * depth) {
             batchAt = batch.coarse;
             ++stats.coarse;
-            if (batches[batchAt].coarse != SIZE_MAX && pixels < coarsestBelowPixels * depth)
+            // Not an unlit part: those are the small bright touches (a zombie's eye in its
+            // socket) whose pixel or two the coarser copy's shrunken shape would lose.
+            if (!r->unlit && batches[batchAt].coarse != SIZE_MAX && pixels < coarsestBelowPixels * depth)
                 batchAt = batches[batchAt].coarse;
         }
 

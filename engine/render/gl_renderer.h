@@ -60,7 +60,8 @@ public:
     // mesh's coarse copy; 0 draws every part in full.
     float coarseBelowPixels = 24;
     // One spanning fewer pixels than this is drawn from a coarser copy still (a head at the far
-    // end of the road is a few pixels of one colour, whatever its triangles); 0: never.
+    // end of the road is a few pixels of one colour, whatever its triangles), unless it is
+    // unlit; 0: never.
     float coarsestBelowPixels = 8;
     // The triangles that detailed parts (those with a coarse copy: the horde's heads, hands, limbs and
     // bodies) may take in full in one view; past it, the farther ones are drawn coarse, nearest

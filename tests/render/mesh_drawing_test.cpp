@@ -251,3 +251,19 @@ TEST_F(MeshDrawingTest, FlushingWithinTheOpaquePassChangesNoPixel) {
     EXPECT_EQ(flushes, 2) << "past two fifths of the opaque triangles, and past four";
     EXPECT_TRUE(whole.rgba == split.rgba);
 }
+
+TEST_F(MeshDrawingTest, APartOfAFewPixelsDrawsFromTheCoarsestCopyUnlessItIsUnlit) {
+    AddCamera();
+    // A ball four pixels across: lit, then unlit (a bright touch such as an eye).
+    engine::MeshRenderer& ball = AddMesh("Ball", "Sphere", {0, 0, 20}, glm::vec3(0.1f), {1, 0, 0, 1});
+    auto triangles = [&](bool unlit, float coarsestBelow) {
+        ball.unlit = unlit;
+        renderer->coarsestBelowPixels = coarsestBelow;
+        Frames(1);
+        EXPECT_EQ(renderer->LastFrame().coarse, 1);
+        return renderer->LastFrame().triangles;
+    };
+    const int64_t coarse = triangles(false, 0), coarsest = triangles(false, 8);
+    EXPECT_LT(coarsest * 4, coarse) << "a few pixels of one colour need few triangles";
+    EXPECT_EQ(triangles(true, 8), coarse);
+}
