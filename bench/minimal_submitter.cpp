@@ -202,6 +202,7 @@ void MinimalSubmitter::Frame() {
             glDrawArraysInstanced(c.mode, c.first, c.count, c.instances);
         else
             glDrawArrays(c.mode, c.first, c.count);
+        if (c.flushAfter) glFlush();  // as the renderer lets a software rasteriser start early
     }
     glBindVertexArray(0);
     current.vertexArray = 0;

@@ -26,8 +26,10 @@
 namespace engine {
 namespace {
 
-// Only meshes of more vertices than this get a coarse copy.
-constexpr size_t coarseFromVertices = 100;
+// Only meshes of more vertices than this get coarse copies.
+constexpr size_t coarseFromVertices = 80;
+// The cubes along a mesh's longest side that its coarse and its coarser copy are made of.
+constexpr int coarseCells = 5, coarsestCells = 2;
 
 // Desktop GL's counting occlusion query; GLES 3.0 (and so WebGL2) knows only whether any
 // sample passed, and its headers do not name this one.
@@ -73,7 +75,9 @@ void SetWorldVertexLayout(size_t offset) {
 GlRenderer::GlRenderer(bool useGles) : gles(useGles) {
     const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     webGl = gles && version.find("WebGL") != std::string::npos;
-    description = version + " / " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    description = version + " / " + device;
+    flushWithinPass = !webGl && device.find("llvmpipe") != std::string::npos;
     using namespace gl_shaders;
     const std::string fog = fogFunction;
     plainMesh.id = Compile(meshVertex, fog + meshFragment, "mesh");
@@ -160,7 +164,6 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Link(MeshProgram& p) {
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.viewProjection = at("uViewProjection");
-    p.depthAxis = at("uDepthAxis");
     p.lightDirection = at("uLightDirection");
     p.lightColor = at("uLightColor");
     p.ambient = at("uAmbient");
@@ -346,13 +349,19 @@ size_t GlRenderer::FindBatch(const BatchKey& key, const std::shared_ptr<const Me
     b.texture = texture;
     b.buffers = &Upload(*mesh);
     b.triangles = b.buffers->indexCount / 3;
-    if (!key.coarse && mesh->vertices.size() > coarseFromVertices) {
-        auto coarse = std::make_shared<const Mesh>(SimplifiedMesh(*mesh));
-        if (coarse->vertices.size() < mesh->vertices.size()) {
+    if (key.level == 0 && mesh->vertices.size() > coarseFromVertices) {
+        // Both copies from the mesh itself, each only if it is smaller than the one before.
+        size_t finer = at;
+        size_t finerVertices = mesh->vertices.size();
+        for (const auto& [level, cells] : {std::pair<uint8_t, int>{1, coarseCells}, {2, coarsestCells}}) {
+            auto coarse = std::make_shared<const Mesh>(SimplifiedMesh(*mesh, cells));
+            if (coarse->vertices.size() >= finerVertices) break;  // the coarser copy is for the smallest only
             BatchKey coarseKey = key;
-            coarseKey.coarse = true;
+            coarseKey.level = level;
             const size_t coarseAt = FindBatch(coarseKey, coarse, texture);
-            batches[at].coarse = coarseAt;
+            batches[finer].coarse = coarseAt;
+            finer = coarseAt;
+            finerVertices = coarse->vertices.size();
         }
     }
     return at;
@@ -454,6 +463,7 @@ void GlRenderer::Submit(const DrawCall& call) {
     } else {
         glDrawArrays(call.mode, call.first, call.count);
     }
+    if (call.flushAfter) glFlush();
 }
 
 void GlRenderer::WaitForLastFrame() {
@@ -569,9 +579,14 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         SlotBatch& known = slotBatches[i];
         if (known.batch == UINT32_MAX || known.mesh != mesh->serial || known.texture != textureSerial ||
             known.unlit != r->unlit) {
-            const BatchKey key{mesh->serial, textureSerial, r->unlit, false};
-            known = {mesh->serial, textureSerial, 0, static_cast<uint32_t>(FindBatch(key, mesh, texture)), r->unlit,
-                     false};
+            const BatchKey key{mesh->serial, textureSerial, r->unlit, 0};
+            known.mesh = mesh->serial;
+            known.texture = textureSerial;
+            known.textureVersion = 0;
+            known.batch = static_cast<uint32_t>(FindBatch(key, mesh, texture));
+            known.unlit = r->unlit;
+            known.seeThroughTexture = false;
+            known.renderer = nullptr;  // its bounds are the new mesh's
         }
         if (texture && (known.textureVersion != textureVersion || texture->renderTarget)) {
             // Uploads a changed picture, and says again whether it is see-through.
@@ -581,12 +596,25 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         size_t batchAt = known.batch;
         const Batch& batch = batches[batchAt];
 
-        const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-        const glm::vec3 centre(model * glm::vec4(batch.buffers->centre, 1));
-        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
-        const float radius = batch.buffers->radius * scale;
+        // A renderer that has not moved since it was last seen here keeps its pose: most of a
+        // level stands still, and its matrices need making only once.
+        const Transform& transform = r->GetTransform();
+        const uint32_t worldVersion = transform.WorldVersion();
+        if (known.renderer != r || known.joined != r->Joined() || known.worldVersion != worldVersion) {
+            known.renderer = r;
+            known.joined = r->Joined();
+            known.worldVersion = worldVersion;
+            known.model = transform.LocalToWorldMatrix();
+            const glm::mat4& model = known.model;
+            known.normal = NormalMatrix(model);
+            known.centre = glm::vec3(model * glm::vec4(batch.buffers->centre, 1));
+            const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                    glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                    glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+            known.radius = batch.buffers->radius * scale;
+        }
+        const glm::vec3 centre = known.centre;
+        const float radius = known.radius;
         const float depth = glm::dot(glm::vec3(pass.depthAxis), centre) + pass.depthAxis.w;
         bool outside = depth - radius > pass.cullDepth;
         for (int p = 0; p < 6 && !outside; ++p)
@@ -595,20 +623,26 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
             ++stats.culled;
             continue;
         }
-        const bool small = 2 * radius * pass.pixelsAtDepth1 < coarseBelowPixels * depth;
-        if (batch.coarse != SIZE_MAX && depth > radius && small) {
+        const float pixels = 2 * radius * pass.pixelsAtDepth1;  // across, at depth 1
+        if (batch.coarse != SIZE_MAX && depth > radius && pixels < coarseBelowPixels * depth) {
             batchAt = batch.coarse;
             ++stats.coarse;
+            // Not an unlit part: those are the small bright touches (a zombie's eye in its
+            // socket) whose pixel or two the coarser copy's shrunken shape would lose.
+            if (!r->unlit && batches[batchAt].coarse != SIZE_MAX && pixels < coarsestBelowPixels * depth)
+                batchAt = batches[batchAt].coarse;
         }
 
         if (r->color.a < 0.999f || (texture && known.seeThroughTexture) || batches[batchAt].buffers->seeThrough) {
-            const glm::vec3 at(model[3]);
+            const glm::vec3 at(known.model[3]);
             clearItems.push_back({glm::dot(glm::vec3(pass.depthAxis), at) + pass.depthAxis.w, false,
                                   static_cast<uint32_t>(clearMeshes.size()), static_cast<uint32_t>(batchAt)});
-            clearMeshes.push_back({r, static_cast<uint32_t>(batchAt), depth});
+            clearMeshes.push_back({r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(clearMeshes.size()),
+                                   static_cast<uint32_t>(i)});
         } else {
             ++batches[batchAt].count;
-            visible.push_back({r, static_cast<uint32_t>(batchAt), depth});
+            visible.push_back({r, static_cast<uint32_t>(batchAt), depth, static_cast<uint32_t>(visible.size()),
+                               static_cast<uint32_t>(i)});
         }
     }
 
@@ -639,7 +673,13 @@ void GlRenderer::Gather(RenderWorld& look, const Camera& camera, const PassView&
         for (int k : {0, 1, 2, 0, 2, 3})
             spriteVertices.insert(spriteVertices.end(), {p[k].x, p[k].y, p[k].z, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a});
     }
-    // Far to near; the order of joining settles ties, so equal depths do not flicker.
+    // The opaque near to far, so that what is hidden fails the depth test before it is shaded;
+    // the order of gathering settles ties, so equal depths do not flicker.
+    std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
+    });
+    // The see-through far to near; the order of joining settles ties likewise.
     std::sort(clearItems.begin(), clearItems.end(), [](const ClearItem& a, const ClearItem& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         if (a.sprite != b.sprite) return a.sprite < b.sprite;
@@ -653,17 +693,13 @@ void GlRenderer::CapDetail() {
     int64_t total = 0;
     for (uint32_t i = 0; i < visible.size(); ++i) {
         const Batch& b = batches[visible[i].batch];
-        if (b.coarse == SIZE_MAX) continue;
+        if (b.key.level != 0 || b.coarse == SIZE_MAX) continue;
         detailed.push_back(i);
         total += b.triangles;
     }
     if (total <= fullDetailTriangles) return;
-    // Nearest first keep their detail; the rest of the crowd takes its coarse copies. The
-    // order of gathering settles equal depths, so no part flickers between the two.
-    std::sort(detailed.begin(), detailed.end(), [&](uint32_t a, uint32_t b) {
-        if (visible[a].depth != visible[b].depth) return visible[a].depth < visible[b].depth;
-        return a < b;
-    });
+    // Nearest first keep their detail (the list is near to far already); the rest of the
+    // crowd takes its coarse copies.
     int64_t kept = 0;
     for (uint32_t i : detailed) {
         Visible& v = visible[i];
@@ -707,14 +743,17 @@ void GlRenderer::WritePass(bool withOverlay) {
         if (size) std::memcpy(out + at, data, size);
     };
     auto instance = [&](size_t at, const Visible& v) {
-        const glm::mat4& model = v.renderer->GetTransform().LocalToWorldMatrix();
-        const Instance i{model, NormalMatrix(model), v.renderer->color};
+        const SlotBatch& pose = slotBatches[v.slot];
+        const Instance i{pose.model, pose.normal, v.renderer->color};
         put(at, &i, sizeof i);
     };
-    // Each opaque instance straight to its place: its batch's next slot.
+    // Each opaque instance straight to its place: its batch's next slot, near to far. A batch
+    // is drawn when its nearest instance comes.
     for (Batch& b : batches) b.count = 0;
+    opaqueOrder.clear();
     for (const Visible& v : visible) {
         Batch& b = batches[v.batch];
+        if (b.count == 0) opaqueOrder.push_back(v.batch);
         instance(b.offset + b.count++ * sizeof(Instance), v);
     }
     for (size_t k = 0; k < clearMeshes.size(); ++k) instance(clearOffset + k * sizeof(Instance), clearMeshes[k]);
@@ -816,7 +855,7 @@ void GlRenderer::DrawGround(RenderWorld& look, const PassView& pass) {
             glBindTexture(GL_TEXTURE_2D, TextureId(*decalTextures[i]));
             ++stats.stateChanges;
             SetWorldVertexLayout(decalOffset);
-            Submit({GL_TRIANGLES, static_cast<int>(i * 6), static_cast<int>((end - i) * 6), 1, false});
+            Submit({GL_TRIANGLES, static_cast<int>(i * 6), static_cast<int>((end - i) * 6), 1, false, false});
             i = end;
         }
         stats.decals += static_cast<int>(decalTextures.size());
@@ -833,7 +872,7 @@ void GlRenderer::DrawGround(RenderWorld& look, const PassView& pass) {
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offset + offsetof(ShadowInstance, axes)));
-        Submit({GL_TRIANGLE_STRIP, 0, 4, static_cast<int>(shadowInstances.size()), false});
+        Submit({GL_TRIANGLE_STRIP, 0, 4, static_cast<int>(shadowInstances.size()), false, false});
         stats.stateChanges += 2;
         stats.shadows += static_cast<int>(shadowInstances.size());
     }
@@ -856,7 +895,7 @@ void GlRenderer::DrawSky(RenderWorld& look, const PassView& pass) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyArray);
-    Submit({GL_TRIANGLES, 0, 3, 1, false});
+    Submit({GL_TRIANGLES, 0, 3, 1, false, false});
     stats.stateChanges += 2;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -867,13 +906,12 @@ void GlRenderer::UseMeshProgram(const MeshProgram& program, RenderWorld& look, c
     glUseProgram(program.id);
     ++stats.stateChanges;
     glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
-    glUniform4fv(program.depthAxis, 1, glm::value_ptr(pass.depthAxis));
     glUniform3fv(program.lightDirection, 1, glm::value_ptr(toLight));
     SetFog(program.fog, look.fog);
 }
 
 void GlRenderer::DrawInstances(const Batch& batch, size_t offset, size_t count, RenderWorld& look,
-                               const PassView& pass) {
+                               const PassView& pass, bool flushAfter) {
     const MeshProgram& program = batch.texture ? texturedMesh : plainMesh;
     if (boundProgram != &program) {
         UseMeshProgram(program, look, pass);
@@ -906,7 +944,7 @@ void GlRenderer::DrawInstances(const Batch& batch, size_t offset, size_t count, 
         glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-    Submit({GL_TRIANGLES, 0, batch.buffers->indexCount, static_cast<int>(count), true});
+    Submit({GL_TRIANGLES, 0, batch.buffers->indexCount, static_cast<int>(count), true, flushAfter});
     ++stats.meshDraws;
     stats.meshInstances += static_cast<int>(count);
 }
@@ -916,10 +954,23 @@ void GlRenderer::DrawOpaque(RenderWorld& look, const PassView& pass) {
     glDepthMask(GL_TRUE);
     boundProgram = nullptr;
     boundTexture = 0;
-    // Untextured first, then textured: one program change between them.
+    // Where the flushes go: past two fifths of the opaque triangles, and past four. Splits that
+    // measured best on the busiest battle: fewer leave the rasteriser's threads idle longer,
+    // more cost each flush's own setting up.
+    int64_t total = 0, drawn = 0, nextFlush = INT64_MAX;
+    if (flushWithinPass) {
+        for (uint32_t at : opaqueOrder) total += static_cast<int64_t>(batches[at].triangles) * batches[at].count;
+        nextFlush = total * 2 / 5;
+    }
+    // Untextured first, then textured: one program change between them. Each near to far.
     for (int textured = 0; textured < 2; ++textured)
-        for (const Batch& b : batches)
-            if (b.count > 0 && (b.texture != nullptr) == (textured == 1)) DrawInstances(b, b.offset, b.count, look, pass);
+        for (uint32_t at : opaqueOrder)
+            if (const Batch& b = batches[at]; (b.texture != nullptr) == (textured == 1)) {
+                drawn += static_cast<int64_t>(b.triangles) * b.count;
+                const bool flush = drawn > nextFlush && drawn < total;
+                if (flush) nextFlush = nextFlush * 2 > total ? INT64_MAX : nextFlush * 2;
+                DrawInstances(b, b.offset, b.count, look, pass, flush);
+            }
 }
 
 void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
@@ -961,7 +1012,8 @@ void GlRenderer::DrawClear(RenderWorld& look, const PassView& pass) {
         boundTexture = 0;
         ++stats.stateChanges;
         SetWorldVertexLayout(spriteOffset);
-        Submit({GL_TRIANGLES, static_cast<int>(spriteFirst[item.index] * 6), static_cast<int>((end - i) * 6), 1, false});
+        Submit({GL_TRIANGLES, static_cast<int>(spriteFirst[item.index] * 6), static_cast<int>((end - i) * 6), 1, false,
+                false});
         i = end;
     }
     glEnable(GL_CULL_FACE);
@@ -1033,7 +1085,7 @@ void GlRenderer::DrawEffects(RenderWorld& look, const PassView& pass) {
     auto draw = [&](const std::vector<float>& vertices, size_t offset) {
         if (vertices.empty()) return;
         SetWorldVertexLayout(offset);
-        Submit({GL_TRIANGLES, 0, static_cast<int>(vertices.size() / worldFloats), 1, false});
+        Submit({GL_TRIANGLES, 0, static_cast<int>(vertices.size() / worldFloats), 1, false, false});
     };
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     draw(blendedEffectVertices, blendedEffectOffset);
@@ -1131,7 +1183,7 @@ void GlRenderer::DrawOverlay(RenderWorld&) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, TextureId(run.texture ? *run.texture : *white));
-        Submit({GL_TRIANGLES, run.first, run.count, 1, false});
+        Submit({GL_TRIANGLES, run.first, run.count, 1, false, false});
         ++stats.stateChanges;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -12,7 +12,8 @@
 // then see-through ones (alpha below 1 in the colour, the mesh's vertex colours or the
 // texture) and sprites, far to near, and the particles last. What is out of view, or wholly
 // past the fog's end, is left out; a detailed part drawn only a few pixels across (a head
-// forty metres down the road) is drawn from a coarse copy of its mesh.
+// forty metres down the road) is drawn from a coarse copy of its mesh, and one of a few pixels
+// from a coarser copy still.
 // Everything that changes per frame streams through one buffer: a pass gathers first, then
 // writes all it streams in one mapping (each instance straight to its place), then draws. A
 // crowd past `fullDetailTriangles` draws its farther detailed parts from their coarse copies.
@@ -58,10 +59,19 @@ public:
     // A detailed part whose bounding sphere spans fewer pixels than this is drawn from its
     // mesh's coarse copy; 0 draws every part in full.
     float coarseBelowPixels = 24;
-    // The triangles that detailed parts (those with a coarse copy: the horde's heads, hands and
+    // One spanning fewer pixels than this is drawn from a coarser copy still (a head at the far
+    // end of the road is a few pixels of one colour, whatever its triangles), unless it is
+    // unlit; 0: never.
+    float coarsestBelowPixels = 8;
+    // The triangles that detailed parts (those with a coarse copy: the horde's heads, hands, limbs and
     // bodies) may take in full in one view; past it, the farther ones are drawn coarse, nearest
     // in full first, so a crowd of any size keeps within a phone's budget. 0: no cap.
     int fullDetailTriangles = 120000;
+    // A software rasteriser (Mesa's llvmpipe) sets up and bins every triangle on the thread that
+    // draws, and fills pixels on its own threads only from a flush on: flushed twice while the
+    // opaque meshes are drawn, it fills the first part while the rest is set up. Made true for
+    // it alone: a tiling GPU, as phones have, would store and reload its tiles at each flush.
+    bool flushWithinPass = false;
     // Counts the samples that pass the depth test in the screen's pass (an occlusion query;
     // desktop GL only, GLES 3.0 has no counting query): FragmentsDrawn then says how many.
     bool countFragments = false;
@@ -97,6 +107,7 @@ public:
         unsigned mode = 0;  // GL_TRIANGLES, GL_TRIANGLE_STRIP
         int first = 0, count = 0, instances = 1;
         bool indexed = false;  // 32-bit indices from the bound mesh's index buffer
+        bool flushAfter = false;  // followed by a glFlush (see flushWithinPass)
     };
     std::function<void(const DrawCall&)> beforeDraw;
     unsigned StreamBufferId() const { return stream->Id(); }
@@ -109,7 +120,7 @@ private:
     };
     struct MeshProgram {
         unsigned id = 0;
-        int viewProjection = -1, depthAxis = -1, lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
+        int viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, texture = -1;
         FogUniforms fog;
     };
     struct WorldProgram {  // effects and sprites: world-space vertices streamed each frame
@@ -146,13 +157,13 @@ private:
     struct BatchKey {
         uint64_t mesh = 0, texture = 0;
         bool unlit = false;
-        bool coarse = false;  // the mesh's coarse copy, for parts drawn small
+        uint8_t level = 0;  // 0: the mesh itself; 1, 2: its coarse and coarser copies, for parts drawn small
         bool operator==(const BatchKey&) const = default;
     };
     struct BatchKeyHash {
         size_t operator()(const BatchKey& k) const {
-            return std::hash<uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ (k.texture << 2) ^ (k.unlit ? 1 : 0) ^
-                                         (k.coarse ? 2 : 0));
+            return std::hash<uint64_t>()(k.mesh * 0x9E3779B97F4A7C15ull ^ (k.texture << 3) ^ (k.unlit ? 1 : 0) ^
+                                         (static_cast<uint64_t>(k.level) << 1));
         }
     };
     struct Batch {
@@ -160,7 +171,7 @@ private:
         std::shared_ptr<const Mesh> mesh;
         std::shared_ptr<Texture> texture;
         const MeshBuffers* buffers = nullptr;
-        size_t coarse = SIZE_MAX;  // the batch of the coarse copy, if the mesh has one
+        size_t coarse = SIZE_MAX;  // the batch of the next coarser copy, if the mesh has one
         size_t count = 0;          // this pass's opaque instances
         size_t offset = 0;         // where they are written in the stream
         int triangles = 0;         // of the mesh
@@ -169,7 +180,9 @@ private:
     struct Visible {
         const MeshRenderer* renderer;
         uint32_t batch;
-        float depth;  // of its bounding sphere's centre
+        float depth;     // of its bounding sphere's centre
+        uint32_t order;  // of gathering, which settles equal depths
+        uint32_t slot;   // in the render world's mesh list, and so in slotBatches
     };
     // A see-through mesh or a sprite, drawn far to near.
     struct ClearItem {
@@ -214,7 +227,8 @@ private:
     void DrawEffects(RenderWorld& look, const PassView& pass);
     void DrawOverlay(RenderWorld& look);
     void UseMeshProgram(const MeshProgram& program, RenderWorld& look, const PassView& pass);
-    void DrawInstances(const Batch& batch, size_t offset, size_t count, RenderWorld& look, const PassView& pass);
+    void DrawInstances(const Batch& batch, size_t offset, size_t count, RenderWorld& look, const PassView& pass,
+                       bool flushAfter = false);
     void CapDetail();
     void WritePass(bool withOverlay);
     void Submit(const DrawCall& call);
@@ -240,14 +254,24 @@ private:
     std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex;
     std::vector<Batch> batches;
     // What each slot of the render world's mesh list was last found to draw with: a renderer
-    // whose mesh, texture and lighting are the same finds its batch without a lookup.
+    // whose mesh, texture and lighting are the same finds its batch without a lookup. And the
+    // pose of the renderer last seen in it, good while that renderer (in the same stay in the
+    // list: Joined) has the same world version: a renderer that stands still is not posed again.
     struct SlotBatch {
+        const MeshRenderer* renderer = nullptr;  // whose pose this is; none yet
+        uint64_t joined = 0;
         uint64_t mesh = 0, texture = 0, textureVersion = 0;
         uint32_t batch = UINT32_MAX;
+        uint32_t worldVersion = 0;
+        glm::vec3 centre{0};  // the bounding sphere in the world
+        float radius = 0;
         bool unlit = false, seeThroughTexture = false;
+        glm::mat4 model{1};
+        glm::mat3 normal{1};
     };
     std::vector<SlotBatch> slotBatches;
-    std::vector<Visible> visible;        // opaque meshes in view
+    std::vector<Visible> visible;        // opaque meshes in view, near to far
+    std::vector<uint32_t> opaqueOrder;   // the opaque batches by their nearest instance
     std::vector<uint32_t> detailed;      // of them, those drawn in full that have a coarse copy
     std::vector<Visible> clearMeshes;    // see-through meshes in view
     size_t clearOffset = 0;              // where their instances are written, in their order

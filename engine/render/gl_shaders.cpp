@@ -18,7 +18,9 @@ vec3 Fog(vec3 color, float depth) {
 // One instance per drawn mesh: its model matrix, the matrix for its normals and its colour.
 // Lighting happens in world space. Compiled with TEXTURED for meshes that have a texture. Mesh
 // uvs run up the picture (v grows with y on the primitives) while images are stored from the
-// top, so v is turned over.
+// top, so v is turned over. The fog's eye depth is the clip w of our perspective, which the
+// fragment has as 1 / gl_FragCoord.w: one value fewer to interpolate over every triangle, and
+// meshes are most of a frame's triangles.
 const char* const meshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,16 +30,13 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormal;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform vec4 uDepthAxis;
 out vec3 vNormal;
 out vec4 vColor;
-out float vDepth;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vDepth = dot(uDepthAxis.xyz, world.xyz) + uDepthAxis.w;
     vNormal = iNormal * aNormal;
     vColor = aColor * iColor;
 #ifdef TEXTURED
@@ -51,7 +50,6 @@ void main() {
 const char* const meshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in float vDepth;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -67,7 +65,7 @@ void main() {
 #endif
     float diffuse = max(dot(normalize(vNormal), uLightDirection), 0.0);
     vec3 color = base.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(Fog(color, vDepth), base.a);
+    fragColor = vec4(Fog(color, 1.0 / gl_FragCoord.w), base.a);
 }
 )";
 

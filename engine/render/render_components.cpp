@@ -52,7 +52,10 @@ const TexturePtr& MeshRenderer::GetTexture() const {
     return textureCache;
 }
 
-void MeshRenderer::OnEnabled() { GetRenderWorld(GetWorld()).meshes.Add(this); }
+void MeshRenderer::OnEnabled() {
+    joined = ++joins;
+    GetRenderWorld(GetWorld()).meshes.Add(this);
+}
 
 void MeshRenderer::OnDisabled() {
     if (auto* look = GetWorld().FindSystem<RenderWorld>()) look->meshes.Remove(this);

@@ -30,6 +30,10 @@ public:
     // References to what is kept: the renderer asks every frame, and a copy would count.
     const std::shared_ptr<const Mesh>& GetMesh() const;
     const TexturePtr& GetTexture() const;
+    // Different each time a renderer joins the render world's list (made, enabled or shown
+    // again), and never the same for two: what a renderer kept about it from an earlier frame
+    // is known to be about this one, in this stay, while it matches.
+    uint64_t Joined() const { return joined; }
 
 protected:
     void OnEnabled() override;   // joins the render world's list of meshes
@@ -40,6 +44,8 @@ private:
     mutable std::shared_ptr<const Mesh> meshCache;
     mutable bool meshLooked = false;  // loadedMesh was looked up, found or not
     mutable TexturePtr textureCache;
+    uint64_t joined = 0;
+    static inline thread_local uint64_t joins = 0;
 };
 
 // A perspective camera; the enabled one marked main draws the scene. A camera with a target

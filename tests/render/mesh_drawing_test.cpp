@@ -108,7 +108,7 @@ TEST_F(MeshDrawingTest, PartsDrawnSmallComeFromACoarseCopyThatLooksTheSame) {
     EXPECT_EQ(renderer->LastFrame().coarse, 0);
     renderer->coarseBelowPixels = 24;
     const Picture coarse = Frames(1);
-    EXPECT_EQ(renderer->LastFrame().coarse, 1) << "the head: the body spans more, the arms' cylinders are plain already";
+    EXPECT_EQ(renderer->LastFrame().coarse, 3) << "the head and the arms' cylinders: the body spans more";
     int shown = 0, changed = 0;
     for (int y = 0; y < full.height; ++y)
         for (int x = 0; x < full.width; ++x) {
@@ -224,4 +224,46 @@ TEST_F(MeshDrawingTest, VertexColoursMultiplyTheRenderersColourAndTheirAlphaMake
     EXPECT_LT(bottomRight.b, 0.2f);
     const glm::vec3 bottomLeft = near({-1, -0.5f, 6});
     EXPECT_GT(bottomLeft.b, 0.15f) << "the sky shows through the half see-through corner";
+}
+
+TEST_F(MeshDrawingTest, FlushingWithinTheOpaquePassChangesNoPixel) {
+    AddCamera({0, 1.6f, -9});
+    for (int i = 0; i < 20; ++i) {
+        engine::SceneObject* walker = engine::InstantiateResource(world, "Prefabs/Showcase/Walker");
+        ASSERT_NE(walker, nullptr);
+        walker->GetTransform().SetPosition({static_cast<float>(i % 5) * 1.2f - 2.4f, 0, static_cast<float>(i / 5) * 1.5f});
+        walker->GetTransform().SetEulerAngles({0, 180, 0});
+    }
+    Frames(1);
+    // The same world drawn again each way: the walkers do not walk on between.
+    int flushes = 0;
+    renderer->beforeDraw = [&](const engine::GlRenderer::DrawCall& call) { flushes += call.flushAfter; };
+    auto draw = [&](bool flushWithin) {
+        renderer->flushWithinPass = flushWithin;
+        renderer->OnRender(world);
+        Picture picture;
+        EXPECT_TRUE(renderer->ReadPixels(picture.rgba, picture.width, picture.height));
+        return picture;
+    };
+    const Picture whole = draw(false);
+    EXPECT_EQ(flushes, 0);
+    const Picture split = draw(true);
+    EXPECT_EQ(flushes, 2) << "past two fifths of the opaque triangles, and past four";
+    EXPECT_TRUE(whole.rgba == split.rgba);
+}
+
+TEST_F(MeshDrawingTest, APartOfAFewPixelsDrawsFromTheCoarsestCopyUnlessItIsUnlit) {
+    AddCamera();
+    // A ball four pixels across: lit, then unlit (a bright touch such as an eye).
+    engine::MeshRenderer& ball = AddMesh("Ball", "Sphere", {0, 0, 20}, glm::vec3(0.1f), {1, 0, 0, 1});
+    auto triangles = [&](bool unlit, float coarsestBelow) {
+        ball.unlit = unlit;
+        renderer->coarsestBelowPixels = coarsestBelow;
+        Frames(1);
+        EXPECT_EQ(renderer->LastFrame().coarse, 1);
+        return renderer->LastFrame().triangles;
+    };
+    const int64_t coarse = triangles(false, 0), coarsest = triangles(false, 8);
+    EXPECT_LT(coarsest * 4, coarse) << "a few pixels of one colour need few triangles";
+    EXPECT_EQ(triangles(true, 8), coarse);
 }
