@@ -119,8 +119,10 @@ void AudioSource::SyncVoice() {
         Stop();  // another clip: the old one's place in it means nothing now
         return;
     }
+    // Most sources are silent most frames: those are done before the system is looked up.
+    if (voice == AudioBackend::noVoice) return;
     AudioBackend* backend = Backend();
-    if (!backend || voice == AudioBackend::noVoice) return;
+    if (!backend) return;
     if (loop != voiceLoop) {
         // A backend loops from the start of a voice: begin again where the clock stands.
         DropVoice();

@@ -102,14 +102,24 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::OnFrame(float dt) {
-    for (auto& p : particles) {
-        p.age += dt;
-        p.velocity.y -= gravity * 9.81f * dt;
-        p.position += p.velocity * dt;
-        const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        p.color = glm::mix(startColor, endColor, life);
+    // One pass: each particle moves on, and the ones that lived out their time are dropped as
+    // it goes (most systems of a battle are pooled effects at rest, with none alive).
+    if (!particles.empty()) {
+        const float fall = gravity * 9.81f * dt;
+        size_t kept = 0;
+        for (size_t i = 0, n = particles.size(); i < n; ++i) {
+            Particle& p = particles[i];
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.velocity.y -= fall;
+            p.position += p.velocity * dt;
+            const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            p.color = glm::mix(startColor, endColor, life);
+            if (kept != i) particles[kept] = p;
+            ++kept;
+        }
+        particles.resize(kept);
     }
-    std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (!playing) return;
     time += dt;
