@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
@@ -82,7 +84,32 @@ engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view pa
     constexpr std::string_view under = "Canvas/";
     if (!path.starts_with(under)) return world.Find(path);
     if (!canvas || canvas->IsDestroying() || canvas->Parent()) canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
-    return canvas ? canvas->Find(path.substr(under.size())) : nullptr;
+    if (!canvas) return nullptr;
+    const std::string_view below = path.substr(under.size());
+    // A control once found is where it was as long as it lives, keeps its name and its place
+    // under the canvas: the eye goes back to it rather than searching the screen again.
+    auto seen = std::find_if(seenControls.begin(), seenControls.end(), [&](const SeenControl& c) { return c.path == below; });
+    if (seen != seenControls.end())
+        if (engine::SceneObject* control = seen->object.Get(); control && StillAt(*control, below)) return control;
+    engine::SceneObject* control = canvas->Find(below);
+    if (!control) return nullptr;
+    if (seen == seenControls.end())
+        seenControls.push_back({std::string(below), engine::Ref<engine::SceneObject>(control)});
+    else
+        seen->object = engine::Ref<engine::SceneObject>(control);
+    return control;
+}
+
+bool Autopilot::StillAt(const engine::SceneObject& control, std::string_view below) const {
+    const engine::SceneObject* node = &control;
+    while (!below.empty()) {
+        const size_t slash = below.rfind('/');
+        const std::string_view name = slash == std::string_view::npos ? below : below.substr(slash + 1);
+        below = slash == std::string_view::npos ? std::string_view{} : below.substr(0, slash);
+        if (!node || node->IsDestroying() || node->Name() != name) return false;
+        node = node->Parent();
+    }
+    return node == canvas.Get();
 }
 
 engine::SceneObject* Autopilot::Rig(engine::World& world) {
@@ -167,14 +194,18 @@ void Autopilot::LookAround(engine::World& world, engine::SceneObject& rig) {
     if (lookedFor.Get() == &rig) return;
     lookedFor = engine::Ref<engine::SceneObject>(&rig);
     targets.clear();
-    auto add = [this](auto components) {
-        for (auto* c : components) targets.emplace_back(&c->GetTransform());
-    };
-    add(world.FindComponents<game::BulletSupply>());
-    add(world.FindComponents<game::RPGBulletSupply>());
-    add(world.FindComponents<game::Buff>());
-    add(world.FindComponents<game::PickUpGun>());
-    add(world.FindComponents<game::Car>());
+    // One look over the level's components, kind by kind in this order as a player scans for
+    // ammunition first; the kinds are final, so a type's own name tells them.
+    const std::type_info* kinds[] = {&typeid(game::BulletSupply), &typeid(game::RPGBulletSupply), &typeid(game::Buff),
+                                     &typeid(game::PickUpGun), &typeid(game::Car)};
+    std::vector<engine::Component*> byKind[std::size(kinds)];
+    for (engine::Component* c : world.FindComponents<engine::Component>()) {
+        const std::type_info& type = typeid(*c);
+        for (size_t k = 0; k < std::size(kinds); ++k)
+            if (type == *kinds[k]) byKind[k].push_back(c);
+    }
+    for (const auto& kind : byKind)
+        for (engine::Component* c : kind) targets.emplace_back(&c->GetTransform());
 }
 
 void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
@@ -187,10 +218,13 @@ void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
     float goal = 0, nearest = PickupAhead;
     for (const auto& target : targets) {
         const engine::Transform* t = target.Get();
-        if (!t || !t->Object().ActiveInHierarchy()) continue;
+        if (!t) continue;
         const glm::vec3 p = t->Position();
         const float ahead = p.z - at.z;
+        // Where it stands first: most are behind or far ahead, and that is cheaper to see than
+        // whether it is still on show.
         if (ahead < 0 || ahead > nearest || std::abs(p.x) > LaneHalfWidth) continue;
+        if (!t->Object().ActiveInHierarchy()) continue;
         nearest = ahead;
         goal = p.x;
     }

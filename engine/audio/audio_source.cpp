@@ -41,6 +41,14 @@ void AudioSource::Play() {
     time = 0;
     clockMark = GetWorld().Time();
     wantsVoice = playing;
+    if (playing) {
+        AudioSystem& system = GetWorld().GetSystem<AudioSystem>();
+        if (!registered) {
+            system.Add(*this);
+            registered = true;
+        }
+        system.AddPlaying(*this);
+    }
     UpdateVoice();
 }
 
