@@ -84,32 +84,7 @@ engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view pa
     constexpr std::string_view under = "Canvas/";
     if (!path.starts_with(under)) return world.Find(path);
     if (!canvas || canvas->IsDestroying() || canvas->Parent()) canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
-    if (!canvas) return nullptr;
-    const std::string_view below = path.substr(under.size());
-    // A control once found is where it was as long as it lives, keeps its name and its place
-    // under the canvas: the eye goes back to it rather than searching the screen again.
-    auto seen = std::find_if(seenControls.begin(), seenControls.end(), [&](const SeenControl& c) { return c.path == below; });
-    if (seen != seenControls.end())
-        if (engine::SceneObject* control = seen->object.Get(); control && StillAt(*control, below)) return control;
-    engine::SceneObject* control = canvas->Find(below);
-    if (!control) return nullptr;
-    if (seen == seenControls.end())
-        seenControls.push_back({std::string(below), engine::Ref<engine::SceneObject>(control)});
-    else
-        seen->object = engine::Ref<engine::SceneObject>(control);
-    return control;
-}
-
-bool Autopilot::StillAt(const engine::SceneObject& control, std::string_view below) const {
-    const engine::SceneObject* node = &control;
-    while (!below.empty()) {
-        const size_t slash = below.rfind('/');
-        const std::string_view name = slash == std::string_view::npos ? below : below.substr(slash + 1);
-        below = slash == std::string_view::npos ? std::string_view{} : below.substr(0, slash);
-        if (!node || node->IsDestroying() || node->Name() != name) return false;
-        node = node->Parent();
-    }
-    return node == canvas.Get();
+    return canvas ? canvas->Find(path.substr(under.size())) : nullptr;
 }
 
 engine::SceneObject* Autopilot::Rig(engine::World& world) {

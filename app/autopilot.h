@@ -72,8 +72,6 @@ private:
     // The object at a path, as a player's eye finds it: the screens under the canvas are
     // looked for there, without a walk over the level's many objects each time.
     engine::SceneObject* Lookup(engine::World& world, std::string_view path);
-    // The control is still the one at `below` (a path under the canvas): alive, named and placed so.
-    bool StillAt(const engine::SceneObject& control, std::string_view below) const;
     // The battle's "Player" rig, kept while it lasts; nullptr outside a battle.
     engine::SceneObject* Rig(engine::World& world);
     bool Shown(engine::World& world, std::string_view path);
@@ -103,11 +101,6 @@ private:
     std::vector<engine::Ref<engine::Transform>> targets;  // pickups and cars ahead
     engine::Ref<engine::SceneObject> lookedFor;  // the rig the targets were found for
     engine::Ref<engine::SceneObject> canvas;     // the scene's root "Canvas", once found
-    struct SeenControl {
-        std::string path;  // under the canvas
-        engine::Ref<engine::SceneObject> object;
-    };
-    std::vector<SeenControl> seenControls;
     engine::Ref<engine::SceneObject> rigFound;   // the battle's "Player", once found
     engine::Ref<game::Player> rigPlayer;         // and its player component
 
