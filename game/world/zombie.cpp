@@ -174,6 +174,14 @@ bool Zombie::IsDying() const {
 
 void Zombie::OnFrame(float deltaSeconds) {
     if (isTraced) MDebug::Log("1");
+    // Most zombies of a battle are corpses playing out their death and sinking: one that has
+    // fallen (its death set, its sinking due) and stands still has nothing to do while the
+    // player lives. It left the targets when it died, and the rest below would only find that.
+    if (currentHp <= 0 && isCheckRestore && IsDying() && zombieReference &&
+        idleState != Define::ZombieIdleState::Patrol) {
+        const Player* hunted = player.Get();
+        if (isStopAction || (hunted && hunted->GetCurrentHp() > 0)) return;
+    }
     engine::Transform& t = GetTransform();
     engine::Transform* target = PlayerSystem::Target.Get();
     if (target && target->Position().z - t.Position().z > LeftBehindDistance) ZombieSystem::RemoveFromZombies(*this);
