@@ -83,12 +83,35 @@ glm::vec2 CentreOf(engine::SceneObject& object) {
 engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view path) {
     constexpr std::string_view under = "Canvas/";
     if (!path.starts_with(under)) return world.Find(path);
-    if (!canvas || canvas->IsDestroying() || canvas->Parent()) canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
-    return canvas ? canvas->Find(path.substr(under.size())) : nullptr;
+    if (!canvas || canvas->IsDestroying() || canvas->Parent()) {
+        canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
+        screensListed = false;
+    }
+    if (!canvas) return nullptr;
+    const std::string_view below = path.substr(under.size());
+    if (!lookingAround) return canvas->Find(below);
+    // Nothing changes on the screen while the autopilot looks at it (its touches land in the
+    // next frame), so the screens under the canvas are listed once a look, and each control is
+    // searched for only within its screen.
+    if (!screensListed) {
+        screens.clear();
+        for (size_t i = 0, n = canvas->ChildCount(); i < n; ++i) {
+            engine::SceneObject* screen = canvas->Child(i);
+            if (screen && !screen->IsDestroying()) screens.push_back(screen);
+        }
+        screensListed = true;
+    }
+    const size_t slash = below.find('/');
+    const std::string_view name = below.substr(0, slash);
+    for (engine::SceneObject* screen : screens)
+        if (screen->Name() == name) return slash == std::string_view::npos ? screen : screen->Find(below.substr(slash + 1));
+    return nullptr;
 }
 
 engine::SceneObject* Autopilot::Rig(engine::World& world) {
-    if (!rigFound || rigFound->IsDestroying() || !rigPlayer) {
+    // Not found once in this look: it is not there until the frame runs.
+    if ((!rigFound || rigFound->IsDestroying() || !rigPlayer) && !(lookingAround && rigSoughtInLook)) {
+        rigSoughtInLook = lookingAround;
         rigFound = engine::Ref<engine::SceneObject>(world.Find("Player"));
         rigPlayer = engine::Ref<game::Player>(rigFound ? rigFound->GetComponent<game::Player>() : nullptr);
     }
@@ -420,6 +443,15 @@ void Autopilot::BeforeFrame(engine::World& world) {
     ++frame;
     const glm::vec2 screen = world.ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
+    lookingAround = true;
+    screensListed = false;
+    rigSoughtInLook = false;
+    Look(world, screen);
+    lookingAround = false;
+    screens.clear();
+}
+
+void Autopilot::Look(engine::World& world, glm::vec2 screen) {
     engine::Input& input = world.GetSystem<engine::Input>();
     if (tapDown) {
         input.InjectPointer(PointerEvent::Kind::Up, TapFinger, tapAt);
