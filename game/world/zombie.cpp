@@ -247,11 +247,13 @@ void Zombie::SearchTarget(float deltaSeconds) {
                                                          : glm::vec3(pos.x, 0, 0);
         targetPosition = point;
     }
+    // Only a zombie still ahead of the player hunts; most of a battle's are behind it by now.
+    if (!(position.z > targetAt.z)) return;
     const float searchRange = PlayerSystem::OverrideApplies(TuningOverride::ZombieSearchRange)
                                   ? static_cast<float>(PlayerSystem::ZombieSearchRangeConfig)
                                   : static_cast<float>(row.SearchRange);
     const float distance = glm::distance(pos, point);
-    if (!(distance <= searchRange && distance > static_cast<float>(row.AttackRange) && position.z > targetAt.z)) return;
+    if (!(distance <= searchRange && distance > static_cast<float>(row.AttackRange))) return;
 
     if (!isStandUp) {
         // Lying in wait, or hit before it was up: it stands up before it moves, climbing out of
@@ -293,7 +295,7 @@ void Zombie::AttackTarget() {
     const glm::vec3 position = t.Position();
     const glm::vec3 targetAt = target->Position();
     const glm::vec3 aim(targetAt.x, 0, targetAt.z + BiteReachAhead);
-    if (!(glm::distance(OnRoad(position), aim) <= static_cast<float>(row.AttackRange) && position.z > targetAt.z))
+    if (!(position.z > targetAt.z && glm::distance(OnRoad(position), aim) <= static_cast<float>(row.AttackRange)))
         return;
 
     if (PlayerSystem::CurrentWeaponType == Define::WeaponType::Car) {
