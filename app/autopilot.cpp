@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
@@ -81,12 +83,35 @@ glm::vec2 CentreOf(engine::SceneObject& object) {
 engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view path) {
     constexpr std::string_view under = "Canvas/";
     if (!path.starts_with(under)) return world.Find(path);
-    if (!canvas || canvas->IsDestroying() || canvas->Parent()) canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
-    return canvas ? canvas->Find(path.substr(under.size())) : nullptr;
+    if (!canvas || canvas->IsDestroying() || canvas->Parent()) {
+        canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
+        screensListed = false;
+    }
+    if (!canvas) return nullptr;
+    const std::string_view below = path.substr(under.size());
+    if (!lookingAround) return canvas->Find(below);
+    // Nothing changes on the screen while the autopilot looks at it (its touches land in the
+    // next frame), so the screens under the canvas are listed once a look, and each control is
+    // searched for only within its screen.
+    if (!screensListed) {
+        screens.clear();
+        for (size_t i = 0, n = canvas->ChildCount(); i < n; ++i) {
+            engine::SceneObject* screen = canvas->Child(i);
+            if (screen && !screen->IsDestroying()) screens.push_back(screen);
+        }
+        screensListed = true;
+    }
+    const size_t slash = below.find('/');
+    const std::string_view name = below.substr(0, slash);
+    for (engine::SceneObject* screen : screens)
+        if (screen->Name() == name) return slash == std::string_view::npos ? screen : screen->Find(below.substr(slash + 1));
+    return nullptr;
 }
 
 engine::SceneObject* Autopilot::Rig(engine::World& world) {
-    if (!rigFound || rigFound->IsDestroying() || !rigPlayer) {
+    // Not found once in this look: it is not there until the frame runs.
+    if ((!rigFound || rigFound->IsDestroying() || !rigPlayer) && !(lookingAround && rigSoughtInLook)) {
+        rigSoughtInLook = lookingAround;
         rigFound = engine::Ref<engine::SceneObject>(world.Find("Player"));
         rigPlayer = engine::Ref<game::Player>(rigFound ? rigFound->GetComponent<game::Player>() : nullptr);
     }
@@ -167,14 +192,18 @@ void Autopilot::LookAround(engine::World& world, engine::SceneObject& rig) {
     if (lookedFor.Get() == &rig) return;
     lookedFor = engine::Ref<engine::SceneObject>(&rig);
     targets.clear();
-    auto add = [this](auto components) {
-        for (auto* c : components) targets.emplace_back(&c->GetTransform());
-    };
-    add(world.FindComponents<game::BulletSupply>());
-    add(world.FindComponents<game::RPGBulletSupply>());
-    add(world.FindComponents<game::Buff>());
-    add(world.FindComponents<game::PickUpGun>());
-    add(world.FindComponents<game::Car>());
+    // One look over the level's components, kind by kind in this order as a player scans for
+    // ammunition first; the kinds are final, so a type's own name tells them.
+    const std::type_info* kinds[] = {&typeid(game::BulletSupply), &typeid(game::RPGBulletSupply), &typeid(game::Buff),
+                                     &typeid(game::PickUpGun), &typeid(game::Car)};
+    std::vector<engine::Component*> byKind[std::size(kinds)];
+    for (engine::Component* c : world.FindComponents<engine::Component>()) {
+        const std::type_info& type = typeid(*c);
+        for (size_t k = 0; k < std::size(kinds); ++k)
+            if (type == *kinds[k]) byKind[k].push_back(c);
+    }
+    for (const auto& kind : byKind)
+        for (engine::Component* c : kind) targets.emplace_back(&c->GetTransform());
 }
 
 void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
@@ -187,10 +216,13 @@ void Autopilot::Steer(engine::World& world, glm::vec2 screen) {
     float goal = 0, nearest = PickupAhead;
     for (const auto& target : targets) {
         const engine::Transform* t = target.Get();
-        if (!t || !t->Object().ActiveInHierarchy()) continue;
+        if (!t) continue;
         const glm::vec3 p = t->Position();
         const float ahead = p.z - at.z;
+        // Where it stands first: most are behind or far ahead, and that is cheaper to see than
+        // whether it is still on show.
         if (ahead < 0 || ahead > nearest || std::abs(p.x) > LaneHalfWidth) continue;
+        if (!t->Object().ActiveInHierarchy()) continue;
         nearest = ahead;
         goal = p.x;
     }
@@ -411,6 +443,15 @@ void Autopilot::BeforeFrame(engine::World& world) {
     ++frame;
     const glm::vec2 screen = world.ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
+    lookingAround = true;
+    screensListed = false;
+    rigSoughtInLook = false;
+    Look(world, screen);
+    lookingAround = false;
+    screens.clear();
+}
+
+void Autopilot::Look(engine::World& world, glm::vec2 screen) {
     engine::Input& input = world.GetSystem<engine::Input>();
     if (tapDown) {
         input.InjectPointer(PointerEvent::Kind::Up, TapFinger, tapAt);

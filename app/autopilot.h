@@ -57,6 +57,8 @@ public:
     int BattlesWon() const { return battlesWon; }
 
 private:
+    // This frame's look at the screen and the moves it makes.
+    void Look(engine::World& world, glm::vec2 screen);
     void Fire(engine::World& world, glm::vec2 screen);
     void Steer(engine::World& world, glm::vec2 screen);
     // Follows a hint on screen; true while it has the stick finger.
@@ -101,6 +103,12 @@ private:
     std::vector<engine::Ref<engine::Transform>> targets;  // pickups and cars ahead
     engine::Ref<engine::SceneObject> lookedFor;  // the rig the targets were found for
     engine::Ref<engine::SceneObject> canvas;     // the scene's root "Canvas", once found
+    // During a look (BeforeFrame), the canvas's children as they stand, listed at the first
+    // control looked for; nothing is destroyed or made before the frame runs.
+    bool lookingAround = false;
+    bool screensListed = false;
+    bool rigSoughtInLook = false;  // the rig was searched for during this look
+    std::vector<engine::SceneObject*> screens;
     engine::Ref<engine::SceneObject> rigFound;   // the battle's "Player", once found
     engine::Ref<game::Player> rigPlayer;         // and its player component
 

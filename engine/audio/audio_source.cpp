@@ -41,6 +41,14 @@ void AudioSource::Play() {
     time = 0;
     clockMark = GetWorld().Time();
     wantsVoice = playing;
+    if (playing) {
+        AudioSystem& system = GetWorld().GetSystem<AudioSystem>();
+        if (!registered) {
+            system.Add(*this);
+            registered = true;
+        }
+        system.AddPlaying(*this);
+    }
     UpdateVoice();
 }
 
@@ -119,8 +127,10 @@ void AudioSource::SyncVoice() {
         Stop();  // another clip: the old one's place in it means nothing now
         return;
     }
+    // Most sources are silent most frames: those are done before the system is looked up.
+    if (voice == AudioBackend::noVoice) return;
     AudioBackend* backend = Backend();
-    if (!backend || voice == AudioBackend::noVoice) return;
+    if (!backend) return;
     if (loop != voiceLoop) {
         // A backend loops from the start of a voice: begin again where the clock stands.
         DropVoice();

@@ -76,6 +76,7 @@ private:
     bool active = false;     // between OnEnabled and OnDisabled
     bool appPaused = false;  // the host put the application to the background
     bool registered = false;
+    bool inPlayingTurns = false;  // in the audio system's list of playing sources
     double time = 0;
     double clockMark = 0;      // game time up to which `time` is counted
     uint64_t playingClip = 0;  // the Id of the clip Play started

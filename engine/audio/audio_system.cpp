@@ -36,11 +36,18 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> next) {
 
 void AudioSystem::OnInput(World& world) {
     const double now = world.Time();
-    for (size_t i = 0; i < sources.size(); ++i) sources[i]->Advance(now);
+    for (size_t i = 0; i < playing.size(); ++i) playing[i]->Advance(now);
 }
 
 void AudioSystem::OnRender(World&) {
-    for (size_t i = 0; i < sources.size(); ++i) sources[i]->SyncVoice();
+    for (size_t i = 0; i < playing.size(); ++i) playing[i]->SyncVoice();
+    // Those that stopped since (their clip ended, or code stopped them) leave the turns; one
+    // stopped and played again in between stays, in its place.
+    std::erase_if(playing, [](AudioSource* source) {
+        if (source->playing) return false;
+        source->inPlayingTurns = false;
+        return true;
+    });
 }
 
 void AudioSystem::OnComponentDestroyed(Component& component) {
@@ -53,6 +60,14 @@ void AudioSystem::Add(AudioSource& source) {
 
 void AudioSystem::Remove(AudioSource& source) {
     sources.erase(std::remove(sources.begin(), sources.end(), &source), sources.end());
+    if (source.inPlayingTurns) playing.erase(std::remove(playing.begin(), playing.end(), &source), playing.end());
+    source.inPlayingTurns = false;
+}
+
+void AudioSystem::AddPlaying(AudioSource& source) {
+    if (source.inPlayingTurns) return;
+    source.inPlayingTurns = true;
+    playing.push_back(&source);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // engine/audio/audio_system.h — the world's sound: it owns the backend every source plays
-// through (the null backend until the runtime opens the mixer), moves the sources' clocks at
-// the start of each frame and hands their field changes to the backend at its end.
+// through (the null backend until the runtime opens the mixer), moves the playing sources'
+// clocks at the start of each frame and hands their field changes to the backend at its end.
 //
 //   auto& audio = world.GetSystem<engine::AudioSystem>();
 //   if (!audio.OpenMixer()) { /* no device: the run stays silent, and times out the same */ }
@@ -39,11 +39,16 @@ private:
     friend class AudioSource;
     void Add(AudioSource& source);
     void Remove(AudioSource& source);
+    // A source that starts playing joins the frame's turns; it leaves them once it stops.
+    void AddPlaying(AudioSource& source);
 
     std::unique_ptr<AudioBackend> backend;
     bool mixerOpen = false;
     // Every source that has been enabled and is not destroyed (the world removes the dead).
     std::vector<AudioSource*> sources;
+    // Those playing (paused or not), in the order they started: the only ones a frame visits. A
+    // stopped source has no voice and no clock to keep (playing again marks the clock afresh).
+    std::vector<AudioSource*> playing;
 };
 
 }  // namespace engine

@@ -27,6 +27,31 @@ constexpr int16_t stepSizes[89] = {
     9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr int indexSteps[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
 
+// Every (step index, code) pair worked out ahead: the change to the sample and the next step
+// index, so a sample costs one look-up. The music loops are long, and each is decoded at once.
+struct ImaMove {
+    int32_t change;
+    uint8_t next;
+};
+struct ImaMoves {
+    ImaMove at[89][16];
+};
+constexpr ImaMoves MakeImaMoves() {
+    ImaMoves moves{};
+    for (int index = 0; index < 89; ++index)
+        for (int code = 0; code < 16; ++code) {
+            const int step = stepSizes[index];
+            int change = step >> 3;
+            if (code & 4) change += step;
+            if (code & 2) change += step >> 1;
+            if (code & 1) change += step >> 2;
+            const int next = std::clamp(index + indexSteps[code & 7], 0, 88);
+            moves.at[index][code] = {(code & 8) ? -change : change, static_cast<uint8_t>(next)};
+        }
+    return moves;
+}
+constexpr ImaMoves imaMoves = MakeImaMoves();
+
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Read32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
@@ -180,17 +205,27 @@ std::optional<WavDecoder::Sound> DecodeImaAdpcm(const Format& format, std::span<
                 return Fail(error, "IMA ADPCM block " + std::to_string(start / blockAlign) + " has step index " +
                                        std::to_string(index) + " (0 to 88 are valid)");
             out[c] = static_cast<int16_t>(predictor);
-            for (size_t k = 0; k + 1 < frames; ++k) {
-                const uint8_t byte = block[header + (k / 8) * header + 4 * c + (k % 8) / 2];
-                const int code = (k % 2) ? byte >> 4 : byte & 0x0F;
-                const int step = stepSizes[index];
-                int change = step >> 3;
-                if (code & 4) change += step;
-                if (code & 2) change += step >> 1;
-                if (code & 1) change += step >> 2;
-                predictor = std::clamp(predictor + ((code & 8) ? -change : change), -32768, 32767);
-                index = std::clamp(index + indexSteps[code & 7], 0, 88);
-                out[(k + 1) * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<int16_t>(predictor);
+            const size_t stride = static_cast<size_t>(channels);
+            int16_t* sample = out + stride + static_cast<size_t>(c);
+            auto decode = [&](int code) {
+                const ImaMove move = imaMoves.at[index][code];
+                predictor = std::clamp(predictor + move.change, -32768, 32767);
+                index = move.next;
+                *sample = static_cast<int16_t>(predictor);
+                sample += stride;
+            };
+            // Runs of 4 bytes (8 samples) for this channel, every `header` bytes.
+            const size_t codes = frames - 1;
+            const uint8_t* run = block + header + 4 * c;
+            size_t k = 0;
+            for (; k + 8 <= codes; k += 8, run += header)
+                for (int b = 0; b < 4; ++b) {
+                    decode(run[b] & 0x0F);
+                    decode(run[b] >> 4);
+                }
+            for (; k < codes; ++k) {
+                const uint8_t byte = run[(k % 8) / 2];
+                decode((k % 2) ? byte >> 4 : byte & 0x0F);
             }
         }
     }

@@ -102,14 +102,28 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::OnFrame(float dt) {
-    for (auto& p : particles) {
-        p.age += dt;
-        p.velocity.y -= gravity * 9.81f * dt;
-        p.position += p.velocity * dt;
-        const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        p.color = glm::mix(startColor, endColor, life);
+    // One pass: each particle moves on, and the ones that lived out their time are dropped as
+    // it goes (most systems of a battle are pooled effects at rest, with none alive).
+    if (!particles.empty()) {
+        const float fall = gravity * 9.81f * dt;
+        // Copies: the writes to the particles could otherwise be the fields for all the compiler
+        // knows, and it would read them again for every particle.
+        const glm::vec4 from = startColor, to = endColor;
+        Particle* const all = particles.data();
+        size_t kept = 0;
+        for (size_t i = 0, n = particles.size(); i < n; ++i) {
+            Particle& p = all[i];
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.velocity.y -= fall;
+            p.position += p.velocity * dt;
+            const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            p.color = glm::mix(from, to, life);
+            if (kept != i) all[kept] = p;
+            ++kept;
+        }
+        particles.resize(kept);
     }
-    std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (!playing) return;
     time += dt;

@@ -507,13 +507,19 @@ long long KeyValueStore::GetInt(std::string_view key, long long fallback) const 
 }
 
 void KeyValueStore::SetInt(std::string_view key, long long value) {
-    if (auto known = knownInts.find(key); known != knownInts.end())
+    const bool nothingWaits = !writesFailing && !waitingClear && waitingInts.empty() && waitingTexts.empty();
+    if (auto known = knownInts.find(key); known != knownInts.end()) {
+        // The file already holds this very value (nothing waits, so it is what the file has): the
+        // save is as durable as a commit would make it. The screens save what they show again
+        // and again (the equipped gun, the guide's mark at every win).
+        if (known->second == value && nothingWaits) return;
         known->second = value;
-    else
+    } else {
         knownInts.emplace(std::string(key), value);
+    }
     // The usual case, nothing waiting: the one statement is its own transaction, and nothing is
     // made on the heap for it (the battle saves a mission's progress at every kill).
-    if (batchDepth == 0 && !writesFailing && !waitingClear && waitingInts.empty() && waitingTexts.empty()) {
+    if (batchDepth == 0 && nothingWaits) {
         sqlite3_bind_text(setInt, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int64(setInt, 2, value);
         const int rc = Step(setInt);

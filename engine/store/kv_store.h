@@ -1,6 +1,7 @@
 // engine/store/kv_store.h — the persistent key-value store: integers and texts by key, on
 // SQLite. A missing key reads 0 or "". Every write is its own committed transaction in a
-// write-ahead journal, so a killed process loses nothing it had written. Changes that belong
+// write-ahead journal, so a killed process loses nothing it had written (an integer the file
+// already holds, with nothing waiting to be written, is not written again). Changes that belong
 // together (a purchase: the coins and the new level) are made inside one Batch() and commit
 // together, so no kill can leave half of them.
 //

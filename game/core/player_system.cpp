@@ -69,6 +69,11 @@ int PlayerSystem::GetReallyLevel(int currentLevel) {
 }
 
 engine::KeyValueStore::WriteBatch PlayerSystem::SaveTogether() { return Store().Batch(); }
+std::optional<engine::KeyValueStore::WriteBatch> PlayerSystem::SaveTogetherIfOpen() {
+    std::optional<engine::KeyValueStore::WriteBatch> together;
+    if (engine::KeyValueStore* store = engine::KeyValueStore::Current()) together.emplace(store->Batch());
+    return together;
+}
 
 // ---- progress ----
 bool PlayerSystem::GetIsInitGameData() { return ReadBool("IsInitGameData"); }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -178,6 +179,9 @@ public:
     //   SetCoin(-price); SetWeaponLevel(id, level + 1);
     // They commit when the outermost one closes; one opened inside another joins it.
     static engine::KeyValueStore::WriteBatch SaveTogether();
+    // The same where there may be no save open (a blast in a scene shown without one): the
+    // hits of one shot or blast save their mission progress in one commit.
+    static std::optional<engine::KeyValueStore::WriteBatch> SaveTogetherIfOpen();
     static bool GetIsInitGameData();
     static void SetIsInitGameData(bool value);
     static int GetEquippedWeaponID();

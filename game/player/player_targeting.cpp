@@ -181,6 +181,7 @@ void Player::AttackZombies() {
         KillRecoilRecovery();
         WeaponLevelReferencePtr level = LevelRecord(weaponReference->ID, carried);
         const int damage = Damage(level.get());
+        const auto together = PlayerSystem::SaveTogetherIfOpen();
         for (const auto& hit : caught) {
             BaseZombie* target = hit.Get();
             if (!target) continue;
@@ -217,6 +218,7 @@ void Player::PlayerSystem_EventRPGAttackZombies(glm::vec3 position) {
             caught.push_back(candidate);
     if (caught.empty()) return;
     KillRecoilRecovery();
+    const auto together = PlayerSystem::SaveTogetherIfOpen();
     for (const auto& hit : caught) {
         BaseZombie* target = hit.Get();
         if (!target) continue;

@@ -258,6 +258,7 @@ void Car::Explode() {
     // The blast's hits may change the lists: it walks a copy (one explosion per car).
     const std::vector<engine::Ref<BaseZombie>> zombies = ZombieSystem::AllZombies;
     AudioManager* audio = AudioManager::GetInstance();
+    const auto together = PlayerSystem::SaveTogetherIfOpen();
     for (const auto& ref : zombies) {
         BaseZombie* zombie = ref.Get();
         if (!zombie) continue;

@@ -174,6 +174,14 @@ bool Zombie::IsDying() const {
 
 void Zombie::OnFrame(float deltaSeconds) {
     if (isTraced) MDebug::Log("1");
+    // Most zombies of a battle are corpses playing out their death and sinking: one that has
+    // fallen (its death set, its sinking due) and stands still has nothing to do while the
+    // player lives. It left the targets when it died, and the rest below would only find that.
+    if (currentHp <= 0 && isCheckRestore && IsDying() && zombieReference &&
+        idleState != Define::ZombieIdleState::Patrol) {
+        const Player* hunted = player.Get();
+        if (isStopAction || (hunted && hunted->GetCurrentHp() > 0)) return;
+    }
     engine::Transform& t = GetTransform();
     engine::Transform* target = PlayerSystem::Target.Get();
     if (target && target->Position().z - t.Position().z > LeftBehindDistance) ZombieSystem::RemoveFromZombies(*this);
@@ -239,11 +247,13 @@ void Zombie::SearchTarget(float deltaSeconds) {
                                                          : glm::vec3(pos.x, 0, 0);
         targetPosition = point;
     }
+    // Only a zombie still ahead of the player hunts; most of a battle's are behind it by now.
+    if (!(position.z > targetAt.z)) return;
     const float searchRange = PlayerSystem::OverrideApplies(TuningOverride::ZombieSearchRange)
                                   ? static_cast<float>(PlayerSystem::ZombieSearchRangeConfig)
                                   : static_cast<float>(row.SearchRange);
     const float distance = glm::distance(pos, point);
-    if (!(distance <= searchRange && distance > static_cast<float>(row.AttackRange) && position.z > targetAt.z)) return;
+    if (!(distance <= searchRange && distance > static_cast<float>(row.AttackRange))) return;
 
     if (!isStandUp) {
         // Lying in wait, or hit before it was up: it stands up before it moves, climbing out of
@@ -285,7 +295,7 @@ void Zombie::AttackTarget() {
     const glm::vec3 position = t.Position();
     const glm::vec3 targetAt = target->Position();
     const glm::vec3 aim(targetAt.x, 0, targetAt.z + BiteReachAhead);
-    if (!(glm::distance(OnRoad(position), aim) <= static_cast<float>(row.AttackRange) && position.z > targetAt.z))
+    if (!(position.z > targetAt.z && glm::distance(OnRoad(position), aim) <= static_cast<float>(row.AttackRange)))
         return;
 
     if (PlayerSystem::CurrentWeaponType == Define::WeaponType::Car) {

@@ -133,6 +133,36 @@ TEST_F(AudioSourceTest, PauseAndDeactivationStopTheClock) {
     EXPECT_TRUE(source->IsPaused()) << "activation does not undo a pause";
 }
 
+// The audio system visits only the sources that play: one that sat stopped, ended or was
+// stopped and started again within a frame keeps its clock as if it had been visited all along.
+TEST_F(AudioSourceTest, ASourceStoppedForAWhileKeepsTimeWhenPlayedAgain) {
+    AudioSource* source = MakeSource(0.5f);
+    AudioSource* other = MakeSource(0.5f, "Other");
+    for (int i = 0; i < 50; ++i) world.RunFrame(1.0 / 60);
+    source->Play();
+    EXPECT_EQ(FramesUntilDone(source), 30) << "never played before";
+    for (int i = 0; i < 100; ++i) world.RunFrame(1.0 / 60);
+    source->Play();
+    EXPECT_EQ(FramesUntilDone(source), 30) << "played again after standing stopped";
+
+    source->Play();
+    for (int i = 0; i < 10; ++i) world.RunFrame(1.0 / 60);
+    source->Stop();
+    source->Play();  // within the frame: it stays in its turn
+    world.RunFrame(1.0 / 60);
+    EXPECT_NEAR(source->Time(), 1.0f / 60, 1e-5f);
+    EXPECT_EQ(FramesUntilDone(source), 29);
+
+    // A source destroyed while playing leaves the turns with its object.
+    other->Play();
+    source->Play();
+    world.RunFrame(1.0 / 60);
+    world.Destroy(&other->Object());
+    world.RunFrame(1.0 / 60);
+    EXPECT_NEAR(source->Time(), 2.0f / 60, 1e-5f);
+    EXPECT_EQ(FramesUntilDone(source), 28);
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakeAndPlayingInactiveObjects) {
     engine::SceneObject* object = world.CreateObject("Ambience");
     object->SetActive(false);

@@ -43,6 +43,38 @@ TEST(ParticleTest, BurstLivesItsLifetimeStopEndsEmissionAndActivationReplays) {
     EXPECT_TRUE(smoke->Particles().empty());
 }
 
+// Particles of different ages in one system: the old ones go when their time is up, the
+// others keep their order and carry on moving, falling and fading.
+TEST(ParticleTest, TheOldestGoFirstAndTheRestMoveOnAndFade) {
+    engine::World world;
+    engine::SceneObject* blood = world.CreateObject("Blood");
+    blood->SetActive(false);
+    auto* spray = blood->AddComponent<ParticleSystem>();
+    spray->playOnAwake = false;
+    spray->randomness = 0;
+    spray->coneAngle = 0;
+    spray->startSpeed = 6;
+    spray->startLifetime = 0.5f;
+    spray->gravity = 1;
+    spray->startColor = {1, 0, 0, 1};
+    spray->endColor = {1, 0, 0, 0};
+    blood->SetActive(true);
+    spray->Emit(3);
+    for (int i = 0; i < 15; ++i) world.RunFrame(1.0 / 60);
+    spray->Emit(2);  // a quarter of a second younger
+    ASSERT_EQ(spray->Particles().size(), 5u);
+    for (int i = 0; i < 16; ++i) world.RunFrame(1.0 / 60);
+    ASSERT_EQ(spray->Particles().size(), 2u) << "the first three lived out their half second";
+    for (const engine::Particle& p : spray->Particles()) {
+        EXPECT_NEAR(p.age, 16.0f / 60, 1e-5f);
+        EXPECT_NEAR(p.color.a, 1 - p.age / p.lifetime, 1e-5f);
+        EXPECT_GT(p.position.z, 1.5f) << "flown along the forward axis";
+        EXPECT_LT(p.velocity.y, -2.5f) << "falling";
+    }
+    for (int i = 0; i < 15; ++i) world.RunFrame(1.0 / 60);
+    EXPECT_TRUE(spray->Particles().empty());
+}
+
 TEST(TrailTest, KeepsRecentPositionsAndClears) {
     engine::World world;
     engine::SceneObject* bullet = world.CreateObject("Bullet");

@@ -669,6 +669,46 @@ TEST_F(StoreTest, ABatchCommitsItsChangesTogetherWhenTheOutermostOneCloses) {
     KeyValueStore::SetCommitHook(nullptr);
 }
 
+// A value the file already holds is not written again; one that only waits in memory, or a
+// key read as missing and set to 0, still is.
+TEST_F(StoreTest, AnUnchangedValueIsNotCommittedAgainButAWaitingOneIs) {
+    static int commits = 0;
+    commits = 0;
+    KeyValueStore::SetCommitHook([](const fs::path&) { ++commits; });
+    FaultyDisk disk;
+    WriteSave();
+    {
+        KeyValueStore store(file);
+        int before = commits;
+        EXPECT_EQ(store.GetInt("Coin"), 100);
+        store.SetInt("Coin", 100);
+        store.SetInt("Coin", 100);
+        EXPECT_EQ(commits, before) << "the file holds 100 already";
+        store.SetInt("Missing", 0);
+        EXPECT_EQ(commits, before + 1) << "a missing key reads 0 but is not in the file";
+        EXPECT_EQ(OtherProgram(file).Int("Missing"), 0);
+        store.SetInt("Missing", 0);
+        EXPECT_EQ(commits, before + 1);
+
+        disk.Set(FaultyDisk::Fault::Full);
+        {
+            engine::LogCapture log;
+            store.SetInt("Coin", 120);  // fails: waits in memory
+        }
+        disk.Set(FaultyDisk::Fault::None);
+        before = commits;
+        store.SetInt("Coin", 120);
+        EXPECT_EQ(commits, before + 1) << "the same value, but only in memory so far";
+        EXPECT_FALSE(store.HasUnsavedChanges());
+        store.DeleteKey("Coin");
+        store.SetInt("Coin", 120);
+        EXPECT_EQ(OtherProgram(file).Int("Coin"), 120) << "a deleted key is written again";
+    }
+    KeyValueStore::SetCommitHook(nullptr);
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("Coin"), 120);
+}
+
 TEST_F(StoreTest, ABatchThatCannotBeWrittenLeavesTheFileAsItWasAndWaitsInMemory) {
     FaultyDisk disk;
     WriteSave();

@@ -4,6 +4,7 @@
 // holder and named gun objects, no animators), so what is tested is the rig's own rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/res/templates.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/store/kv_store.h"
 #include "game/config/conf.h"
 #include "game/config/global_config.h"
 #include "game/core/player_system.h"
@@ -245,12 +247,21 @@ TEST_F(PlayerTest, TheShotgunHitsEveryQualifyingZombieAndTheBlastKillsWithinTwen
     EXPECT_EQ(PlayerSystem::KillTotalCount, 0);
 
     game::Zombie& far = Place(0, z + 60, 50);
+    const int countedBefore = PlayerSystem::GetDailyMission(Define::DailyMissionID::AttackZombiesTimes);
+    static int commits = 0;
+    commits = 0;
+    engine::KeyValueStore::SetCommitHook([](const std::filesystem::path&) { ++commits; });
     PlayerSystem::OnRPGAttackZombies({0, 0, z + 20});
+    engine::KeyValueStore::SetCommitHook(nullptr);
     EXPECT_EQ(a.GetCurrentHp(), 0);
     EXPECT_EQ(b.GetCurrentHp(), 0);
     EXPECT_EQ(side.GetCurrentHp(), 0);
     EXPECT_EQ(far.GetCurrentHp(), 50) << "40 from the blast";
     EXPECT_EQ(PlayerSystem::KillTotalCount, 3);
+    // The blast's three kills reach the save together, and by the time it is over.
+    EXPECT_EQ(commits, 1);
+    EXPECT_FALSE(engine::KeyValueStore::Current()->HasUnsavedChanges());
+    EXPECT_EQ(PlayerSystem::GetDailyMission(Define::DailyMissionID::AttackZombiesTimes), countedBefore + 3);
 }
 
 TEST_F(PlayerTest, TheDaggerNeverRunsDryAndAPickedUpGunGoesBackToTheEquippedOneWhenEmpty) {

@@ -450,6 +450,28 @@ TEST_F(ProjectilesTest, ARotatingModelTurnsAboutItsVerticalAxisAtItsSpeed) {
             << "turned about y only, from its template's pose to " << c.degrees << " degrees";
         world->Destroy(pickup);
     }
+
+    // Several at once, at other speeds or started later, each stand at their own angle.
+    auto make = [&](float speed) {
+        const nlohmann::json node = {{"name", "Pickup"}, {"components", {{{"type", "RotatingModel"}, {"speed", speed}}}}};
+        return engine::InstantiateNode(*world, node, nullptr, "test pickup");
+    };
+    SceneObject* slow = make(90);
+    SceneObject* back = make(-45);
+    Steps(16);
+    SceneObject* late = make(90);
+    SceneObject* sameAsSlow = make(90);
+    Steps(16);
+    auto yaw = [](SceneObject* o) { return engine::Transform::EulerFromQuat(o->GetTransform().LocalRotation()).y; };
+    auto expectYaw = [&](SceneObject* o, float degrees) {
+        const glm::quat expected = engine::Transform::QuatFromEuler({0, degrees, 0});
+        EXPECT_NEAR(std::abs(glm::dot(o->GetTransform().LocalRotation(), expected)), 1.0f, 1e-5f) << yaw(o);
+    };
+    const float second = static_cast<float>(32 * step);
+    expectYaw(slow, 90 * second);
+    expectYaw(back, -45 * second);
+    expectYaw(late, 45 * second);
+    expectYaw(sameAsSlow, 45 * second);
 }
 
 // ---- the factories ----
