@@ -146,27 +146,38 @@ void UiSystem::Layout(World& world) {
     // instead of working it out up the tree again.
     for (Node& n : nodes) {
         if (!n.rect) continue;
+        RectTransform& rect = *n.rect;
         const bool known = n.upCanvas || n.aboveIsParent;
-        glm::vec2 parentSize(0), parentPivot(0.5f);
+        Node::Inputs inputs{rect.anchorMin, rect.anchorMax, rect.pivot, rect.sizeDelta, glm::vec2(0), glm::vec2(0.5f)};
         if (n.upCanvas) {
-            parentSize = n.upCanvas->Size();
+            inputs.parentSize = n.upCanvas->Size();
         } else if (n.aboveIsParent) {
             const Node& above = nodes[static_cast<size_t>(n.parent)];
-            parentSize = above.size;
-            parentPivot = above.rect->pivot;
+            inputs.parentSize = above.size;
+            inputs.parentPivot = above.laid.pivot;
         }
+        // A plain rectangle laid out from the same fields in a parent of the same size is in
+        // place already. Fitters and groups look at more than that (their text, their children),
+        // and so does a rectangle whose parent is found only by asking: those always run.
+        if (known && n.hasLaid && !n.fitter && !n.layout && inputs == n.laid) continue;
         if (known) {
-            n.rect->FollowParent(parentSize, parentPivot);
+            rect.FollowParent(inputs.parentSize, inputs.parentPivot);
         } else {
-            n.rect->FollowParent();
+            rect.FollowParent();
         }
         if (n.fitter || n.layout) {
             const std::span<const LayoutChild> children(layoutChildren.data() + n.childrenBegin,
                                                         n.childrenEnd - n.childrenBegin);
             if (n.fitter) n.fitter->Fit(n.layout, children);
             if (n.layout) n.layout->ArrangeChildren(children);
+            // A fitter may have resized the rectangle.
+            inputs.sizeDelta = rect.sizeDelta;
+            inputs.anchorMin = rect.anchorMin;
+            inputs.anchorMax = rect.anchorMax;
         }
-        n.size = known ? n.rect->SizeIn(parentSize) : n.rect->Size();
+        n.size = known ? rect.SizeIn(inputs.parentSize) : rect.Size();
+        n.laid = inputs;
+        n.hasLaid = true;
     }
 }
 
@@ -174,17 +185,34 @@ void UiSystem::Layout(World& world) {
 
 SceneObject* UiSystem::Raycast(World&, glm::vec2 point) {
     Plan();
-    UpdateNodes();
-    // The last drawn target under the point is the one on top.
+    // The last drawn target under the point is the one on top. Only a target under the point
+    // asks the groups and masks above it, so a tap costs the few rectangles it could hit.
     for (size_t i = items.size(); i-- > 0;) {
         const Item& item = items[i];
         Graphic& g = *item.graphic;
-        const Node& node = nodes[static_cast<size_t>(item.node)];
-        if (!g.raycastTarget || !node.raycasts || !item.canvas->raycasts || !g.IsActiveAndEnabled()) continue;
+        if (!g.raycastTarget || !item.canvas->raycasts || !g.IsActiveAndEnabled()) continue;
         RectTransform* rect = g.Rect();
-        if (rect && InsideClip(node.clip, point) && rect->Contains(point)) return &g.Object();
+        if (rect && rect->Contains(point) && Reaches(item.node, point)) return &g.Object();
     }
     return nullptr;
+}
+
+bool UiSystem::Reaches(int node, glm::vec2 point) {
+    masksAbove.clear();
+    for (int at = node; at >= 0;) {
+        const Node& n = nodes[static_cast<size_t>(at)];
+        if (n.group && !n.group->blocksRaycasts) return false;
+        at = n.parent;
+        // A mask clips what is below it, not its own graphics.
+        if (at >= 0) {
+            const Node& up = nodes[static_cast<size_t>(at)];
+            if (up.mask && up.rect) masksAbove.push_back(up.rect);
+        }
+    }
+    // Clipped as drawn: the masks' rectangles intersected from the top down.
+    std::optional<glm::vec4> clip;
+    for (size_t i = masksAbove.size(); i-- > 0;) clip = Intersect(clip, *masksAbove[i]);
+    return InsideClip(clip, point);
 }
 
 void UiSystem::OnInput(World& world) {

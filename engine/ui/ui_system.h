@@ -79,6 +79,16 @@ private:
         int parent = -1;  // the nearest node above, -1 below the canvas
         size_t childrenBegin = 0, childrenEnd = 0;  // what its layout group places
         glm::vec2 size{0};  // of its rectangle, as the last layout pass left it
+        // What its rectangle was last laid out with: its own fields and its parent's size and
+        // pivot. A rectangle that finds them all the same is where it was and keeps its size,
+        // so a steady frame moves nothing and works nothing out again.
+        struct Inputs {
+            glm::vec2 anchorMin{0}, anchorMax{0}, pivot{0}, sizeDelta{0};
+            glm::vec2 parentSize{0}, parentPivot{0};
+            bool operator==(const Inputs&) const = default;
+        };
+        Inputs laid;
+        bool hasLaid = false;
         // Where its rectangle takes its parent's size from, worked out when planned (a move
         // in the tree plans again): the canvas it sits right under, or else whether the node
         // above is its parent object; neither, and it asks its parent itself.
@@ -99,6 +109,9 @@ private:
     void Plan();
     void PlanObject(SceneObject& object, int parentNode, const Canvas& canvas);
     void UpdateNodes();
+    // Whether a hit on a node's graphic counts: no group above turns hits off and the point is
+    // inside the masks above.
+    bool Reaches(int node, glm::vec2 point);
     void Route(World& world, const PointerEvent& event);
     void UpdateEnter(PointerEventData& data, SceneObject* over);
 
@@ -112,6 +125,7 @@ private:
     std::vector<Node> nodes;
     std::vector<Item> items;  // graphics in drawing order
     std::vector<LayoutChild> layoutChildren;
+    std::vector<RectTransform*> masksAbove;  // a hit test's, kept for the next
     std::vector<PointerEvent> routing;  // this frame's events, kept apart from what handlers inject
 
     // The pointers that are down, by id: a few fingers, whose places are kept and used again.
