@@ -15,8 +15,8 @@ void Image::SetNativeSize() {
     Resolve();
     RectTransform* rect = Rect();
     if (!sprite || !rect) return;
-    rect->anchorMax = rect->anchorMin;
-    rect->sizeDelta = sprite->size;
+    rect->SetAnchorMax(rect->AnchorMin());
+    rect->SetSizeDelta(sprite->size);
 }
 
 void Image::Draw(const UiDrawContext& context) {

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+thread_local uint64_t RectTransform::layoutChanges = 0;
+
 glm::vec2 RectTransform::ParentSize() const {
     SceneObject* parent = Object().Parent();
     if (!parent) return {0, 0};
@@ -20,7 +22,7 @@ glm::vec2 RectTransform::AnchorReference() const {
     glm::vec2 parentPivot(0.5f);
     if (SceneObject* parent = Object().Parent())
         if (!parent->GetComponent<Canvas>())
-            if (auto* rect = parent->GetComponent<RectTransform>()) parentPivot = rect->pivot;
+            if (auto* rect = parent->GetComponent<RectTransform>()) parentPivot = rect->Pivot();
     return AnchorReferenceIn(ParentSize(), parentPivot);
 }
 
@@ -93,7 +95,9 @@ void RectTransform::FollowReference(glm::vec2 reference) {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const glm::vec2 parent = ParentSize();
-    sizeDelta[axis] = size - parent[axis] * (anchorMax[axis] - anchorMin[axis]);
+    glm::vec2 delta = sizeDelta;
+    delta[axis] = size - parent[axis] * (anchorMax[axis] - anchorMin[axis]);
+    SetSizeDelta(delta);
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {

@@ -43,6 +43,7 @@ void UiSystem::Plan() {
     items.clear();
     layoutChildren.clear();
     plannedCanvases.clear();
+    alwaysLaid = 0;
     graphics.Compact();
     canvases.Compact();
     canvases.ForEach([&](Canvas& canvas) {
@@ -98,6 +99,7 @@ void UiSystem::PlanObject(SceneObject& object, int parentNode, const Canvas& can
                 const Node* above = parentNode >= 0 ? &nodes[static_cast<size_t>(parentNode)] : nullptr;
                 node.aboveIsParent = !node.upCanvas && above && above->rect && &above->rect->Object() == up;
             }
+        if (node.layout || node.fitter) ++alwaysLaid;
         nodes.push_back(node);
         for (size_t i = firstItem; i < items.size(); ++i) items[i].node = here;
     }
@@ -137,18 +139,29 @@ void UiSystem::OnComponentDestroyed(Component& component) {
 // ---- layout ----
 
 void UiSystem::Layout(World& world) {
+    const uint64_t planned = plans;
     Plan();
     const glm::vec2 screen = world.ScreenSize();
     laidScreen = screen;
-    for (Canvas* canvas : plannedCanvases) canvas->Fit(screen);
+    bool resized = false;
+    for (Canvas* canvas : plannedCanvases) {
+        const glm::vec2 was = canvas->Size();
+        canvas->Fit(screen);
+        resized = resized || canvas->Size() != was;
+    }
+    // Nothing set since the last pass, in the same plan on a screen of the same size: every
+    // rectangle is where that pass left it. Fitters and groups look at more than rectangles
+    // (text, their children's places), so a plan with any of them lays out every time.
+    const uint64_t changes = RectTransform::LayoutChanges();
+    if (planned == plans && !resized && changes == laidChanges && alwaysLaid == 0) return;
+    laidChanges = changes;
     // Parents come before their children, so a rectangle follows a parent already in place,
-    // and one right under a canvas or a planned rectangle takes its parent's size from there
-    // instead of working it out up the tree again.
+    // taking its parent's size from the canvas it sits right under or from the planned node
+    // above it. A rectangle under neither has a parent with no rectangle: no size, pivot in the middle.
     for (Node& n : nodes) {
         if (!n.rect) continue;
         RectTransform& rect = *n.rect;
-        const bool known = n.upCanvas || n.aboveIsParent;
-        Node::Inputs inputs{rect.anchorMin, rect.anchorMax, rect.pivot, rect.sizeDelta, glm::vec2(0), glm::vec2(0.5f)};
+        Node::Inputs inputs{rect.AnchorMin(), rect.AnchorMax(), rect.Pivot(), rect.SizeDelta(), glm::vec2(0), glm::vec2(0.5f)};
         if (n.upCanvas) {
             inputs.parentSize = n.upCanvas->Size();
         } else if (n.aboveIsParent) {
@@ -157,25 +170,20 @@ void UiSystem::Layout(World& world) {
             inputs.parentPivot = above.laid.pivot;
         }
         // A plain rectangle laid out from the same fields in a parent of the same size is in
-        // place already. Fitters and groups look at more than that (their text, their children),
-        // and so does a rectangle whose parent is found only by asking: those always run.
-        if (known && n.hasLaid && !n.fitter && !n.layout && inputs == n.laid) continue;
-        if (known) {
-            rect.FollowParent(inputs.parentSize, inputs.parentPivot);
-        } else {
-            rect.FollowParent();
-        }
+        // place already. Fitters and groups look at more than that (their text, their children).
+        if (n.hasLaid && !n.fitter && !n.layout && inputs == n.laid) continue;
+        rect.FollowParent(inputs.parentSize, inputs.parentPivot);
         if (n.fitter || n.layout) {
             const std::span<const LayoutChild> children(layoutChildren.data() + n.childrenBegin,
                                                         n.childrenEnd - n.childrenBegin);
             if (n.fitter) n.fitter->Fit(n.layout, children);
             if (n.layout) n.layout->ArrangeChildren(children);
             // A fitter may have resized the rectangle.
-            inputs.sizeDelta = rect.sizeDelta;
-            inputs.anchorMin = rect.anchorMin;
-            inputs.anchorMax = rect.anchorMax;
+            inputs.sizeDelta = rect.SizeDelta();
+            inputs.anchorMin = rect.AnchorMin();
+            inputs.anchorMax = rect.AnchorMax();
         }
-        n.size = known ? rect.SizeIn(inputs.parentSize) : rect.Size();
+        n.size = rect.SizeIn(inputs.parentSize);
         n.laid = inputs;
         n.hasLaid = true;
     }

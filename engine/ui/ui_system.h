@@ -7,8 +7,10 @@
 // that plan in a frame; the plan is made again when a UI component is enabled, disabled or
 // destroyed, or an object changes parent or sibling order. Layout runs once a frame, before
 // drawing (and before hit testing in a frame that has pointer events), and it moves only what
-// changed: a rectangle whose parent kept its size stays where it is, and graphics keep their
-// quads until their text, sprite, size or place changes. After a change to the tree or the
+// changed: a frame in which no rectangle was set, on a screen of the same size, lays out
+// nothing (unless a fitter or layout group is planned, which look at more than rectangles); a
+// rectangle whose fields and parent's size are as they were stays where it is; graphics keep
+// their quads until their text, sprite, size or place changes. After a change to the tree or the
 // screen size the input phase lays out too, so first-frame hooks see the new UI in place.
 #pragma once
 
@@ -91,7 +93,7 @@ private:
         bool hasLaid = false;
         // Where its rectangle takes its parent's size from, worked out when planned (a move
         // in the tree plans again): the canvas it sits right under, or else whether the node
-        // above is its parent object; neither, and it asks its parent itself.
+        // above is its parent object; neither, and its parent has no rectangle (no size).
         const Canvas* upCanvas = nullptr;
         bool aboveIsParent = false;
         // Worked out each frame from the groups and masks above.
@@ -121,6 +123,8 @@ private:
     uint64_t plannedHierarchy = 0;
     uint64_t plans = 0;  // how many times the plan was made: what the navigation's controls were found in
     glm::vec2 laidScreen{0};
+    uint64_t laidChanges = 0;  // RectTransform::LayoutChanges() when last laid out
+    size_t alwaysLaid = 0;     // planned nodes the layout runs every pass (fitters, groups, ...)
     std::vector<Canvas*> plannedCanvases;  // root canvases in root order
     std::vector<Node> nodes;
     std::vector<Item> items;  // graphics in drawing order

@@ -34,10 +34,10 @@ protected:
                        glm::vec2 position, glm::vec2 size, bool image = true) {
         SceneObject* o = world.CreateObject(name, parent);
         auto* rect = o->AddComponent<RectTransform>();
-        rect->anchorMin = aMin;
-        rect->anchorMax = aMax;
-        rect->pivot = pivot;
-        rect->sizeDelta = size;
+        rect->SetAnchorMin(aMin);
+        rect->SetAnchorMax(aMax);
+        rect->SetPivot(pivot);
+        rect->SetSizeDelta(size);
         rect->SetAnchoredPosition(position);
         if (image) o->AddComponent<Image>();
         return o;
