@@ -63,6 +63,8 @@ void UiSystem::PlanObject(SceneObject& object, int parentNode, const Canvas& can
     const size_t firstItem = items.size();
     for (const auto& owned : object.Components()) {
         Component* c = owned.get();
+        // Most components of a panel are the game's (its scripts, its buttons): none of the UI's kinds.
+        if (!c->PartOfUi()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c)) {
             if (graphics.Contains(g)) items.push_back({g, 0, &canvas});
             continue;
