@@ -359,6 +359,8 @@ void UiSystem::OnBeforeRender(World& world) {
     if (!look.pictureWanted) return;
     UpdateNodes();
     UiDrawContext context{&look.overlay, 1, std::nullopt};
+    // The sizes the layout left hold while nothing sets a rectangle (a graphic drawing could).
+    const uint64_t laidOut = RectTransform::LayoutChanges();
     for (const Item& item : items) {
         Graphic& g = *item.graphic;
         // Something destroyed this frame is still in the plan until the frame ends.
@@ -366,6 +368,9 @@ void UiSystem::OnBeforeRender(World& world) {
         const Node& node = nodes[static_cast<size_t>(item.node)];
         context.alpha = node.alpha;
         context.clip = node.clip;
+        const bool sized = node.rect && node.hasLaid && RectTransform::LayoutChanges() == laidOut;
+        context.rect = sized ? node.rect : nullptr;
+        context.rectSize = node.size;
         g.Draw(context);
     }
     navigation.Draw(look.overlay, world.ScreenSize());
