@@ -111,9 +111,11 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
     return glm::vec2(GetTransform().InverseTransformPoint({screenPoint.x, screenPoint.y, GetTransform().Position().z}));
 }
 
-bool RectTransform::Contains(glm::vec2 screenPoint) const {
+bool RectTransform::Contains(glm::vec2 screenPoint) const { return Contains(screenPoint, Size()); }
+
+bool RectTransform::Contains(glm::vec2 screenPoint, glm::vec2 size) const {
     const glm::vec2 local = ScreenToLocal(screenPoint);
-    const glm::vec2 min = RectMin(), max = min + Size();
+    const glm::vec2 min = -pivot * size, max = min + size;
     return local.x >= min.x && local.x <= max.x && local.y >= min.y && local.y <= max.y;
 }
 

@@ -54,6 +54,8 @@ public:
     std::array<glm::vec3, 4> WorldCorners() const;
     // Whether a screen point falls inside its rectangle (turned and scaled as it is).
     bool Contains(glm::vec2 screenPoint) const;
+    // The same for a rectangle of a size already known (as the last layout pass left it).
+    bool Contains(glm::vec2 screenPoint, glm::vec2 size) const;
     // A screen point in its local space.
     glm::vec2 ScreenToLocal(glm::vec2 screenPoint) const;
 

@@ -157,6 +157,7 @@ void UiSystem::Layout(World& world) {
     const uint64_t changes = RectTransform::LayoutChanges();
     if (planned == plans && !resized && changes == laidChanges && alwaysLaid == 0) return;
     laidChanges = changes;
+    laidPlan = plans;
     // Parents come before their children, so a rectangle follows a parent already in place,
     // taking its parent's size from the canvas it sits right under or from the planned node
     // above it. A rectangle under neither has a parent with no rectangle: no size, pivot in the middle.
@@ -195,14 +196,19 @@ void UiSystem::Layout(World& world) {
 
 SceneObject* UiSystem::Raycast(World&, glm::vec2 point) {
     Plan();
+    // The sizes the last layout pass left hold while no rectangle was set since, in that plan.
+    const bool sized = laidPlan == plans && laidChanges == RectTransform::LayoutChanges();
     // The last drawn target under the point is the one on top. Only a target under the point
     // asks the groups and masks above it, so a tap costs the few rectangles it could hit.
     for (size_t i = items.size(); i-- > 0;) {
         const Item& item = items[i];
         Graphic& g = *item.graphic;
         if (!g.raycastTarget || !item.canvas->raycasts || !g.IsActiveAndEnabled()) continue;
-        RectTransform* rect = g.Rect();
-        if (rect && rect->Contains(point) && Reaches(item.node, point)) return &g.Object();
+        const Node& node = nodes[static_cast<size_t>(item.node)];
+        RectTransform* rect = node.rect ? node.rect : g.Rect();
+        if (!rect) continue;
+        const bool inside = sized && node.rect && node.hasLaid ? rect->Contains(point, node.size) : rect->Contains(point);
+        if (inside && Reaches(item.node, point)) return &g.Object();
     }
     return nullptr;
 }

@@ -124,6 +124,7 @@ private:
     uint64_t plans = 0;  // how many times the plan was made: what the navigation's controls were found in
     glm::vec2 laidScreen{0};
     uint64_t laidChanges = 0;  // RectTransform::LayoutChanges() when last laid out
+    uint64_t laidPlan = 0;     // the plan the last layout pass laid out
     size_t alwaysLaid = 0;     // planned nodes the layout runs every pass (fitters, groups, ...)
     std::vector<Canvas*> plannedCanvases;  // root canvases in root order
     std::vector<Node> nodes;
