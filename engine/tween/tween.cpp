@@ -158,8 +158,10 @@ void TweenState::Complete() {
 void TweenSystem::OnTweens(World&, float deltaSeconds) {
     // Tweens made by completion callbacks wait for the next frame.
     const size_t count = tweens.size();
+    // Held by the list until the erase below, whatever the callbacks do (they may add tweens,
+    // moving the list, but never take one out of it), so a plain pointer is enough.
     for (size_t i = 0; i < count && i < tweens.size(); ++i) {
-        std::shared_ptr<TweenState> t = tweens[i];
+        TweenState* t = tweens[i].get();
         if (t->inSequence) continue;
         t->Advance(deltaSeconds);
     }

@@ -28,11 +28,18 @@ void Canvas::OnDisabled() {
 }
 
 void Canvas::Fit(glm::vec2 screenPixels) {
-    screen = glm::max(screenPixels, glm::vec2(1));
-    const float byWidth = std::log2(screen.x / referenceResolution.x);
-    const float byHeight = std::log2(screen.y / referenceResolution.y);
-    scale = std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
-    size = screen / scale;
+    const glm::vec2 pixels = glm::max(screenPixels, glm::vec2(1));
+    // The scale is worked out again only for a new screen or new settings: most frames have neither.
+    if (!fitted || pixels != screen || referenceResolution != fittedReference || matchWidthOrHeight != fittedMatch) {
+        screen = pixels;
+        const float byWidth = std::log2(screen.x / referenceResolution.x);
+        const float byHeight = std::log2(screen.y / referenceResolution.y);
+        scale = std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+        size = screen / scale;
+        fittedReference = referenceResolution;
+        fittedMatch = matchWidthOrHeight;
+        fitted = true;
+    }
     Transform& t = GetTransform();
     t.SetLocalPosition({screen.x / 2, screen.y / 2, 0});
     t.SetLocalScale({scale, scale, 1});

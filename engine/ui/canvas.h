@@ -36,6 +36,10 @@ protected:
 private:
     glm::vec2 screen{0}, size{0};
     float scale = 1;
+    // What the scale was worked out for.
+    glm::vec2 fittedReference{0};
+    float fittedMatch = 0;
+    bool fitted = false;
 };
 
 }  // namespace engine

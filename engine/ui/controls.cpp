@@ -195,12 +195,12 @@ void Slider::SetValue(float v) {
 void Slider::UpdateVisuals() {
     const float n = NormalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin = {0, fill->anchorMin.y};
-        fill->anchorMax = {n, fill->anchorMax.y};
+        fill->SetAnchorMin({0, fill->AnchorMin().y});
+        fill->SetAnchorMax({n, fill->AnchorMax().y});
     }
     if (RectTransform* handle = handleRect.Get()) {
-        handle->anchorMin = {n, handle->anchorMin.y};
-        handle->anchorMax = {n, handle->anchorMax.y};
+        handle->SetAnchorMin({n, handle->AnchorMin().y});
+        handle->SetAnchorMax({n, handle->AnchorMax().y});
     }
 }
 

@@ -9,6 +9,14 @@ namespace engine {
 
 RectTransform* Graphic::Rect() const { return GetComponent<RectTransform>(); }
 
+glm::vec2 Graphic::SizeIn(const UiDrawContext& context, const RectTransform& rect) {
+    return context.rect == &rect ? context.rectSize : rect.Size();
+}
+
+glm::vec2 Graphic::RectMinIn(const UiDrawContext& context, const RectTransform& rect) {
+    return context.rect == &rect ? -rect.Pivot() * context.rectSize : rect.RectMin();
+}
+
 void Graphic::OnEnabled() {
     UiSystem& ui = GetUi(GetWorld());
     ui.graphics.Add(this);

@@ -21,6 +21,10 @@ struct UiDrawContext {
     OverlayList* overlay = nullptr;
     float alpha = 1;                  // product of the canvas groups above
     std::optional<glm::vec4> clip;    // screen pixels: x, y, width, height
+    // The graphic's rectangle and its size as the frame's layout just left it, so a graphic
+    // need not work the size out up the tree again; null: ask the rectangle.
+    const RectTransform* rect = nullptr;
+    glm::vec2 rectSize{0};
 };
 
 class Graphic : public Component {
@@ -34,6 +38,10 @@ public:
     glm::vec4 GetColor() const { return color; }
     void SetColor(const glm::vec4& c) { color = c; }
     RectTransform* Rect() const;
+    // The rectangle's size and min corner in its own space, as the context knows them or else
+    // as the rectangle works them out.
+    static glm::vec2 SizeIn(const UiDrawContext& context, const RectTransform& rect);
+    static glm::vec2 RectMinIn(const UiDrawContext& context, const RectTransform& rect);
     // Makes its quads again at the next draw, for a change it cannot see by itself (a text
     // mesh modifier whose effect moves on).
     void SetVerticesDirty() { verticesDirty = true; }

@@ -15,8 +15,8 @@ void Image::SetNativeSize() {
     Resolve();
     RectTransform* rect = Rect();
     if (!sprite || !rect) return;
-    rect->anchorMax = rect->anchorMin;
-    rect->sizeDelta = sprite->size;
+    rect->SetAnchorMax(rect->AnchorMin());
+    rect->SetSizeDelta(sprite->size);
 }
 
 void Image::Draw(const UiDrawContext& context) {
@@ -26,7 +26,7 @@ void Image::Draw(const UiDrawContext& context) {
     const glm::vec4 drawColor = DrawColor(context);
     if (drawColor.a <= 0) return;
     const Shape shape{sprite.get(), type,   fillMethod, fillAmount,       fillOrigin, fillClockwise, IsGray(),
-                      rect->RectMin(), rect->Size(), GetTransform().WorldVersion()};
+                      RectMinIn(context, *rect), SizeIn(context, *rect), GetTransform().WorldVersion()};
     if (verticesDirty || shape != built) {
         Build(shape.min, shape.size);
         built = shape;

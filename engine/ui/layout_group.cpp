@@ -52,12 +52,12 @@ glm::vec2 LayoutGroup::PreferredSize() const {
 void LayoutGroup::Place(RectTransform& child, glm::vec2 topLeft, glm::vec2 size) {
     // Pinned to the parent's top-left, so the group's own size can grow downwards.
     const glm::vec2 corner{0, 1};
-    const glm::vec2 position{topLeft.x + child.pivot.x * size.x, topLeft.y - (1 - child.pivot.y) * size.y};
-    if (child.anchorMin == corner && child.anchorMax == corner && child.sizeDelta == size &&
+    const glm::vec2 position{topLeft.x + child.Pivot().x * size.x, topLeft.y - (1 - child.Pivot().y) * size.y};
+    if (child.AnchorMin() == corner && child.AnchorMax() == corner && child.SizeDelta() == size &&
         child.GetAnchoredPosition() == position)
         return;  // in place already: most frames
-    child.anchorMin = child.anchorMax = corner;
-    child.sizeDelta = size;
+    child.SetAnchors(corner, corner);
+    child.SetSizeDelta(size);
     child.SetAnchoredPosition(position);
 }
 

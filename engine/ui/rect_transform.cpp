@@ -6,6 +6,8 @@
 
 namespace engine {
 
+thread_local uint64_t RectTransform::layoutChanges = 0;
+
 glm::vec2 RectTransform::ParentSize() const {
     SceneObject* parent = Object().Parent();
     if (!parent) return {0, 0};
@@ -20,7 +22,7 @@ glm::vec2 RectTransform::AnchorReference() const {
     glm::vec2 parentPivot(0.5f);
     if (SceneObject* parent = Object().Parent())
         if (!parent->GetComponent<Canvas>())
-            if (auto* rect = parent->GetComponent<RectTransform>()) parentPivot = rect->pivot;
+            if (auto* rect = parent->GetComponent<RectTransform>()) parentPivot = rect->Pivot();
     return AnchorReferenceIn(ParentSize(), parentPivot);
 }
 
@@ -93,7 +95,9 @@ void RectTransform::FollowReference(glm::vec2 reference) {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const glm::vec2 parent = ParentSize();
-    sizeDelta[axis] = size - parent[axis] * (anchorMax[axis] - anchorMin[axis]);
+    glm::vec2 delta = sizeDelta;
+    delta[axis] = size - parent[axis] * (anchorMax[axis] - anchorMin[axis]);
+    SetSizeDelta(delta);
 }
 
 std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
@@ -107,9 +111,11 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
     return glm::vec2(GetTransform().InverseTransformPoint({screenPoint.x, screenPoint.y, GetTransform().Position().z}));
 }
 
-bool RectTransform::Contains(glm::vec2 screenPoint) const {
+bool RectTransform::Contains(glm::vec2 screenPoint) const { return Contains(screenPoint, Size()); }
+
+bool RectTransform::Contains(glm::vec2 screenPoint, glm::vec2 size) const {
     const glm::vec2 local = ScreenToLocal(screenPoint);
-    const glm::vec2 min = RectMin(), max = min + Size();
+    const glm::vec2 min = -pivot * size, max = min + size;
     return local.x >= min.x && local.x <= max.x && local.y >= min.y && local.y <= max.y;
 }
 

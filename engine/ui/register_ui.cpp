@@ -49,10 +49,10 @@ void RegisterUiComponents() {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("raycasts", &Canvas::raycasts);
     r.Register<RectTransform>("RectTransform")
-        .Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Property<glm::vec2>("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+        .Property<glm::vec2>("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+        .Property<glm::vec2>("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+        .Property<glm::vec2>("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
         .Property<glm::vec2>("anchoredPosition", &RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition);
     auto image = r.Register<Image>("Image");
     GraphicFields(image);

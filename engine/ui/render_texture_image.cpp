@@ -25,7 +25,7 @@ void RenderTextureImage::Draw(const UiDrawContext& context) {
     glm::vec4 tint = color * this->tint;
     tint.a *= context.alpha;
     if (tint.a <= 0) return;
-    glm::vec2 min = rect->RectMin(), size = rect->Size();
+    glm::vec2 min = RectMinIn(context, *rect), size = SizeIn(context, *rect);
     if (preserveAspect && size.x > 0 && size.y > 0) {
         const float aspect = static_cast<float>(picture->width) / static_cast<float>(picture->height);
         const glm::vec2 fitted =

@@ -109,7 +109,7 @@ void Text::Draw(const UiDrawContext& context) {
     if (!rect || text.empty()) return;
     const glm::vec4 drawColor = DrawColor(context);
     if (drawColor.a <= 0) return;
-    const Shape shape = CurrentShape(rect->RectMin(), rect->Size());
+    const Shape shape = CurrentShape(RectMinIn(context, *rect), SizeIn(context, *rect));
     bool changed = false;
     if (!hasLayout || shape != laid || text != laidText) {
         LayOut(shape);

@@ -43,6 +43,7 @@ void UiSystem::Plan() {
     items.clear();
     layoutChildren.clear();
     plannedCanvases.clear();
+    alwaysLaid = 0;
     graphics.Compact();
     canvases.Compact();
     canvases.ForEach([&](Canvas& canvas) {
@@ -62,6 +63,8 @@ void UiSystem::PlanObject(SceneObject& object, int parentNode, const Canvas& can
     const size_t firstItem = items.size();
     for (const auto& owned : object.Components()) {
         Component* c = owned.get();
+        // Most components of a panel are the game's (its scripts, its buttons): none of the UI's kinds.
+        if (!c->PartOfUi()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c)) {
             if (graphics.Contains(g)) items.push_back({g, 0, &canvas});
             continue;
@@ -98,6 +101,7 @@ void UiSystem::PlanObject(SceneObject& object, int parentNode, const Canvas& can
                 const Node* above = parentNode >= 0 ? &nodes[static_cast<size_t>(parentNode)] : nullptr;
                 node.aboveIsParent = !node.upCanvas && above && above->rect && &above->rect->Object() == up;
             }
+        if (node.layout || node.fitter) ++alwaysLaid;
         nodes.push_back(node);
         for (size_t i = firstItem; i < items.size(); ++i) items[i].node = here;
     }
@@ -137,36 +141,54 @@ void UiSystem::OnComponentDestroyed(Component& component) {
 // ---- layout ----
 
 void UiSystem::Layout(World& world) {
+    const uint64_t planned = plans;
     Plan();
     const glm::vec2 screen = world.ScreenSize();
     laidScreen = screen;
-    for (Canvas* canvas : plannedCanvases) canvas->Fit(screen);
+    bool resized = false;
+    for (Canvas* canvas : plannedCanvases) {
+        const glm::vec2 was = canvas->Size();
+        canvas->Fit(screen);
+        resized = resized || canvas->Size() != was;
+    }
+    // Nothing set since the last pass, in the same plan on a screen of the same size: every
+    // rectangle is where that pass left it. Fitters and groups look at more than rectangles
+    // (text, their children's places), so a plan with any of them lays out every time.
+    const uint64_t changes = RectTransform::LayoutChanges();
+    if (planned == plans && !resized && changes == laidChanges && alwaysLaid == 0) return;
+    laidChanges = changes;
+    laidPlan = plans;
     // Parents come before their children, so a rectangle follows a parent already in place,
-    // and one right under a canvas or a planned rectangle takes its parent's size from there
-    // instead of working it out up the tree again.
+    // taking its parent's size from the canvas it sits right under or from the planned node
+    // above it. A rectangle under neither has a parent with no rectangle: no size, pivot in the middle.
     for (Node& n : nodes) {
         if (!n.rect) continue;
-        const bool known = n.upCanvas || n.aboveIsParent;
-        glm::vec2 parentSize(0), parentPivot(0.5f);
+        RectTransform& rect = *n.rect;
+        Node::Inputs inputs{rect.AnchorMin(), rect.AnchorMax(), rect.Pivot(), rect.SizeDelta(), glm::vec2(0), glm::vec2(0.5f)};
         if (n.upCanvas) {
-            parentSize = n.upCanvas->Size();
+            inputs.parentSize = n.upCanvas->Size();
         } else if (n.aboveIsParent) {
             const Node& above = nodes[static_cast<size_t>(n.parent)];
-            parentSize = above.size;
-            parentPivot = above.rect->pivot;
+            inputs.parentSize = above.size;
+            inputs.parentPivot = above.laid.pivot;
         }
-        if (known) {
-            n.rect->FollowParent(parentSize, parentPivot);
-        } else {
-            n.rect->FollowParent();
-        }
+        // A plain rectangle laid out from the same fields in a parent of the same size is in
+        // place already. Fitters and groups look at more than that (their text, their children).
+        if (n.hasLaid && !n.fitter && !n.layout && inputs == n.laid) continue;
+        rect.FollowParent(inputs.parentSize, inputs.parentPivot);
         if (n.fitter || n.layout) {
             const std::span<const LayoutChild> children(layoutChildren.data() + n.childrenBegin,
                                                         n.childrenEnd - n.childrenBegin);
             if (n.fitter) n.fitter->Fit(n.layout, children);
             if (n.layout) n.layout->ArrangeChildren(children);
+            // A fitter may have resized the rectangle.
+            inputs.sizeDelta = rect.SizeDelta();
+            inputs.anchorMin = rect.AnchorMin();
+            inputs.anchorMax = rect.AnchorMax();
         }
-        n.size = known ? n.rect->SizeIn(parentSize) : n.rect->Size();
+        n.size = rect.SizeIn(inputs.parentSize);
+        n.laid = inputs;
+        n.hasLaid = true;
     }
 }
 
@@ -174,17 +196,39 @@ void UiSystem::Layout(World& world) {
 
 SceneObject* UiSystem::Raycast(World&, glm::vec2 point) {
     Plan();
-    UpdateNodes();
-    // The last drawn target under the point is the one on top.
+    // The sizes the last layout pass left hold while no rectangle was set since, in that plan.
+    const bool sized = laidPlan == plans && laidChanges == RectTransform::LayoutChanges();
+    // The last drawn target under the point is the one on top. Only a target under the point
+    // asks the groups and masks above it, so a tap costs the few rectangles it could hit.
     for (size_t i = items.size(); i-- > 0;) {
         const Item& item = items[i];
         Graphic& g = *item.graphic;
+        if (!g.raycastTarget || !item.canvas->raycasts || !g.IsActiveAndEnabled()) continue;
         const Node& node = nodes[static_cast<size_t>(item.node)];
-        if (!g.raycastTarget || !node.raycasts || !item.canvas->raycasts || !g.IsActiveAndEnabled()) continue;
-        RectTransform* rect = g.Rect();
-        if (rect && InsideClip(node.clip, point) && rect->Contains(point)) return &g.Object();
+        RectTransform* rect = node.rect ? node.rect : g.Rect();
+        if (!rect) continue;
+        const bool inside = sized && node.rect && node.hasLaid ? rect->Contains(point, node.size) : rect->Contains(point);
+        if (inside && Reaches(item.node, point)) return &g.Object();
     }
     return nullptr;
+}
+
+bool UiSystem::Reaches(int node, glm::vec2 point) {
+    masksAbove.clear();
+    for (int at = node; at >= 0;) {
+        const Node& n = nodes[static_cast<size_t>(at)];
+        if (n.group && !n.group->blocksRaycasts) return false;
+        at = n.parent;
+        // A mask clips what is below it, not its own graphics.
+        if (at >= 0) {
+            const Node& up = nodes[static_cast<size_t>(at)];
+            if (up.mask && up.rect) masksAbove.push_back(up.rect);
+        }
+    }
+    // Clipped as drawn: the masks' rectangles intersected from the top down.
+    std::optional<glm::vec4> clip;
+    for (size_t i = masksAbove.size(); i-- > 0;) clip = Intersect(clip, *masksAbove[i]);
+    return InsideClip(clip, point);
 }
 
 void UiSystem::OnInput(World& world) {
@@ -321,6 +365,8 @@ void UiSystem::OnBeforeRender(World& world) {
     if (!look.pictureWanted) return;
     UpdateNodes();
     UiDrawContext context{&look.overlay, 1, std::nullopt};
+    // The sizes the layout left hold while nothing sets a rectangle (a graphic drawing could).
+    const uint64_t laidOut = RectTransform::LayoutChanges();
     for (const Item& item : items) {
         Graphic& g = *item.graphic;
         // Something destroyed this frame is still in the plan until the frame ends.
@@ -328,6 +374,9 @@ void UiSystem::OnBeforeRender(World& world) {
         const Node& node = nodes[static_cast<size_t>(item.node)];
         context.alpha = node.alpha;
         context.clip = node.clip;
+        const bool sized = node.rect && node.hasLaid && RectTransform::LayoutChanges() == laidOut;
+        context.rect = sized ? node.rect : nullptr;
+        context.rectSize = node.size;
         g.Draw(context);
     }
     navigation.Draw(look.overlay, world.ScreenSize());

@@ -7,8 +7,10 @@
 // that plan in a frame; the plan is made again when a UI component is enabled, disabled or
 // destroyed, or an object changes parent or sibling order. Layout runs once a frame, before
 // drawing (and before hit testing in a frame that has pointer events), and it moves only what
-// changed: a rectangle whose parent kept its size stays where it is, and graphics keep their
-// quads until their text, sprite, size or place changes. After a change to the tree or the
+// changed: a frame in which no rectangle was set, on a screen of the same size, lays out
+// nothing (unless a fitter or layout group is planned, which look at more than rectangles); a
+// rectangle whose fields and parent's size are as they were stays where it is; graphics keep
+// their quads until their text, sprite, size or place changes. After a change to the tree or the
 // screen size the input phase lays out too, so first-frame hooks see the new UI in place.
 #pragma once
 
@@ -79,9 +81,19 @@ private:
         int parent = -1;  // the nearest node above, -1 below the canvas
         size_t childrenBegin = 0, childrenEnd = 0;  // what its layout group places
         glm::vec2 size{0};  // of its rectangle, as the last layout pass left it
+        // What its rectangle was last laid out with: its own fields and its parent's size and
+        // pivot. A rectangle that finds them all the same is where it was and keeps its size,
+        // so a steady frame moves nothing and works nothing out again.
+        struct Inputs {
+            glm::vec2 anchorMin{0}, anchorMax{0}, pivot{0}, sizeDelta{0};
+            glm::vec2 parentSize{0}, parentPivot{0};
+            bool operator==(const Inputs&) const = default;
+        };
+        Inputs laid;
+        bool hasLaid = false;
         // Where its rectangle takes its parent's size from, worked out when planned (a move
         // in the tree plans again): the canvas it sits right under, or else whether the node
-        // above is its parent object; neither, and it asks its parent itself.
+        // above is its parent object; neither, and its parent has no rectangle (no size).
         const Canvas* upCanvas = nullptr;
         bool aboveIsParent = false;
         // Worked out each frame from the groups and masks above.
@@ -99,6 +111,9 @@ private:
     void Plan();
     void PlanObject(SceneObject& object, int parentNode, const Canvas& canvas);
     void UpdateNodes();
+    // Whether a hit on a node's graphic counts: no group above turns hits off and the point is
+    // inside the masks above.
+    bool Reaches(int node, glm::vec2 point);
     void Route(World& world, const PointerEvent& event);
     void UpdateEnter(PointerEventData& data, SceneObject* over);
 
@@ -108,10 +123,14 @@ private:
     uint64_t plannedHierarchy = 0;
     uint64_t plans = 0;  // how many times the plan was made: what the navigation's controls were found in
     glm::vec2 laidScreen{0};
+    uint64_t laidChanges = 0;  // RectTransform::LayoutChanges() when last laid out
+    uint64_t laidPlan = 0;     // the plan the last layout pass laid out
+    size_t alwaysLaid = 0;     // planned nodes the layout runs every pass (fitters, groups, ...)
     std::vector<Canvas*> plannedCanvases;  // root canvases in root order
     std::vector<Node> nodes;
     std::vector<Item> items;  // graphics in drawing order
     std::vector<LayoutChild> layoutChildren;
+    std::vector<RectTransform*> masksAbove;  // a hit test's, kept for the next
     std::vector<PointerEvent> routing;  // this frame's events, kept apart from what handlers inject
 
     // The pointers that are down, by id: a few fingers, whose places are kept and used again.

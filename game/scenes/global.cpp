@@ -53,7 +53,7 @@ void Global::SetSprite(engine::Image& image, const engine::SpriteAtlas& atlas, s
     image.SetSprite(atlas.Get(name));
     if (nativeSize && image.GetSprite()) {
         image.SetNativeSize();
-        if (auto* rect = image.GetComponent<engine::RectTransform>()) rect->sizeDelta *= 0.5f;
+        if (auto* rect = image.GetComponent<engine::RectTransform>()) rect->SetSizeDelta(rect->SizeDelta() * 0.5f);
     }
 }
 

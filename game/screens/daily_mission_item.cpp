@@ -55,7 +55,7 @@ void DailyMissionItem::SetContent(int id) {
     if (engine::Image* fill = scheduleFill.Get()) {
         // The bar's rounded ends stay whole: its rectangle is cut to the share, not its sprite.
         const float share = row->Count > 0 ? std::clamp(static_cast<float>(progress) / row->Count, 0.0f, 1.0f) : 1.0f;
-        if (auto* rect = fill->Object().GetComponent<engine::RectTransform>()) rect->anchorMax.x = share;
+        if (auto* rect = fill->Object().GetComponent<engine::RectTransform>()) rect->SetAnchorMax({share, rect->AnchorMax().y});
         fill->Object().SetActive(share > 0);
     }
     const bool paid = PlayerSystem::GetIsGetDailyMissionReward(id);

@@ -28,19 +28,19 @@ engine::RectTransform* RectOf(engine::Component* control) {
 
 // Lays `copy` exactly where `real` is; both lie in full-screen panels of the same canvas.
 void LayOver(engine::RectTransform& copy, const engine::RectTransform& real) {
-    copy.anchorMin = real.anchorMin;
-    copy.anchorMax = real.anchorMax;
-    copy.pivot = real.pivot;
-    copy.sizeDelta = real.sizeDelta;
+    copy.SetAnchorMin(real.AnchorMin());
+    copy.SetAnchorMax(real.AnchorMax());
+    copy.SetPivot(real.Pivot());
+    copy.SetSizeDelta(real.SizeDelta());
     copy.SetAnchoredPosition(real.GetAnchoredPosition());
 }
 
 // Places `rect` at `offset` from the centre of `target`, with the target's anchors, so it
 // follows the target whatever the screen's shape.
 void PlaceBy(engine::RectTransform& rect, const engine::RectTransform& target, glm::vec2 offset) {
-    rect.anchorMin = target.anchorMin;
-    rect.anchorMax = target.anchorMax;
-    const glm::vec2 centre = target.GetAnchoredPosition() + (glm::vec2(0.5f) - target.pivot) * target.Size();
+    rect.SetAnchorMin(target.AnchorMin());
+    rect.SetAnchorMax(target.AnchorMax());
+    const glm::vec2 centre = target.GetAnchoredPosition() + (glm::vec2(0.5f) - target.Pivot()) * target.Size();
     rect.SetAnchoredPosition(centre + offset);
 }
 
@@ -55,7 +55,7 @@ float LowestEdge(engine::RectTransform& target) {
         if (!child->ActiveSelf()) continue;
         auto* rect = child->GetComponent<engine::RectTransform>();
         if (!rect) continue;
-        const float bottom = (rect->anchorMin.y - 0.5f) * h + rect->GetAnchoredPosition().y - rect->pivot.y * rect->Size().y;
+        const float bottom = (rect->AnchorMin().y - 0.5f) * h + rect->GetAnchoredPosition().y - rect->Pivot().y * rect->Size().y;
         lowest = std::min(lowest, bottom);
     }
     return lowest;
@@ -91,7 +91,7 @@ void GuidePanel::OnShow(const PanelArgs& args) {
         if (engine::Text* label = title.Get()) {
             label->SetText("Weapon Power Increased, Make It Better!");
             if (auto* rect = RectOf(label)) {
-                rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+                rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
                 rect->SetAnchoredPosition({0, 160});
             }
         }
@@ -148,7 +148,7 @@ void GuidePanel::OnShow(const PanelArgs& args) {
             // A title over a button near the screen's edge stays whole on the screen.
             if (auto* panel = t->Object().GetComponent<engine::RectTransform>()) {
                 const float half = std::max(0.0f, (panel->Size().x - rect->Size().x) / 2);
-                const float fromCentre = panel->Size().x * (rect->anchorMin.x - 0.5f) + rect->GetAnchoredPosition().x;
+                const float fromCentre = panel->Size().x * (rect->AnchorMin().x - 0.5f) + rect->GetAnchoredPosition().x;
                 const float clamped = std::clamp(fromCentre, -half, half);
                 rect->SetAnchoredPosition(rect->GetAnchoredPosition() + glm::vec2(clamped - fromCentre, 0));
             }
@@ -193,9 +193,9 @@ void GuidePanel::FitTitleBack() {
     engine::Text* label = title.Get();
     auto* rect = RectOf(label);
     if (!back || !rect) return;
-    back->anchorMin = rect->anchorMin;
-    back->anchorMax = rect->anchorMax;
-    back->sizeDelta = {std::min(label->PreferredWidth(), rect->Size().x) + 90, rect->Size().y + 10};
+    back->SetAnchorMin(rect->AnchorMin());
+    back->SetAnchorMax(rect->AnchorMax());
+    back->SetSizeDelta({std::min(label->PreferredWidth(), rect->Size().x) + 90, rect->Size().y + 10});
     back->SetAnchoredPosition(rect->GetAnchoredPosition());
 }
 

@@ -229,7 +229,7 @@ void MainPanel::BuildStageProgress() {
         mark->SetParent(&holder->Object(), false);
         mark->GetTransform().SetLocalScale({1, 1, 1});
         const bool tenth = id % 10 == 0;
-        if (auto* rect = mark->GetComponent<engine::RectTransform>()) rect->sizeDelta = {MarkSize, tenth ? TallMarkHeight : MarkSize};
+        if (auto* rect = mark->GetComponent<engine::RectTransform>()) rect->SetSizeDelta({MarkSize, tenth ? TallMarkHeight : MarkSize});
         // Centred, MarkSpacing apart; the division truncates as whole numbers do.
         const float x = MarkSpacing * i + static_cast<float>((15 - 15 * count) / 2);
         mark->GetTransform().SetLocalPosition({x, tenth ? TallMarkRise : 0.0f, 0});

@@ -17,9 +17,9 @@ void LinkButton::CreateLink(engine::Text* text) {
     engine::SceneObject* copy = engine::Instantiate(world, text->Object(), &text->Object());
     copy->SetName("Underline");
     if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
-        rect->anchorMin = {0, 0};
-        rect->anchorMax = {1, 1};
-        rect->sizeDelta = {0, 0};
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
         rect->SetAnchoredPosition3D({0, 0, 0});
     }
     copy->GetTransform().SetLocalScale({1, 1, 1});

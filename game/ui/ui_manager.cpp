@@ -44,7 +44,7 @@ engine::SceneObject* UIManager::FindOrCreate(const std::string& className) {
     t.SetLocalEulerAngles({0, 0, 0});
     t.SetLocalPosition({0, 0, 0});
     if (auto* rect = made->GetComponent<engine::RectTransform>()) {
-        rect->sizeDelta = {0, 0};
+        rect->SetSizeDelta({0, 0});
         rect->SetAnchoredPosition({0, 0});
     }
     return made;

@@ -83,8 +83,8 @@ TEST(FramePhaseTest, ASystemMadeWhileAPhaseRunsGivesNoSystemASecondTurn) {
     canvas->AddComponent<engine::Canvas>();
     SceneObject* button = world.CreateObject("Button", canvas);
     auto* rect = button->AddComponent<engine::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
     button->AddComponent<engine::Image>();
     auto* probe = button->AddComponent<FirstTweenButton>();
     world.RunFrame(1.0 / 60);

@@ -45,7 +45,7 @@ protected:
     SceneObject* Rect(SceneObject* parent, const char* name, glm::vec2 size, glm::vec2 position = {0, 0}) {
         SceneObject* o = world.CreateObject(name, parent);
         auto* rect = o->AddComponent<RectTransform>();
-        rect->sizeDelta = size;
+        rect->SetSizeDelta(size);
         rect->SetAnchoredPosition(position);
         return o;
     }
@@ -115,7 +115,8 @@ TEST_F(UiDrawTest, TextQuadsFollowItsTextSizeSpacingRectangleAndPlace) {
     Frame();
     EXPECT_NEAR(Bounds(GlyphQuads()).Size().x, 2 * wide.Size().x, 0.5f);
 
-    label->GetComponent<RectTransform>()->sizeDelta.x = 450;  // "Hello there" no longer fits on one line
+    RectTransform* labelRect = label->GetComponent<RectTransform>();
+    labelRect->SetSizeDelta({450, labelRect->SizeDelta().y});  // "Hello there" no longer fits on one line
     Frame();
     const float lineHeight = Font::Default()->LineHeight(120) * s;
     EXPECT_GT(Bounds(GlyphQuads()).Size().y, lineHeight) << "wrapped onto a second line";
@@ -139,7 +140,7 @@ TEST_F(UiDrawTest, AnImagesQuadFollowsItsRectangleFillAndParentsScale) {
     Frame();
     EXPECT_NEAR(Bounds(Quads()).min.x, centre.x - 400 * s, 0.01f);
 
-    image->Rect()->sizeDelta = {200, 100};
+    image->Rect()->SetSizeDelta({200, 100});
     Frame();
     EXPECT_NEAR(Bounds(Quads()).min.x, centre.x - 200 * s, 0.01f);
 
@@ -234,8 +235,8 @@ TEST_F(UiDrawTest, CanvasGroupsMultiplyTheAlphaOfEverythingBelowThem) {
 // should) but no overlay is built; a renderer that draws brings the overlay back.
 TEST_F(UiDrawTest, UnderTheNullRendererTheUiIsLaidOutButNotDrawn) {
     SceneObject* panel = Rect(canvasObject, "Panel", {400, 400});
-    panel->GetComponent<RectTransform>()->anchorMin = {0, 0};
-    panel->GetComponent<RectTransform>()->anchorMax = {1, 1};
+    panel->GetComponent<RectTransform>()->SetAnchorMin({0, 0});
+    panel->GetComponent<RectTransform>()->SetAnchorMax({1, 1});
     Solid(panel, "A", red);
     world.InstallSystem(std::make_unique<NullRenderer>());
     Frame();
@@ -256,7 +257,7 @@ TEST(TextMeasureTest, PreferredWidthIsTheWidestLineUnwrapped) {
     canvas->AddComponent<Canvas>();
     SceneObject* o = world.CreateObject("Label", canvas);
     auto* rect = o->AddComponent<RectTransform>();
-    rect->sizeDelta = {50, 50};  // far narrower than the text: wrapping does not change the preferred width
+    rect->SetSizeDelta({50, 50});  // far narrower than the text: wrapping does not change the preferred width
     auto* text = o->AddComponent<Text>();
     const Font& font = *Font::Default();
     auto width = [&](const std::string& s, float size, float spacing = 0) {
@@ -277,7 +278,7 @@ TEST(TextMeasureTest, PreferredWidthIsTheWidestLineUnwrapped) {
 
     text->wrap = true;
     text->text = "Play again";
-    rect->sizeDelta = {font.Measure("Play again", 64) - 1, 50};
+    rect->SetSizeDelta({font.Measure("Play again", 64) - 1, 50});
     EXPECT_FLOAT_EQ(text->PreferredHeight(), 2 * font.LineHeight(64)) << "wrapped at the rectangle's width";
     text->wrap = false;
     EXPECT_FLOAT_EQ(text->PreferredHeight(), font.LineHeight(64));

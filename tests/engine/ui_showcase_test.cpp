@@ -70,7 +70,7 @@ TEST_F(UiShowcaseTest, ControlsFromTemplatesAnswerTheirPointers) {
     auto corners = world.Find("Canvas/Volume")->GetComponent<RectTransform>()->WorldCorners();
     Tap({corners[0].x + (corners[2].x - corners[0].x) * 0.25f, (corners[0].y + corners[2].y) / 2});
     EXPECT_NEAR(slider->GetValue(), 0.25f, 0.01f);
-    EXPECT_NEAR(world.Find("Canvas/Volume/Fill")->GetComponent<RectTransform>()->anchorMax.x, 0.25f, 0.01f);
+    EXPECT_NEAR(world.Find("Canvas/Volume/Fill")->GetComponent<RectTransform>()->AnchorMax().x, 0.25f, 0.01f);
 
     auto* field = world.Find("Canvas/NameField")->GetComponent<InputField>();
     Tap(Centre("Canvas/NameField"));

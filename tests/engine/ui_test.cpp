@@ -14,6 +14,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
 using namespace engine;
@@ -34,10 +35,10 @@ protected:
                        glm::vec2 position, glm::vec2 size, bool image = true) {
         SceneObject* o = world.CreateObject(name, parent);
         auto* rect = o->AddComponent<RectTransform>();
-        rect->anchorMin = aMin;
-        rect->anchorMax = aMax;
-        rect->pivot = pivot;
-        rect->sizeDelta = size;
+        rect->SetAnchorMin(aMin);
+        rect->SetAnchorMax(aMax);
+        rect->SetPivot(pivot);
+        rect->SetSizeDelta(size);
         rect->SetAnchoredPosition(position);
         if (image) o->AddComponent<Image>();
         return o;
@@ -248,6 +249,99 @@ public:
 };
 
 }  // namespace
+
+// Steady frames lay nothing out; whatever is set after them is in place in the next frame,
+// however deep below the change it sits, and a tap lands on where things are now.
+TEST_F(UiTest, ChangesAfterSteadyFramesAreLaidOutInTheNextFrame) {
+    // A panel in the middle, a badge pinned inside its top-right corner, a label over the badge.
+    SceneObject* panel = Panel(canvasObject, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    SceneObject* badge = Panel(panel, "Badge", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50});
+    auto* badgeClicks = badge->AddComponent<Clicker>();
+    SceneObject* label = Panel(badge, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    label->GetComponent<Image>()->raycastTarget = false;
+    auto* panelRect = panel->GetComponent<RectTransform>();
+    auto corners = [](SceneObject* o) {
+        const auto c = o->GetComponent<RectTransform>()->WorldCorners();
+        return std::pair{glm::vec2(c[0]), glm::vec2(c[2])};  // bottom-left, top-right
+    };
+    // The label's corners in screen pixels, worked out from the panel's rectangle: its min
+    // corner and size in canvas units around the screen's centre.
+    auto expectLabel = [&](glm::vec2 panelMin, glm::vec2 panelSize, const char* what) {
+        const float s = canvasObject->GetComponent<Canvas>()->ScaleFactor();
+        const glm::vec2 centre = canvasObject->GetComponent<Canvas>()->ScreenSize() / 2.0f;
+        const glm::vec2 topRight = centre + s * (panelMin + panelSize);
+        const auto [lo, hi] = corners(label);
+        EXPECT_TRUE(Near(hi, topRight)) << what << ": top-right " << hi.x << ", " << hi.y;
+        EXPECT_TRUE(Near(lo, topRight - s * glm::vec2(100, 50))) << what << ": bottom-left " << lo.x << ", " << lo.y;
+    };
+    Frames(3);
+    expectLabel({-200, -200}, {400, 400}, "first laid out");
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        glm::vec2 panelMin, panelSize;
+        bool stretched = false;  // across the canvas, 600 wider than it, its pivot at the left end
+    };
+    const Case cases[] = {
+        {"the panel grows", [&] { panelRect->SetSizeDelta({600, 300}); }, {-300, -150}, {600, 300}},
+        {"its pivot moves to its corner", [&] { panelRect->SetPivot({0, 0}); }, {0, 0}, {600, 300}},
+        {"it stretches across the screen", [&] { panelRect->SetAnchors({0, 0.5f}, {1, 0.5f}); }, {}, {}, true},
+        {"a taller screen", [&] { Resize(1080, 2400); }, {}, {}, true},
+        {"back to the middle", [&] { panelRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); }, {0, 0}, {600, 300}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Frames();
+        const float width = canvasObject->GetComponent<Canvas>()->Size().x;
+        if (c.stretched) {
+            expectLabel({-width / 2, 0}, {width + 600, 300}, c.what);
+        } else {
+            expectLabel(c.panelMin, c.panelSize, c.what);
+        }
+        Frames(2);
+    }
+
+    // The badge moves and a tap comes in the same frame: it lands where the badge is now.
+    const float s = canvasObject->GetComponent<Canvas>()->ScaleFactor();
+    const glm::vec2 centre = canvasObject->GetComponent<Canvas>()->ScreenSize() / 2.0f;
+    const glm::vec2 wasAt = (corners(badge).first + corners(badge).second) / 2.0f;
+    panelRect->SetSizeDelta({300, 300});
+    const glm::vec2 nowAt = centre + s * glm::vec2(300 - 50, 300 - 25);
+    Press(wasAt);
+    Frames();
+    Release(wasAt);
+    Frames();
+    EXPECT_TRUE(badgeClicks->log.empty()) << "nothing of the badge is where it was";
+    Press(nowAt);
+    Frames();
+    Release(nowAt);
+    Frames();
+    EXPECT_EQ(badgeClicks->log, (std::vector<std::string>{"down -1", "up", "click"}));
+}
+
+// After steady frames, new text in a fitted label and a row added to a column are laid out
+// in the next frame.
+TEST_F(UiTest, TextAndRowsSetAfterSteadyFramesAreLaidOutInTheNextFrame) {
+    SceneObject* label = Panel(canvasObject, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}, false);
+    auto* text = label->AddComponent<Text>();
+    text->text = "Go";
+    label->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    SceneObject* column = Panel(canvasObject, "Column", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {300, 1000});
+    column->AddComponent<VerticalLayoutGroup>()->spacing = 10;
+    for (int i = 0; i < 2; ++i) Panel(column, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 40});
+    Frames(3);
+    const float shortWidth = label->GetComponent<RectTransform>()->Size().x;
+    EXPECT_FLOAT_EQ(shortWidth, text->PreferredWidth());
+
+    text->text = "Go further down the road";
+    SceneObject* third = Panel(column, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 40});
+    Frames();
+    EXPECT_GT(label->GetComponent<RectTransform>()->Size().x, shortWidth);
+    EXPECT_FLOAT_EQ(label->GetComponent<RectTransform>()->Size().x, text->PreferredWidth());
+    EXPECT_TRUE(Near(third->GetComponent<RectTransform>()->GetAnchoredPosition(), {150, -(2 * 50 + 20)}))
+        << "below the two rows, stretched across the column";
+}
 
 TEST_F(UiTest, HitTestingPicksTheTopMostTargetAndRespectsASwitchedOffPanel) {
     SceneObject* back = Panel(canvasObject, "Back", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -54,7 +54,7 @@ TEST(ImageFillTest, TheFillAmountCutsTheQuad) {
     canvas->AddComponent<engine::Canvas>();
     engine::SceneObject* dial = world.CreateObject("Dial", canvas);
     auto* rect = dial->AddComponent<engine::RectTransform>();
-    rect->sizeDelta = {800, 800};  // white on the black of a scene without a camera
+    rect->SetSizeDelta({800, 800});  // white on the black of a scene without a camera
     auto* image = dial->AddComponent<Image>();
     image->type = Image::Type::Filled;
 

@@ -46,9 +46,9 @@ protected:
                               glm::vec2 size = {0, 0}) {
         engine::SceneObject* o = world->CreateObject(name, parent);
         auto* r = o->AddComponent<engine::RectTransform>();
-        r->anchorMin = aMin;
-        r->anchorMax = aMax;
-        r->sizeDelta = size;
+        r->SetAnchorMin(aMin);
+        r->SetAnchorMax(aMax);
+        r->SetSizeDelta(size);
         o->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
         return o;
     }

@@ -43,7 +43,7 @@ TEST_F(GlobalSpritesTest, ASpriteIsFoundByAtlasAndName) {
 TEST_F(GlobalSpritesTest, NativeSizeIsHalfTheSpritesPixels) {
     Global::SetSprite(*image, "Gun", "Icon_SMG2", true);
     const glm::vec2 pixels = image->GetSprite()->size;
-    EXPECT_EQ(icon->GetComponent<engine::RectTransform>()->sizeDelta, pixels * 0.5f);
+    EXPECT_EQ(icon->GetComponent<engine::RectTransform>()->SizeDelta(), pixels * 0.5f);
 }
 
 TEST_F(GlobalSpritesTest, AMissingNameLeavesTheImageWithoutASprite) {

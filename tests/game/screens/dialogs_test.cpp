@@ -232,9 +232,9 @@ TEST_F(DialogsTest, TheDimmedMaskKeepsTouchesFromWhatIsUnder) {
     // A full-screen button under the dialogs, as a menu's would be.
     engine::SceneObject* under = world->CreateObject("Under", canvas);
     auto* rect = under->AddComponent<engine::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
     under->AddComponent<engine::Image>();
     int pressed = 0;
     under->AddComponent<game::ButtonEffect>()->AddListener([&pressed] { ++pressed; }, false);

@@ -164,7 +164,7 @@ TEST_F(GuidePanelTest, TheCopiesLieOverTheRealButtons) {
     ASSERT_NE(menu, nullptr);
     menu->SetName("MainPanel");
     auto* menuRect = menu->GetComponent<engine::RectTransform>();
-    menuRect->sizeDelta = {0, 0};
+    menuRect->SetSizeDelta({0, 0});
     menuRect->SetAnchoredPosition({0, 0});
     OpenFirstStep(UpgradePrice);
     auto corners = [](engine::SceneObject& o) { return o.GetComponent<engine::RectTransform>()->WorldCorners(); };

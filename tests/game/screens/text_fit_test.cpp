@@ -134,9 +134,9 @@ TEST_P(TextFitTest, EveryPanelTemplateAsShipped) {
         engine::SceneObject* panel = engine::InstantiateResource(*world, path, canvas);
         ASSERT_NE(panel, nullptr) << path;
         // Laid out as the panel manager lays a panel: stretched over the canvas.
-        if (auto* rect = panel->GetComponent<engine::RectTransform>(); rect && rect->anchorMin == glm::vec2(0) &&
-                                                                       rect->anchorMax == glm::vec2(1)) {
-            rect->sizeDelta = {0, 0};
+        if (auto* rect = panel->GetComponent<engine::RectTransform>(); rect && rect->AnchorMin() == glm::vec2(0) &&
+                                                                       rect->AnchorMax() == glm::vec2(1)) {
+            rect->SetSizeDelta({0, 0});
             rect->SetAnchoredPosition({0, 0});
         }
         LayOut();

@@ -29,7 +29,7 @@ protected:
         engine::SceneObject* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
         engine::SceneObject* object = world.CreateObject("PlayButton", canvas);
-        object->AddComponent<engine::RectTransform>()->sizeDelta = {400, 160};
+        object->AddComponent<engine::RectTransform>()->SetSizeDelta({400, 160});
         object->AddComponent<engine::Image>();
         button = object->AddComponent<ButtonEffect>();
         Frames(1);

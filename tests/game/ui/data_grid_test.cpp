@@ -56,7 +56,7 @@ protected:
         view->AddComponent<engine::Image>();
         auto* scroll = view->AddComponent<engine::ScrollRect>();
         SceneObject* content = Rect("Content", view, {0, 1}, {1, 1}, {0, 0});
-        content->GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
+        content->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 1});
         auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
         layout->spacing = 10;
         content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
@@ -80,9 +80,9 @@ protected:
     SceneObject* Rect(const char* name, SceneObject* parent, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 size) {
         SceneObject* o = world.CreateObject(name, parent);
         auto* r = o->AddComponent<engine::RectTransform>();
-        r->anchorMin = aMin;
-        r->anchorMax = aMax;
-        r->sizeDelta = size;
+        r->SetAnchorMin(aMin);
+        r->SetAnchorMax(aMax);
+        r->SetSizeDelta(size);
         return o;
     }
     std::vector<GridItem> Levels(int count) {

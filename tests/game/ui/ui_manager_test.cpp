@@ -122,7 +122,7 @@ TEST_F(UIManagerTest, TheLastShownIsOnTopAndClosingANeverOpenedPanelMakesIt) {
     EXPECT_EQ(canvas->Child(canvas->ChildCount() - 1)->Name(), "InventoryPanel");
     // Made from its template, then fitted to the root: the template's offsets are reset.
     auto* rect = canvas->Find("InventoryPanel")->GetComponent<engine::RectTransform>();
-    EXPECT_EQ(rect->sizeDelta, glm::vec2(0, 0));
+    EXPECT_EQ(rect->SizeDelta(), glm::vec2(0, 0));
 }
 
 TEST_F(UIManagerTest, ArgumentsOfTheWrongTypeOrMissingAreLoggedAndDefaulted) {

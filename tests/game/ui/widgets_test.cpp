@@ -32,7 +32,7 @@ protected:
     }
     engine::SceneObject* Ui(const char* name, engine::SceneObject* parent = nullptr) {
         engine::SceneObject* o = world.CreateObject(name, parent ? parent : canvas);
-        o->AddComponent<engine::RectTransform>()->sizeDelta = {300, 100};
+        o->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 100});
         return o;
     }
     void RunFor(double seconds) {
@@ -119,7 +119,7 @@ TEST_F(WidgetsTest, ALinkIsUnderlinedWithAsManyUnderscoresAsFitItsWidth) {
 
 TEST_F(WidgetsTest, TextSpacingMovesEachCharacterByItsPlaceInItsLine) {
     engine::SceneObject* label = Ui("Spread");
-    label->GetComponent<engine::RectTransform>()->sizeDelta = {1000, 300};
+    label->GetComponent<engine::RectTransform>()->SetSizeDelta({1000, 300});
     auto* text = label->AddComponent<engine::Text>();
     text->SetText("AB CD\nEF");
     text->wrap = false;
