@@ -65,6 +65,7 @@ void ParticleSystem::OnDisabled() {
 }
 
 void ParticleSystem::Play() {
+    WakeFrameHook();
     playing = true;
     emitting = true;
     time = 0;
@@ -83,6 +84,7 @@ void ParticleSystem::Emit(int count) {
     const glm::vec3 origin = t.Position();
     const glm::quat facing = t.Rotation();
     const float cone = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
+    if (count > 0) WakeFrameHook();
     // Room for the most that can live at once, so a steady stream never allocates.
     if (count > 0 && particles.capacity() < static_cast<size_t>(std::max(0, maxParticles)))
         particles.reserve(static_cast<size_t>(maxParticles));
@@ -125,7 +127,11 @@ void ParticleSystem::OnFrame(float dt) {
         particles.resize(kept);
     }
 
-    if (!playing) return;
+    if (!playing) {
+        // At rest with nothing out: no work until it plays or emits again (each wakes it).
+        if (particles.empty()) SleepFrameHook();
+        return;
+    }
     time += dt;
     if (emitting && emissionRate > 0) {
         emitCarry += emissionRate * dt;

@@ -31,8 +31,17 @@ void Component::SetEnabled(bool value) {
         }
     } else if (liveEnabled) {
         liveEnabled = false;
+        object->GetWorld().WakeFrameHook(this);
         OnDisabled();
     }
+}
+
+void Component::SleepFrameHook() {
+    if (object) object->GetWorld().SleepFrameHook(this);
+}
+
+void Component::WakeFrameHook() {
+    if (frameAsleep) object->GetWorld().WakeFrameHook(this);
 }
 
 bool Component::CallByName(std::string_view name, const std::string& argument) {

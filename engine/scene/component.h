@@ -138,6 +138,15 @@ public:
     // Gets its frame hook while the game is paused (World::SetGamePaused): the pause screen.
     void RunWhilePaused(bool on = true) { runsWhilePaused = on; }
 
+    // A component whose frame hook has nothing to do for a while (a corpse done sinking, a
+    // particle system at rest) leaves the world's frame-hook list, so the frame skips it
+    // without a call; waking puts it back where it stood, so hooks keep running in the order
+    // they always did. Only a hook that would do nothing may sleep: whatever can give it work
+    // again must wake it. Switching it off wakes it too, so it is parked as any other.
+    void SleepFrameHook();
+    void WakeFrameHook();
+    bool FrameHookAsleep() const { return frameAsleep; }
+
 protected:
     // A component that lives and dies with another thing shares its token (the transform, its
     // object's).
@@ -201,6 +210,9 @@ private:
     // The repeating hooks a world offers from lists of their own, in the order of a frame.
     enum HookList : uint8_t { PhysicsHooks, FrameHooks, AfterUpdateHooks, HookListCount };
     size_t hookIndex[HookListCount] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    // When it joined the hook lists: each list is in this order, and a woken sleeper goes back
+    // to its place by it.
+    uint64_t hookOrder = 0;
     static constexpr uint8_t PhysicsHook = 1, FrameHook = 2, AfterUpdateHook = 4;
     uint8_t withoutHooks = 0;
     bool runsWhilePaused = false;
@@ -210,6 +222,7 @@ private:
     bool started = false;
     bool liveEnabled = false;  // OnEnabled has run and OnDisabled has not since
     bool parked = false;       // out of the world's start and hook lists while switched off
+    bool frameAsleep = false;  // out of the frame-hook list by its own word (SleepFrameHook)
     bool destroying = false;
     bool destroyHookDone = false;
     bool hasRoutines = false;  // it started a routine once: only such are looked for among routines

@@ -95,6 +95,7 @@ void ComponentLifecycle::Deactivate(SceneObject& object) {
         if (c.hasRoutines) world.GetRoutines().StopOwner(&c);
         if (c.liveEnabled) {
             c.liveEnabled = false;
+            world.WakeFrameHook(&c);
             c.OnDisabled();
         }
     }

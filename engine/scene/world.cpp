@@ -124,9 +124,52 @@ void World::Register(Component* component) {
     live.push_back(component);
     component->startIndex = toStart.size();
     toStart.push_back(component);
+    AppendToHookLists(component, 0);
+}
+
+void World::AppendToHookLists(Component* component, uint8_t without) {
+    static constexpr uint8_t flags[Component::HookListCount] = {Component::PhysicsHook, Component::FrameHook,
+                                                                Component::AfterUpdateHook};
+    component->hookOrder = nextHookOrder++;
     for (int k = 0; k < Component::HookListCount; ++k) {
+        if (without & flags[k]) continue;
         component->hookIndex[k] = hooked[k].size();
         hooked[k].push_back(component);
+        hookedOrder[k].push_back(component->hookOrder);
+    }
+}
+
+void World::SleepFrameHook(Component* component) {
+    constexpr int k = Component::FrameHooks;
+    size_t& at = component->hookIndex[k];
+    if (component->frameAsleep || at >= hooked[k].size() || hooked[k][at] != component) return;
+    hooked[k][at] = nullptr;
+    at = SIZE_MAX;
+    component->frameAsleep = true;
+    hookListsHaveHoles = true;
+}
+
+void World::WakeFrameHook(Component* component) {
+    if (!component->frameAsleep) return;
+    component->frameAsleep = false;
+    if (component->parked || component->destroying) return;  // Unpark puts it back
+    constexpr int k = Component::FrameHooks;
+    std::vector<Component*>& list = hooked[k];
+    std::vector<uint64_t>& order = hookedOrder[k];
+    // Before the first that joined after it: emptied slots keep their numbers, so this is
+    // the place it left.
+    const size_t pos = static_cast<size_t>(std::upper_bound(order.begin(), order.end(), component->hookOrder) -
+                                           order.begin());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(pos), component);
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(pos), component->hookOrder);
+    for (size_t i = pos; i < list.size(); ++i)
+        if (list[i]) list[i]->hookIndex[k] = i;
+    // A walk of the list under way: one behind it had its turn already (and had nothing to
+    // do), one ahead gets its turn in this walk, as it would had it never slept.
+    HookWalk& walk = walks[k];
+    if (walk.end > 0) {
+        if (pos <= walk.at) ++walk.at;
+        ++walk.end;
     }
 }
 
@@ -154,6 +197,7 @@ void World::Unregister(Component* component) {
 void World::Park(Component* component) {
     if (component->parked) return;
     component->parked = true;
+    component->frameAsleep = false;  // out of every list now; Unpark puts it back in all
     if (component->startIndex < toStart.size() && toStart[component->startIndex] == component)
         toStart[component->startIndex] = nullptr;
     component->startIndex = SIZE_MAX;
@@ -172,12 +216,7 @@ void World::Unpark(Component* component) {
         component->startIndex = toStart.size();
         toStart.push_back(component);
     }
-    static constexpr uint8_t flags[Component::HookListCount] = {Component::PhysicsHook, Component::FrameHook, Component::AfterUpdateHook};
-    for (int k = 0; k < Component::HookListCount; ++k) {
-        if (component->withoutHooks & flags[k]) continue;
-        component->hookIndex[k] = hooked[k].size();
-        hooked[k].push_back(component);
-    }
+    AppendToHookLists(component, component->withoutHooks);
 }
 
 void World::CompactLive() {
@@ -193,8 +232,18 @@ void World::CompactHookLists() {
     std::erase(toStart, nullptr);
     for (size_t i = 0; i < toStart.size(); ++i) toStart[i]->startIndex = i;
     for (int k = 0; k < Component::HookListCount; ++k) {
-        std::erase(hooked[k], nullptr);
-        for (size_t i = 0; i < hooked[k].size(); ++i) hooked[k][i]->hookIndex[k] = i;
+        std::vector<Component*>& list = hooked[k];
+        std::vector<uint64_t>& order = hookedOrder[k];
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[kept] = list[i];
+            order[kept] = order[i];
+            list[kept]->hookIndex[k] = kept;
+            ++kept;
+        }
+        list.resize(kept);
+        order.resize(kept);
     }
     hookListsHaveHoles = false;
 }
@@ -225,9 +274,11 @@ void World::RunStartPass() {
 template <class Call>
 void World::RunHook(Component::HookList which, uint8_t flag, Call call) {
     std::vector<Component*>& list = hooked[which];
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
+    // What joins during the walk waits for the next; a woken sleeper moves the walk's marks.
+    HookWalk& walk = walks[which];
+    walk.end = list.size();
+    for (walk.at = 0; walk.at < walk.end; ++walk.at) {
+        Component* c = list[walk.at];
         if (!c || !c->started) continue;
         if (!c->IsActiveAndEnabled()) {
             if (!c->liveEnabled || c->destroying) Park(c);
@@ -235,12 +286,13 @@ void World::RunHook(Component::HookList which, uint8_t flag, Call call) {
         }
         call(*c);
         // Still there (not destroyed by its own hook) and found to have only the do-nothing one.
-        if (list[i] == c && (c->withoutHooks & flag)) {
-            list[i] = nullptr;
+        if (list[walk.at] == c && (c->withoutHooks & flag)) {
+            list[walk.at] = nullptr;
             c->hookIndex[which] = SIZE_MAX;
             hookListsHaveHoles = true;
         }
     }
+    walk = {};
 }
 
 void World::DeliverPostedMessages() {

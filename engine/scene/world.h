@@ -280,6 +280,11 @@ private:
     // (pooled zombies, hidden panels), so a frame never walks what cannot run.
     void Park(Component* component);
     void Unpark(Component* component);
+    // A component leaves the frame-hook list by its own word, and goes back to its place.
+    void SleepFrameHook(Component* component);
+    void WakeFrameHook(Component* component);
+    // Puts a component at the end of each hook list it may have, as the newest.
+    void AppendToHookLists(Component* component, uint8_t without);
     void CompactLive();
     void DeliverPostedMessages();
     WorldSystem& Insert(std::type_index type, SystemSlot slot, std::unique_ptr<WorldSystem> system);
@@ -304,6 +309,17 @@ private:
     // these, not every mesh and collider of the world nor what is switched off.
     std::vector<Component*> toStart;
     std::vector<Component*> hooked[Component::HookListCount];
+    // Each list's members' hookOrder, slot for slot; a slot emptied keeps the order it had, so
+    // the numbers stay sorted and a woken sleeper finds its place by them.
+    std::vector<uint64_t> hookedOrder[Component::HookListCount];
+    uint64_t nextHookOrder = 0;
+    // The slot a list's walk is at and the end of what it visits (RunHook), moved on when a
+    // sleeper goes back in before them; no walk while `end` is 0.
+    struct HookWalk {
+        size_t at = 0;
+        size_t end = 0;
+    };
+    HookWalk walks[Component::HookListCount];
     bool hookListsHaveHoles = false;
     // Offers hook `which` to its list.
     template <class Call>

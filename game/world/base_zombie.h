@@ -17,7 +17,10 @@ class Player;  // the rig is only held here; what uses it includes game/player/p
 class BaseZombie : public engine::Component {
 public:
     int GetCurrentHp() const { return currentHp; }
-    void SetCurrentHp(int hp) { currentHp = hp; }
+    void SetCurrentHp(int hp) {
+        currentHp = hp;
+        WakeFrameHook();  // a corpse asleep may have work again
+    }
 
     // Read-only views for the screens, the tests and the scene summaries.
     Define::ZombieState State() const { return zombieState; }

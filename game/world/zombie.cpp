@@ -82,6 +82,7 @@ void Zombie::OnDestroyed() {
 }
 
 void Zombie::Init(Player* p, ZombieReferencePtr reference) {
+    WakeFrameHook();  // a corpse taken from the pool lives again
     player = engine::Ref<Player>(p);
     zombieReference = std::move(reference);
     if (!zombieReference) return;
@@ -115,6 +116,7 @@ void Zombie::Init(Player* p, ZombieReferencePtr reference) {
 }
 
 void Zombie::ChooseIdleState(int start, int end) {
+    WakeFrameHook();
     const int r = GetWorld().GetRandom().Range(start, end);
     idleState = r;
     engine::Transform& t = GetTransform();
@@ -157,6 +159,7 @@ void Zombie::AddAnimationEvent(std::vector<engine::AnimationClipPtr>& clips, std
 }
 
 void Zombie::SetAnimator(Define::ZombieState state) {
+    WakeFrameHook();
     if (animator)
         for (std::string_view trigger : AllTriggers) animator->ResetTrigger(trigger);
     zombieState = state;
@@ -177,10 +180,16 @@ void Zombie::OnFrame(float deltaSeconds) {
     // Most zombies of a battle are corpses playing out their death and sinking: one that has
     // fallen (its death set, its sinking due) and stands still has nothing to do while the
     // player lives. It left the targets when it died, and the rest below would only find that.
+    // Such a corpse stays so until its state, hit points or idle are set again (each of which
+    // wakes it), so it sleeps until then. The player falling meanwhile would only mark it
+    // stopped, which nothing reads while its hit points are zero, and Init clears.
     if (currentHp <= 0 && isCheckRestore && IsDying() && zombieReference &&
         idleState != Define::ZombieIdleState::Patrol) {
         const Player* hunted = player.Get();
-        if (isStopAction || (hunted && hunted->GetCurrentHp() > 0)) return;
+        if (isStopAction || (hunted && hunted->GetCurrentHp() > 0)) {
+            if (!isTraced) SleepFrameHook();
+            return;
+        }
     }
     engine::Transform& t = GetTransform();
     engine::Transform* target = PlayerSystem::Target.Get();
@@ -318,6 +327,7 @@ void Zombie::AttackTarget() {
 }
 
 void Zombie::BeAttacked(int attack, bool isFly, int headShotType, KillCredit credit) {
+    WakeFrameHook();
     const int before = currentHp;
     if (headShotType >= Define::HeadShotType::HeadShot && headShotType <= Define::HeadShotType::Dagger)
         currentHp = 0;
@@ -367,6 +377,7 @@ void Zombie::Throw() {
 }
 
 void Zombie::ScheduleSinking() {
+    WakeFrameHook();
     isCheckRestore = true;
     Invoke("CheckRestore", SinkDelay);
 }
