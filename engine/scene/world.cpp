@@ -279,8 +279,12 @@ void World::RunHook(Component::HookList which, uint8_t flag, Call call) {
     walk.end = list.size();
     for (walk.at = 0; walk.at < walk.end; ++walk.at) {
         Component* c = list[walk.at];
+        // The list is in no order in memory: the ones a few turns ahead are fetched meanwhile.
+        if (walk.at + 4 < list.size())
+            if (Component* ahead = list[walk.at + 4]) __builtin_prefetch(ahead);
         if (!c || !c->started) continue;
-        if (!c->IsActiveAndEnabled()) {
+        // IsActiveAndEnabled, without a call per component (every hooked one has its object).
+        if (!(c->enabled && !c->destroying && c->object->ActiveInHierarchy())) {
             if (!c->liveEnabled || c->destroying) Park(c);
             continue;
         }

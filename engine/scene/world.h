@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -122,9 +123,14 @@ public:
     template <class T>
     std::vector<T*> FindComponents() const {
         std::vector<T*> found;
-        for (Component* c : live)
-            if (c && !c->destroying && c->Object().ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        for (Component* c : live) {
+            if (!c || c->destroying) continue;
+            // The type first: it is in the component, the active flag in its object.
+            T* t;
+            if constexpr (std::is_final_v<T>) t = c->typeId == typeid(T) ? static_cast<T*>(c) : nullptr;
+            else t = dynamic_cast<T*>(c);
+            if (t && c->Object().ActiveInHierarchy()) found.push_back(t);
+        }
         return found;
     }
     size_t ObjectCount() const;
