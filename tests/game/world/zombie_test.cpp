@@ -559,3 +559,28 @@ TEST_F(ZombieTest, AModelsClipsGetTheirEventsOnceAndItsPoolGoesWithTheScene) {
     EXPECT_EQ(ZombieSystem::EventRefreshAttacked.Count(), 0u);
     for (const auto& z : ZombieSystem::AllZombies) EXPECT_FALSE(z);
 }
+
+TEST_F(ZombieTest, ACorpseSleepsOutOfTheFrameUntilAHitOrItsReuseGivesItWorkAgain) {
+    PlayerSystem::IsCompleteGuide = false;
+    Zombie& zombie = SpawnInKind(RowSpec{}, 0, 30, Define::ZombieIdleState::Idle0);
+    ZombieSystem::OnRefreshAttacked(&zombie, 100, false, Define::HeadShotType::Normal);
+    Frames(250);
+    EXPECT_NEAR(At(zombie).y, -5.0f, 0.01f);
+    EXPECT_TRUE(zombie.FrameHookAsleep()) << "a sunk corpse has nothing to do each frame";
+
+    // Hit again, it is thrown: its frames run while it flies.
+    ZombieSystem::OnRefreshAttacked(&zombie, 100, true, Define::HeadShotType::Normal);
+    EXPECT_FALSE(zombie.FrameHookAsleep());
+    Frames(400);
+    EXPECT_TRUE(zombie.FrameHookAsleep()) << "down again";
+
+    // Taken again as a new zombie (as its pool does), it hunts from the next frame.
+    zombie.Init(player, Row(Runner(), 8));
+    zombie.ChooseIdleState(Define::ZombieIdleState::Idle0, Define::ZombieIdleState::Idle0 + 1);
+    zombie.GetTransform().SetPosition({2, 0, 36});
+    PlaceTarget(0, 0);
+    Frames(1);
+    EXPECT_FALSE(zombie.FrameHookAsleep());
+    EXPECT_EQ(zombie.TargetPosition(), glm::vec3(0, 0, 8));
+    EXPECT_TRUE(zombie.State() == State::Run0 || zombie.State() == State::Run1);
+}
