@@ -72,26 +72,41 @@ void Invoker::Update(double now) {
         }
     } done{this};
     // Repeating calls catch up when a frame spans several periods, but never spin forever.
-    for (int round = 0; round < 1000; ++round) {
-        auto next = calls.end();
-        for (auto it = calls.begin(); it != calls.end(); ++it) {
-            if (it->fresh || Free(*it)) continue;
-            if (next == calls.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
-                next = it;
+    // The calls due are found in one look and made in order; only a repeating call that is
+    // due again sends the look round once more. What the calls schedule waits for the next
+    // frame, and what they cancel is passed over, so the order stays the one a look for the
+    // earliest before every call would give.
+    const auto earlier = [this](size_t a, size_t b) {
+        const Call& x = calls[a];
+        const Call& y = calls[b];
+        return x.due < y.due || (x.due == y.due && x.order < y.order);
+    };
+    int made = 0;
+    while (made < 1000) {
+        due.clear();
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const Call& c = calls[i];
+            if (!c.fresh && !Free(c) && c.due <= now + tolerance) due.push_back(i);
         }
-        if (next == calls.end() || next->due > now + tolerance) return;
-
-        Call& call = *next;
-        Ref<Component> target = call.target;
-        calling.assign(call.name);
-        if (call.repeat > 0) {
-            call.due += call.repeat;
-            call.order = nextOrder++;
-        } else {
-            call.cancelled = true;
+        if (due.empty()) return;
+        std::sort(due.begin(), due.end(), earlier);
+        bool again = false;
+        for (size_t i = 0; i < due.size() && !again; ++i) {
+            Call& call = calls[due[i]];
+            if (call.fresh || Free(call)) continue;  // cancelled meanwhile, or its place taken
+            if (made++ >= 1000) return;
+            Ref<Component> target = call.target;
+            calling.assign(call.name);
+            if (call.repeat > 0) {
+                call.due += call.repeat;
+                call.order = nextOrder++;
+                again = call.due <= now + tolerance;
+            } else {
+                call.cancelled = true;
+            }
+            // The call may schedule or cancel others; `call` is not touched afterwards.
+            if (Component* c = target.Get(); c && !c->IsDestroying()) c->CallByName(calling);
         }
-        // The call may schedule or cancel others; `call` is not touched afterwards.
-        if (Component* c = target.Get(); c && !c->IsDestroying()) c->CallByName(calling);
     }
 }
 

@@ -48,6 +48,7 @@ private:
     static constexpr double NoneDue = 1e300;
     double earliestDue = NoneDue;
     std::string calling;  // the name of the call being made
+    std::vector<size_t> due;  // Update's places of the calls due, its room kept
     static constexpr size_t NameRoom = 48;  // most operations' names fit
 };
 

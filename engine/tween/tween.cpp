@@ -162,6 +162,8 @@ void TweenSystem::OnTweens(World&, float deltaSeconds) {
     // moving the list, but never take one out of it), so a plain pointer is enough.
     for (size_t i = 0; i < count && i < tweens.size(); ++i) {
         TweenState* t = tweens[i].get();
+        // Each state is a block of its own: the ones a few turns ahead are fetched meanwhile.
+        if (i + 4 < tweens.size()) __builtin_prefetch(tweens[i + 4].get());
         if (t->inSequence) continue;
         t->Advance(deltaSeconds);
     }

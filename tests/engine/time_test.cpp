@@ -367,3 +367,28 @@ TEST(PauseTest, APausedGameStandsStillAndGoesOnWhereItStood) {
     ASSERT_EQ(caller->pings.size(), 1u) << "the call comes a quarter second after the resume, as it was due";
     EXPECT_NEAR(caller->pings[0], 0.5, frame + 1e-9);
 }
+
+// In one long frame a repeating call catching up takes its turns among the others by due
+// time; what a call cancels is passed over, and what it schedules waits for the next frame.
+TEST(InvokeTest, OneFrameInterleavesCatchingUpCallsAndHonoursCancelsAndNewCallsMadeOnTheWay) {
+    World world;
+    std::string order;
+    auto* caller = world.CreateObject("C")->AddComponent<Caller>();
+    caller->BindCall("r", [&order] { order += 'r'; });
+    caller->BindCall("b", [&order] { order += 'b'; });
+    caller->BindCall("c", [&order] { order += 'c'; });
+    caller->BindCall("d", [&order] { order += 'd'; });
+    caller->BindCall("a", [&order, caller] {
+        order += 'a';
+        caller->CancelInvoke("c");
+        caller->Invoke("d", 0);
+    });
+    caller->InvokeRepeating("r", 0.1f, 0.1f);
+    caller->Invoke("c", 0.28f);
+    caller->Invoke("b", 0.25f);
+    caller->Invoke("a", 0.15f);
+    world.RunFrame(0.3333);
+    EXPECT_EQ(order, "rarbr");
+    world.RunFrame(0.01);
+    EXPECT_EQ(order, "rarbrd");
+}
