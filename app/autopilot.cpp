@@ -80,19 +80,46 @@ glm::vec2 CentreOf(engine::SceneObject& object) {
 
 }  // namespace
 
-engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view path) {
+engine::SceneObject* Autopilot::Lookup(engine::World& world, Path at) {
     constexpr std::string_view under = "Canvas/";
-    if (!path.starts_with(under)) return world.Find(path);
+    const std::string_view path = at.text;
+    // A literal's own text is read once, when first asked for: it lies far from anything else a
+    // frame has touched.
+    size_t spelled = 0;
+    if (at.spelled) {
+        size_t& i = spelled;
+        i = nextSpelled;
+        if (i >= spelledPaths.size() || spelledPaths[i].text != path.data()) {
+            i = static_cast<size_t>(std::find_if(spelledPaths.begin(), spelledPaths.end(),
+                                                 [&](const SpelledPath& p) { return p.text == path.data(); }) -
+                                    spelledPaths.begin());
+            if (i == spelledPaths.size()) {
+                spelledPaths.push_back({path.data(), path.starts_with(under)});
+                spelledSightings.emplace_back();
+            }
+        }
+        nextSpelled = i + 1;
+        if (!spelledPaths[i].underCanvas) return world.Find(path);
+    } else if (!path.starts_with(under)) {
+        return world.Find(path);
+    }
     if (!canvas || canvas->IsDestroying() || canvas->Parent()) {
         canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
         // Another scene (or none): nothing seen under the old canvas holds.
-        sightings.clear();
+        spelledSightings.assign(spelledSightings.size(), Sighting{});
+        builtSightings.clear();
     }
     engine::SceneObject* root = canvas.Get();
     if (!root) return nullptr;
-    auto it = sightings.find(path);
-    if (it == sightings.end()) it = sightings.emplace(std::string(path), Sighting{}).first;
-    Sighting& seen = it->second;
+    Sighting* kept = nullptr;
+    if (at.spelled) {
+        kept = &spelledSightings[spelled];
+    } else {
+        auto it = builtSightings.find(path);
+        if (it == builtSightings.end()) it = builtSightings.emplace(std::string(path), Sighting{}).first;
+        kept = &it->second;
+    }
+    Sighting& seen = *kept;
     const uint64_t uiChanges = engine::SceneObject::UiHierarchyChanges();
     // Up to the canvas, nothing on the way being destroyed (a search skips such objects).
     auto standing = [root](const engine::SceneObject* o) {
@@ -142,12 +169,12 @@ engine::SceneObject* Autopilot::Rig(engine::World& world) {
     return rigFound.Get();
 }
 
-bool Autopilot::Shown(engine::World& world, std::string_view path) {
+bool Autopilot::Shown(engine::World& world, Path path) {
     engine::SceneObject* o = Lookup(world, path);
     return o && o->ActiveInHierarchy();
 }
 
-int Autopilot::NumberIn(engine::World& world, std::string_view path) {
+int Autopilot::NumberIn(engine::World& world, Path path) {
     engine::SceneObject* o = Lookup(world, path);
     auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
     return text ? std::atoi(text->GetText().c_str()) : 0;
@@ -199,7 +226,7 @@ void Autopilot::LiftAll(engine::World& world) {
     LiftStick(world);
 }
 
-bool Autopilot::TapIfShown(engine::World& world, std::string_view path) {
+bool Autopilot::TapIfShown(engine::World& world, Path path) {
     engine::SceneObject* control = Lookup(world, path);
     if (!control || !control->ActiveInHierarchy()) return false;
     if (tapDown || tapCooldown > 0) return true;

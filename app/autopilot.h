@@ -40,6 +40,15 @@ namespace app {
 
 class Autopilot {
 public:
+    // A control's slash path from the scene's root: spelled in the code (a literal, which stays
+    // where it is for the whole run and is told by its address), or built as the game runs.
+    struct Path {
+        Path(const char* literal) : text(literal), spelled(true) {}
+        Path(const std::string& built) : text(built), spelled(false) {}
+        std::string_view text;
+        bool spelled;
+    };
+
     // Plays on through the levels until `lastLevel` is won; `onBattle` hears of each won battle
     // (level, result, kills, stars, coins earned, coin_total, hp_left, revives, frames,
     // sim_seconds, wall_seconds).
@@ -71,15 +80,15 @@ private:
     bool MainMenu(engine::World& world);
     bool ResultScreen(engine::World& world);
     // Taps the control at `path` when it is shown and the last tap has played out; true if shown.
-    bool TapIfShown(engine::World& world, std::string_view path);
+    bool TapIfShown(engine::World& world, Path path);
     // The object at a path, as a player's eye finds it: the screens under the canvas are
     // looked for there, without a walk over the level's many objects each time, and a
     // control once found is kept (see Sighting) rather than searched for again each frame.
-    engine::SceneObject* Lookup(engine::World& world, std::string_view path);
+    engine::SceneObject* Lookup(engine::World& world, Path path);
     // The battle's "Player" rig, kept while it lasts; nullptr outside a battle.
     engine::SceneObject* Rig(engine::World& world);
-    bool Shown(engine::World& world, std::string_view path);
-    int NumberIn(engine::World& world, std::string_view path);
+    bool Shown(engine::World& world, Path path);
+    int NumberIn(engine::World& world, Path path);
     void FireRocket(engine::World& world);
     // Where the nearest live zombie standing in the rig's way ahead is across the road, if any
     // (the car, when driven, goes through them).
@@ -120,7 +129,16 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
     };
-    std::unordered_map<std::string, Sighting, PathHash, std::equal_to<>> sightings;
+    // By the literal's address. A look asks for the same controls in much the same order every
+    // frame, so the one after the last asked for is tried first.
+    struct SpelledPath {
+        const char* text;
+        bool underCanvas;
+    };
+    std::vector<SpelledPath> spelledPaths;
+    std::vector<Sighting> spelledSightings;
+    size_t nextSpelled = 0;
+    std::unordered_map<std::string, Sighting, PathHash, std::equal_to<>> builtSightings;
     bool lookingAround = false;
     bool rigSoughtInLook = false;  // the rig was searched for during this look
     engine::Ref<engine::SceneObject> rigFound;   // the battle's "Player", once found
