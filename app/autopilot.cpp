@@ -80,15 +80,12 @@ glm::vec2 CentreOf(engine::SceneObject& object) {
 
 }  // namespace
 
-engine::SceneObject* Autopilot::Lookup(engine::World& world, Path at) {
+engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view path, bool spelled) {
     constexpr std::string_view under = "Canvas/";
-    const std::string_view path = at.text;
     // A literal's own text is read once, when first asked for: it lies far from anything else a
     // frame has touched.
-    size_t spelled = 0;
-    if (at.spelled) {
-        size_t& i = spelled;
-        i = nextSpelled;
+    size_t i = nextSpelled;
+    if (spelled) {
         if (i >= spelledPaths.size() || spelledPaths[i].text != path.data()) {
             i = static_cast<size_t>(std::find_if(spelledPaths.begin(), spelledPaths.end(),
                                                  [&](const SpelledPath& p) { return p.text == path.data(); }) -
@@ -112,8 +109,8 @@ engine::SceneObject* Autopilot::Lookup(engine::World& world, Path at) {
     engine::SceneObject* root = canvas.Get();
     if (!root) return nullptr;
     Sighting* kept = nullptr;
-    if (at.spelled) {
-        kept = &spelledSightings[spelled];
+    if (spelled) {
+        kept = &spelledSightings[i];
     } else {
         auto it = builtSightings.find(path);
         if (it == builtSightings.end()) it = builtSightings.emplace(std::string(path), Sighting{}).first;

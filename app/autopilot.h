@@ -84,7 +84,8 @@ private:
     // The object at a path, as a player's eye finds it: the screens under the canvas are
     // looked for there, without a walk over the level's many objects each time, and a
     // control once found is kept (see Sighting) rather than searched for again each frame.
-    engine::SceneObject* Lookup(engine::World& world, Path path);
+    engine::SceneObject* Lookup(engine::World& world, Path path) { return Lookup(world, path.text, path.spelled); }
+    engine::SceneObject* Lookup(engine::World& world, std::string_view path, bool spelled);
     // The battle's "Player" rig, kept while it lasts; nullptr outside a battle.
     engine::SceneObject* Rig(engine::World& world);
     bool Shown(engine::World& world, Path path);
