@@ -80,31 +80,79 @@ glm::vec2 CentreOf(engine::SceneObject& object) {
 
 }  // namespace
 
-engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view path) {
+engine::SceneObject* Autopilot::Lookup(engine::World& world, std::string_view path, bool spelled) {
     constexpr std::string_view under = "Canvas/";
-    if (!path.starts_with(under)) return world.Find(path);
+    // A literal's own text is read once, when first asked for: it lies far from anything else a
+    // frame has touched.
+    size_t i = nextSpelled;
+    if (spelled) {
+        if (i >= spelledPaths.size() || spelledPaths[i].text != path.data()) {
+            i = static_cast<size_t>(std::find_if(spelledPaths.begin(), spelledPaths.end(),
+                                                 [&](const SpelledPath& p) { return p.text == path.data(); }) -
+                                    spelledPaths.begin());
+            if (i == spelledPaths.size()) {
+                spelledPaths.push_back({path.data(), path.starts_with(under)});
+                spelledSightings.emplace_back();
+            }
+        }
+        nextSpelled = i + 1;
+        if (!spelledPaths[i].underCanvas) return world.Find(path);
+    } else if (!path.starts_with(under)) {
+        return world.Find(path);
+    }
     if (!canvas || canvas->IsDestroying() || canvas->Parent()) {
         canvas = engine::Ref<engine::SceneObject>(world.Find("Canvas"));
-        screensListed = false;
+        // Another scene (or none): nothing seen under the old canvas holds.
+        spelledSightings.assign(spelledSightings.size(), Sighting{});
+        builtSightings.clear();
     }
-    if (!canvas) return nullptr;
-    const std::string_view below = path.substr(under.size());
-    if (!lookingAround) return canvas->Find(below);
-    // Nothing changes on the screen while the autopilot looks at it (its touches land in the
-    // next frame), so the screens under the canvas are listed once a look, and each control is
-    // searched for only within its screen.
-    if (!screensListed) {
-        screens.clear();
-        for (size_t i = 0, n = canvas->ChildCount(); i < n; ++i) {
-            engine::SceneObject* screen = canvas->Child(i);
-            if (screen && !screen->IsDestroying()) screens.push_back(screen);
+    engine::SceneObject* root = canvas.Get();
+    if (!root) return nullptr;
+    Sighting* kept = nullptr;
+    if (spelled) {
+        kept = &spelledSightings[i];
+    } else {
+        auto it = builtSightings.find(path);
+        if (it == builtSightings.end()) it = builtSightings.emplace(std::string(path), Sighting{}).first;
+        kept = &it->second;
+    }
+    Sighting& seen = *kept;
+    const uint64_t uiChanges = engine::SceneObject::UiHierarchyChanges();
+    // Up to the canvas, nothing on the way being destroyed (a search skips such objects).
+    auto standing = [root](const engine::SceneObject* o) {
+        for (; o != root; o = o->Parent())
+            if (!o || o->IsDestroying()) return false;
+        return true;
+    };
+    if (seen.uiChanges == uiChanges) {
+        if (engine::SceneObject* found = seen.found.Get(); found && standing(found)) return found;
+        if (engine::SceneObject* stop = seen.stop.Get()) {
+            const size_t n = stop->ChildCount();
+            if (n == seen.stopChildren && (n == 0 || seen.stopLast.Get() == stop->Child(n - 1)) && standing(stop))
+                return nullptr;
         }
-        screensListed = true;
     }
-    const size_t slash = below.find('/');
-    const std::string_view name = below.substr(0, slash);
-    for (engine::SceneObject* screen : screens)
-        if (screen->Name() == name) return slash == std::string_view::npos ? screen : screen->Find(below.substr(slash + 1));
+    // Looked for again, step by step, remembering where a search that fails ends.
+    seen = Sighting{};
+    seen.uiChanges = uiChanges;
+    engine::SceneObject* node = root;
+    std::string_view rest = path.substr(under.size());
+    if (rest.empty()) seen.found = engine::Ref<engine::SceneObject>(root);
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        engine::SceneObject* next = node->Find(rest.substr(0, slash));
+        if (!next) break;
+        node = next;
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (rest.empty()) {
+            seen.found = engine::Ref<engine::SceneObject>(node);
+            return node;
+        }
+    }
+    if (seen.found) return root;
+    seen.stop = engine::Ref<engine::SceneObject>(node);
+    seen.stopChildren = node->ChildCount();
+    seen.stopLast = engine::Ref<engine::SceneObject>(seen.stopChildren ? node->Child(seen.stopChildren - 1) : nullptr);
     return nullptr;
 }
 
@@ -118,12 +166,12 @@ engine::SceneObject* Autopilot::Rig(engine::World& world) {
     return rigFound.Get();
 }
 
-bool Autopilot::Shown(engine::World& world, std::string_view path) {
+bool Autopilot::Shown(engine::World& world, Path path) {
     engine::SceneObject* o = Lookup(world, path);
     return o && o->ActiveInHierarchy();
 }
 
-int Autopilot::NumberIn(engine::World& world, std::string_view path) {
+int Autopilot::NumberIn(engine::World& world, Path path) {
     engine::SceneObject* o = Lookup(world, path);
     auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
     return text ? std::atoi(text->GetText().c_str()) : 0;
@@ -175,7 +223,7 @@ void Autopilot::LiftAll(engine::World& world) {
     LiftStick(world);
 }
 
-bool Autopilot::TapIfShown(engine::World& world, std::string_view path) {
+bool Autopilot::TapIfShown(engine::World& world, Path path) {
     engine::SceneObject* control = Lookup(world, path);
     if (!control || !control->ActiveInHierarchy()) return false;
     if (tapDown || tapCooldown > 0) return true;
@@ -444,11 +492,9 @@ void Autopilot::BeforeFrame(engine::World& world) {
     const glm::vec2 screen = world.ScreenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
     lookingAround = true;
-    screensListed = false;
     rigSoughtInLook = false;
     Look(world, screen);
     lookingAround = false;
-    screens.clear();
 }
 
 void Autopilot::Look(engine::World& world, glm::vec2 screen) {

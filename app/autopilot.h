@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,6 +40,15 @@ namespace app {
 
 class Autopilot {
 public:
+    // A control's slash path from the scene's root: spelled in the code (a literal, which stays
+    // where it is for the whole run and is told by its address), or built as the game runs.
+    struct Path {
+        Path(const char* literal) : text(literal), spelled(true) {}
+        Path(const std::string& built) : text(built), spelled(false) {}
+        std::string_view text;
+        bool spelled;
+    };
+
     // Plays on through the levels until `lastLevel` is won; `onBattle` hears of each won battle
     // (level, result, kills, stars, coins earned, coin_total, hp_left, revives, frames,
     // sim_seconds, wall_seconds).
@@ -70,14 +80,16 @@ private:
     bool MainMenu(engine::World& world);
     bool ResultScreen(engine::World& world);
     // Taps the control at `path` when it is shown and the last tap has played out; true if shown.
-    bool TapIfShown(engine::World& world, std::string_view path);
+    bool TapIfShown(engine::World& world, Path path);
     // The object at a path, as a player's eye finds it: the screens under the canvas are
-    // looked for there, without a walk over the level's many objects each time.
-    engine::SceneObject* Lookup(engine::World& world, std::string_view path);
+    // looked for there, without a walk over the level's many objects each time, and a
+    // control once found is kept (see Sighting) rather than searched for again each frame.
+    engine::SceneObject* Lookup(engine::World& world, Path path) { return Lookup(world, path.text, path.spelled); }
+    engine::SceneObject* Lookup(engine::World& world, std::string_view path, bool spelled);
     // The battle's "Player" rig, kept while it lasts; nullptr outside a battle.
     engine::SceneObject* Rig(engine::World& world);
-    bool Shown(engine::World& world, std::string_view path);
-    int NumberIn(engine::World& world, std::string_view path);
+    bool Shown(engine::World& world, Path path);
+    int NumberIn(engine::World& world, Path path);
     void FireRocket(engine::World& world);
     // Where the nearest live zombie standing in the rig's way ahead is across the road, if any
     // (the car, when driven, goes through them).
@@ -103,12 +115,33 @@ private:
     std::vector<engine::Ref<engine::Transform>> targets;  // pickups and cars ahead
     engine::Ref<engine::SceneObject> lookedFor;  // the rig the targets were found for
     engine::Ref<engine::SceneObject> canvas;     // the scene's root "Canvas", once found
-    // During a look (BeforeFrame), the canvas's children as they stand, listed at the first
-    // control looked for; nothing is destroyed or made before the frame runs.
+    // What a path under the canvas led to when last looked for, kept while it can be trusted:
+    // a control while it lives and nothing above it is being destroyed; nothing found while the
+    // object the search stopped at lives with the same children. Either is looked for again
+    // once anything in a UI tree changes parent or order (SceneObject::UiHierarchyChanges).
+    struct Sighting {
+        engine::Ref<engine::SceneObject> found;
+        engine::Ref<engine::SceneObject> stop;  // where a search that found nothing ended
+        size_t stopChildren = 0;
+        engine::Ref<engine::SceneObject> stopLast;  // its last child then
+        uint64_t uiChanges = 0;
+    };
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    // By the literal's address. A look asks for the same controls in much the same order every
+    // frame, so the one after the last asked for is tried first.
+    struct SpelledPath {
+        const char* text;
+        bool underCanvas;
+    };
+    std::vector<SpelledPath> spelledPaths;
+    std::vector<Sighting> spelledSightings;
+    size_t nextSpelled = 0;
+    std::unordered_map<std::string, Sighting, PathHash, std::equal_to<>> builtSightings;
     bool lookingAround = false;
-    bool screensListed = false;
     bool rigSoughtInLook = false;  // the rig was searched for during this look
-    std::vector<engine::SceneObject*> screens;
     engine::Ref<engine::SceneObject> rigFound;   // the battle's "Player", once found
     engine::Ref<game::Player> rigPlayer;         // and its player component
 

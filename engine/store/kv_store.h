@@ -36,6 +36,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 struct sqlite3;
@@ -158,8 +159,13 @@ private:
     Waiting<long long> waitingInts;
     Waiting<std::string> waitingTexts;
     // Integers as last read or written (nullopt: known missing): the battle asks for a gun's
-    // level every aim, and the file is this store's alone while it is open.
-    mutable Waiting<long long> knownInts;
+    // level every aim, and the file is this store's alone while it is open. Hashed, the key
+    // read once, rather than compared along a tree's path at every aim.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    mutable std::unordered_map<std::string, std::optional<long long>, KeyHash, std::equal_to<>> knownInts;
     bool waitingClear = false;  // everything in the file waits to be deleted (DeleteAll)
     int batchDepth = 0;         // open batches; writes wait while there is one
     int lockFd = -1;            // the lock file, held while the store is open

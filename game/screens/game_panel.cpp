@@ -246,7 +246,14 @@ void GamePanel::SetBulletShadow(const WeaponReferencePtr& weapon) {
         const int size = std::max(row ? row->BulletCount : 0, currentBulletCount);
         const int perRow = std::max(1, weapon->PerRowCount);
         shown = std::min(static_cast<size_t>(std::max(0, size)), bullets.size());
-        for (size_t i = 0; i < shown; ++i) {
+        // The same gun's magazine laid out as before: only the pictures between the last count
+        // and this one change colour.
+        size_t from = 0, to = shown;
+        if (weapon == drawnWeapon && shown == drawnShown) {
+            from = static_cast<size_t>(std::clamp(std::min(drawnFull, currentBulletCount), 0, static_cast<int>(shown)));
+            to = static_cast<size_t>(std::clamp(std::max(drawnFull, currentBulletCount), 0, static_cast<int>(shown)));
+        }
+        for (size_t i = from; i < to; ++i) {
             engine::Image* picture = bullets[i].Get();
             if (!picture) continue;
             const int index = static_cast<int>(i);
@@ -256,6 +263,11 @@ void GamePanel::SetBulletShadow(const WeaponReferencePtr& weapon) {
             Global::SetSprite(*picture, "Shadow", index < currentBulletCount ? weapon->BulletIcon : weapon->GrayBulletIcon);
         }
     }
+    const bool same = weapon && weapon == drawnWeapon && shown == drawnShown;
+    drawnWeapon = weapon && weapon->WeaponType != Define::WeaponType::Dagger ? weapon : nullptr;
+    drawnShown = shown;
+    drawnFull = currentBulletCount;
+    if (same) return;
     for (size_t i = shown; i < bullets.size(); ++i)
         if (engine::Image* picture = bullets[i].Get()) picture->Object().SetActive(false);
 }

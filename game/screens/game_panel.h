@@ -76,6 +76,10 @@ public:
     // Draws the magazine of `weaponReference` as its pictures, the first currentBulletCount in
     // colour and the rest grey; none for the dagger.
     void SetBulletShadow(const WeaponReferencePtr& weaponReference);
+    // The magazine as last drawn: a shot of the same gun only turns one picture grey.
+    WeaponReferencePtr drawnWeapon;
+    size_t drawnShown = 0;
+    int drawnFull = 0;
     void OnRPGClick();
 
 protected:

@@ -106,8 +106,13 @@ TEST_F(GamePanelTest, TheMagazineIsDrawnAsPicturesFullThenGrey) {
         {Handgun, 12, 48, {12, 12}, "12/48"},
         {Handgun, 5, 48, {12, 5}, "5/48"},
         {Handgun, 0, 0, {12, 0}, "0/0"},
+        {Handgun, 12, 36, {12, 12}, "12/36"},  // reloaded after running dry
+        {Handgun, 11, 36, {12, 11}, "11/36"},
         {SMG, 30, 120, {30, 30}, "30/120"},
+        {SMG, 29, 120, {30, 29}, "29/120"},
+        {Handgun, 11, 36, {12, 11}, "11/36"},  // a smaller magazine after a bigger one
         {Dagger, 0, 0, {0, 0}, ""},
+        {Handgun, 11, 36, {12, 11}, "11/36"},  // back from the knife
     };
     for (const Case& c : cases) {
         Magazine(c.weapon, c.inMagazine, c.carried);
