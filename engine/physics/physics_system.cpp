@@ -198,8 +198,11 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
         // Whether either is a trigger first: it is read from the collider itself, while the
         // rest reads the other's object, most often for nothing (the road's solids).
         if (!other || (!collider.isTrigger && !other->isTrigger) || other == &collider) continue;
-        if (!other->Participates() || &other->Object() == &collider.Object()) continue;
-        if (!Overlap(shape, other->Shape())) continue;
+        if (!other->Enabled() || other->IsDestroying() || &other->Object() == &collider.Object()) continue;
+        // Its object's active flag last, once the shapes meet: it lies on a line of its own,
+        // which most looks would read for nothing (a shape made of an inactive object's pose
+        // is only kept, never used).
+        if (!Overlap(shape, other->Shape()) || !other->Participates()) continue;
         const Pair key = Key(&collider, other);
         auto at = std::lower_bound(contacts.begin(), contacts.end(), key);
         if (at != contacts.end() && *at == key) continue;
