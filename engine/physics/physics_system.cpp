@@ -229,6 +229,18 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
     for (auto& pair : moreFound) deliver(pair);
 }
 
+void PhysicsSystem::Solids(const Collider* except, std::vector<Collider*>& found) {
+    found.clear();
+    for (size_t i = 0; i < colliders.Slots(); ++i) {
+        PrefetchCollider(i + 8);
+        PrefetchColliderParts(i + 4, Wanted::Solids);
+        Collider* c = colliders.At(i);
+        if (!c || c == except || c->isTrigger || !c->Participates()) continue;
+        if (except && &c->Object() == &except->Object()) continue;
+        found.push_back(c);
+    }
+}
+
 void PhysicsSystem::SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found) {
     found.clear();
     for (size_t i = 0; i < colliders.Slots(); ++i) {
