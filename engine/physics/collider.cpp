@@ -232,7 +232,6 @@ const WorldShape& Collider::KeepShape(const WorldShape& shape, const glm::vec4& 
     keptParams = params;
     keptVersion = Object().GetTransform().WorldVersion();
     keptAny = true;
-    keptSerial = ++shapesMade;
     return kept;
 }
 

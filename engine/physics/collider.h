@@ -55,17 +55,12 @@ private:
     uint32_t sweepStamp = 0;
     uint32_t sweepEntry = 0;
     uint32_t sweepSpan = UINT32_MAX;
-    bool sweptAsTrigger = false;  // whether it was a trigger in the step it last took part in
 
     // What tells whether the kept shape still holds sits with the marks, before the shape.
     mutable glm::vec3 keptCenter{0};
     mutable glm::vec4 keptParams{0};
     mutable uint32_t keptVersion = 0;
     mutable bool keptAny = false;
-    // When the kept shape was made, on a count every collider's making moves on: the contact
-    // system tells by it that two shapes are the ones it already met.
-    mutable uint64_t keptSerial = 0;
-    static inline thread_local uint64_t shapesMade = 0;
     mutable WorldShape kept;
 };
 

@@ -119,13 +119,8 @@ void PhysicsSystem::Sweep(const std::vector<Span>& order, bool findOverlapping) 
             Entry& a = entries[order[i].entry];
             Entry& b = entries[order[j].entry];
             if (a.object == b.object) continue;
-            const Pair key = Key(a.collider, b.collider);
-            if (a.steady && b.steady) {
-                // Met last step as they are now: they overlap if they did then, and did not begin to.
-                if (findOverlapping && HadContact(key)) overlapping.push_back(key);
-                continue;
-            }
             if (!Overlap(*a.shape, *b.shape)) continue;
+            const Pair key = Key(a.collider, b.collider);
             if (findOverlapping) overlapping.push_back(key);
             if (!HadContact(key)) begun.emplace_back(Ref<Collider>(a.collider), Ref<Collider>(b.collider));
         }
@@ -152,13 +147,10 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
         PrefetchColliderParts(i + 4, Wanted::Any);
         Collider* c = colliders.At(i);
         if (!c || !c->Participates()) continue;
-        const bool tookPart = c->sweepStamp + 1 == stepStamp && c->sweptAsTrigger == c->isTrigger;
         c->sweepStamp = stepStamp;
         c->sweepEntry = static_cast<uint32_t>(entries.size());
         c->sweepSpan = UINT32_MAX;  // no span yet this step
-        c->sweptAsTrigger = c->isTrigger;
-        const WorldShape& shape = c->Shape();
-        entries.push_back(Entry{c, &shape, &c->Object(), tookPart && c->keptSerial <= shapesMadeAtSweep});
+        entries.push_back(Entry{c, &c->Shape(), &c->Object()});
     }
     // Room for a contact per collider in both lists the contacts swap between, and for as many
     // new ones: a crowd closing in on itself finds more each step without allocating.
@@ -181,7 +173,6 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
         std::sort(unordered.begin(), unordered.end(), [](const Span& a, const Span& b) { return a.minZ < b.minZ; });
         Sweep(unordered, false);
     }
-    shapesMadeAtSweep = Collider::shapesMade;
     std::sort(overlapping.begin(), overlapping.end());
     contacts.swap(overlapping);
     // Receivers may move things and check contacts of their own; those keep their own list.

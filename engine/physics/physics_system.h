@@ -61,10 +61,6 @@ private:
         Collider* collider;
         const WorldShape* shape;  // the collider's own, made for this step
         const SceneObject* object;  // the collider's, beside it: the sweep compares them
-        // It took part in the last step as it does now, with the very shape that step met:
-        // whether two such overlap is what that step found, kept in the contacts. Most pairs
-        // the sweep meets are two that stood still (a crowd held at a road block).
-        bool steady;
     };
     ComponentList<Collider> colliders;
     std::vector<Pair> contacts;  // overlapping at the last check, sorted
@@ -90,9 +86,6 @@ private:
     std::vector<Span> spans;
     std::vector<Span> unordered;  // the entries' spans sorted from scratch, for ties
     uint32_t stepStamp = 0;  // moved on every step, marks the colliders that take part in it
-    // The count of shapes made when the last step had met its pairs: a shape made later is
-    // not one that step met.
-    uint64_t shapesMadeAtSweep = 0;
     std::vector<Pair> overlapping;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
 };

@@ -1,7 +1,6 @@
 // Trigger contacts, layers, and the character controller against walls.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,62 +90,6 @@ TEST_F(PhysicsTest, TriggerEnteredOncePerNewOverlapOnBothSidesFilteredByLayer) {
     zombie->GetTransform().SetPosition({0, 0, 10.5f});
     Frames(1);
     EXPECT_EQ(pickup->ignored, 1) << "the receiver filters the zombie's layer out";
-}
-
-TEST_F(PhysicsTest, ATouchingPairThatStoodStillIsToldAgainOnceParted) {
-    // Two colliders that stood still since the last step are not met again: whether they
-    // touch is what that step found. Each way of parting them must count as a change, or the
-    // pair would be thought to touch still and a new touch would go untold.
-    struct Case {
-        const char* what;
-        std::function<void(SceneObject& holder, BoxCollider& box, bool apart)> change;
-    };
-    const Case cases[] = {
-        {"moved", [](SceneObject&, BoxCollider& box, bool apart) {
-             box.GetTransform().SetPosition({apart ? 5.0f : 0.0f, 0, 0});
-         }},
-        {"its parent moved", [](SceneObject& holder, BoxCollider&, bool apart) {
-             holder.GetTransform().SetPosition({apart ? 5.0f : 0.0f, 0, 0});
-         }},
-        {"its centre moved", [](SceneObject&, BoxCollider& box, bool apart) { box.center = {apart ? 5.0f : 0.0f, 0, 0}; }},
-        {"it shrank", [](SceneObject&, BoxCollider& box, bool apart) {
-             box.size = apart ? glm::vec3(0.1f) : glm::vec3(1);
-             box.center = {-0.1f, 0, 0};
-         }},
-        {"it left and came back", [](SceneObject&, BoxCollider& box, bool apart) { box.SetEnabled(!apart); }},
-    };
-    for (const Case& k : cases) {
-        engine::World w;
-        SceneObject* crate = w.CreateObject("Crate");
-        crate->GetTransform().SetPosition({0.8f, 0, 0});
-        auto* trigger = crate->AddComponent<BoxCollider>();
-        trigger->isTrigger = true;
-        auto* pickup = crate->AddComponent<Pickup>();
-        SceneObject* holder = w.CreateObject("Holder");
-        SceneObject* rig = w.CreateObject("Rig", holder);
-        rig->SetLayer(Pickup::playerLayer);
-        auto* box = rig->AddComponent<BoxCollider>();
-        if (std::string(k.what) == "it shrank") k.change(*holder, *box, false);
-        for (int i = 0; i < 5; ++i) w.RunFrame(frame);
-        EXPECT_EQ(pickup->touches, 1) << k.what << ": once while they stand touching";
-        k.change(*holder, *box, true);
-        for (int i = 0; i < 3; ++i) w.RunFrame(frame);
-        k.change(*holder, *box, false);
-        for (int i = 0; i < 3; ++i) w.RunFrame(frame);
-        EXPECT_EQ(pickup->touches, 2) << k.what << ": parted, then touching again";
-    }
-}
-
-TEST_F(PhysicsTest, TwoStillSolidsTouchOnceOneBecomesATrigger) {
-    SceneObject* crate = Box("Crate", {0, 0, 0}, {2, 2, 2}, false);
-    auto* pickup = crate->AddComponent<Pickup>();
-    SceneObject* rig = Box("Rig", {0.5f, 0, 0}, {1, 1, 1}, false);
-    rig->SetLayer(Pickup::playerLayer);
-    Frames(3);
-    EXPECT_EQ(pickup->touches, 0);
-    crate->GetComponent<BoxCollider>()->isTrigger = true;
-    Frames(1);
-    EXPECT_EQ(pickup->touches, 1) << "a pair never met as two solids is met once one is a trigger";
 }
 
 TEST_F(PhysicsTest, InactiveObjectsAndTwoSolidsMakeNoContact) {
