@@ -62,6 +62,8 @@ CharacterController::Hits CharacterController::Move(const glm::vec3& offset) {
     const float step = std::max(1e-4f, Shape().radius * stepShare);
     const int steps = std::max(1, static_cast<int>(std::ceil(length / step)));
     const glm::vec3 part = offset / static_cast<float>(steps);
+    // The solids it may meet, once: every slide of every part of the move looks among them.
+    physics.Solids(this, solids);
     for (int s = 0; s < steps; ++s) {
         t.SetPosition(t.Position() + part);
         // Push out of every solid the capsule now overlaps: the part of the move into a solid is
@@ -69,7 +71,6 @@ CharacterController::Hits CharacterController::Move(const glm::vec3& offset) {
         for (int pass = 0; pass < 4; ++pass) {
             const WorldShape shape = Shape();
             bool pushed = false;
-            physics.SolidsOverlapping(shape, this, solids);
             for (Collider* solid : solids) {
                 glm::vec3 normal;
                 float depth = 0;

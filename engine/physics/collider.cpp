@@ -76,23 +76,35 @@ glm::vec3 ClosestOnBox(const WorldShape& box, const glm::vec3& p) { return Close
 
 // The point of segment ab nearest the box (distance to a box is convex along a segment).
 glm::vec3 SegmentPointNearestBox(const WorldShape& box, const glm::vec3& a, const glm::vec3& b) {
-    float lo = 0, hi = 1;
-    const glm::quat unturn = glm::inverse(box.rotation);
     const glm::vec3 along = b - a;
-    auto distance2 = [&](float t) {
+    const auto search = [&](auto distance2) {
+        float lo = 0, hi = 1;
+        for (int i = 0; i < 40; ++i) {
+            const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            if (distance2(m1) < distance2(m2)) {
+                hi = m2;
+            } else {
+                lo = m1;
+            }
+        }
+        return a + (b - a) * ((lo + hi) / 2);
+    };
+    // Most boxes on the road stand square to it. Turning by no turn leaves every coordinate as
+    // it was (at most a zero changes sign, which the squared distance cannot tell), so the
+    // search skips the quaternion turns, eighty of them, and settles on the very same point.
+    if (box.rotation == glm::quat(1, 0, 0, 0)) {
+        return search([&](float t) {
+            const glm::vec3 p = a + along * t;
+            const glm::vec3 q = glm::clamp(p - box.center, -box.halfExtents, box.halfExtents) + box.center;
+            return glm::dot(p - q, p - q);
+        });
+    }
+    const glm::quat unturn = glm::inverse(box.rotation);
+    return search([&](float t) {
         const glm::vec3 p = a + along * t;
         const glm::vec3 q = ClosestOnBox(box, unturn, p);
         return glm::dot(p - q, p - q);
-    };
-    for (int i = 0; i < 40; ++i) {
-        const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (distance2(m1) < distance2(m2)) {
-            hi = m2;
-        } else {
-            lo = m1;
-        }
-    }
-    return a + (b - a) * ((lo + hi) / 2);
+    });
 }
 
 // Overlap of a round shape (a point or segment grown by r) with a box.

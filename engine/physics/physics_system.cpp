@@ -198,8 +198,11 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
         // Whether either is a trigger first: it is read from the collider itself, while the
         // rest reads the other's object, most often for nothing (the road's solids).
         if (!other || (!collider.isTrigger && !other->isTrigger) || other == &collider) continue;
-        if (!other->Participates() || &other->Object() == &collider.Object()) continue;
-        if (!Overlap(shape, other->Shape())) continue;
+        if (!other->Enabled() || other->IsDestroying() || &other->Object() == &collider.Object()) continue;
+        // Its object's active flag last, once the shapes meet: it lies on a line of its own,
+        // which most looks would read for nothing (a shape made of an inactive object's pose
+        // is only kept, never used).
+        if (!Overlap(shape, other->Shape()) || !other->Participates()) continue;
         const Pair key = Key(&collider, other);
         auto at = std::lower_bound(contacts.begin(), contacts.end(), key);
         if (at != contacts.end() && *at == key) continue;
@@ -215,6 +218,18 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
     };
     for (size_t i = 0; i < std::min(count, InlineCount); ++i) deliver(inlineFound[i]);
     for (auto& pair : moreFound) deliver(pair);
+}
+
+void PhysicsSystem::Solids(const Collider* except, std::vector<Collider*>& found) {
+    found.clear();
+    for (size_t i = 0; i < colliders.Slots(); ++i) {
+        PrefetchCollider(i + 8);
+        PrefetchColliderParts(i + 4, Wanted::Solids);
+        Collider* c = colliders.At(i);
+        if (!c || c == except || c->isTrigger || !c->Participates()) continue;
+        if (except && &c->Object() == &except->Object()) continue;
+        found.push_back(c);
+    }
 }
 
 void PhysicsSystem::SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found) {

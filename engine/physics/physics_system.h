@@ -30,6 +30,10 @@ public:
     // as a character controller's move does.
     void CheckContactsOf(World& world, Collider& collider);
 
+    // The solid colliders taking part now, but for those on `except`'s object, in the order
+    // they joined, into `found` (cleared first): what a character controller's move may meet,
+    // asked once for the whole move (nothing joins, leaves or changes kind during one).
+    void Solids(const Collider* except, std::vector<Collider*>& found);
     // Solid colliders overlapping a shape (the character controller's query), into `found`
     // (cleared first).
     void SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found);

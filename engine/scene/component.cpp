@@ -10,10 +10,6 @@ namespace engine {
 Transform& Component::GetTransform() const { return object->GetTransform(); }
 World& Component::GetWorld() const { return object->GetWorld(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled && !destroying && object && object->ActiveInHierarchy();
-}
-
 std::string Component::TypeName() const {
     if (const ComponentType* t = ComponentRegistry::Global().Find(typeId)) return t->name;
     return typeId.name();

@@ -51,8 +51,9 @@ public:
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
-    // Its object is active in hierarchy, it is enabled and not being destroyed.
-    bool IsActiveAndEnabled() const;
+    // Its object is active in hierarchy, it is enabled and not being destroyed. Read in place:
+    // every system asks it of every component it serves, every frame.
+    bool IsActiveAndEnabled() const { return enabled && !destroying && objectActive && *objectActive; }
     bool IsDestroying() const { return destroying; }
     // The registered type name ("Zombie"), or the C++ name when the type is not registered.
     std::string TypeName() const;
@@ -195,6 +196,7 @@ private:
     friend class ComponentList;
 
     SceneObject* object = nullptr;
+    const bool* objectActive = nullptr;  // its object's active-in-hierarchy flag, set with `object`
     std::shared_ptr<LifeToken> life = MakeLifeToken();
     std::type_index typeId = typeid(Component);
     // Shared, so a call holds on to its operation (which may rebind its own name) without

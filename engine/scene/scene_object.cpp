@@ -15,6 +15,7 @@ thread_local uint64_t SceneObject::uiHierarchyChanges = 0;
 SceneObject::SceneObject(World& w, std::string objectName)
     : world(&w), name(std::move(objectName)), transform(life) {
     transform.object = this;
+    transform.objectActive = &activeInHierarchy;
     transform.typeId = typeid(Transform);
 }
 
@@ -184,6 +185,7 @@ Component* SceneObject::AddComponentByName(std::string_view typeName) {
 Component* SceneObject::Attach(std::unique_ptr<Component> component, std::type_index type) {
     Component* raw = component.get();
     raw->object = this;
+    raw->objectActive = &activeInHierarchy;
     raw->typeId = type;
     // Room for a few at the first: an object of a template has one to four.
     if (components.capacity() == 0) components.reserve(4);

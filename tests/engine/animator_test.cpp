@@ -86,6 +86,32 @@ TEST_F(AnimatorTest, MovesBetweenStatesOnTriggersAndAtClipEnd) {
     EXPECT_TRUE(log.Contains("no trigger named 'IsFly'"));
 }
 
+TEST_F(AnimatorTest, FiguresOfOneControllerAtDifferentTimesEachTakeTheirOwnPose) {
+    // Figures that set off together share a track's samples; one that set off later, or
+    // walks at another pace, must still be posed at its own time, frame after frame.
+    SceneObject* first = MakeZombie("First");
+    SceneObject* twin = MakeZombie("Twin");
+    Frames(7);
+    SceneObject* late = MakeZombie("Late");
+    SceneObject* walker = MakeZombie("Walker");
+    walker->GetComponent<Animator>()->SetTrigger("IsWalk");
+    const auto idleY = [](float t) { return t <= 0.5f ? 0.2f * t : 0.2f * (1.0f - t); };
+    const glm::quat straight = engine::Transform::QuatFromEuler({0, 0, 0});
+    const glm::quat turned = engine::Transform::QuatFromEuler({0, 90, 0});
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        for (SceneObject* z : {first, twin, late}) {
+            const float t = z->GetComponent<Animator>()->StateTime();
+            EXPECT_NEAR(z->Find("Body")->GetTransform().LocalPosition().y, idleY(t), 1e-5f) << z->Name() << " frame " << i;
+        }
+        const float t = walker->GetComponent<Animator>()->StateTime();
+        const glm::quat expected = glm::slerp(straight, turned, t);
+        EXPECT_NEAR(glm::abs(glm::dot(walker->Find("Body")->GetTransform().LocalRotation(), expected)), 1.0f, 1e-5f)
+            << "frame " << i;
+    }
+    EXPECT_NE(first->GetComponent<Animator>()->StateTime(), late->GetComponent<Animator>()->StateTime());
+}
+
 TEST_F(AnimatorTest, StateSpeedAndAnimatorSpeedScaleTheClipAndActiveTracksSwitchChildren) {
     SceneObject* z = MakeZombie("Z");
     auto* animator = z->GetComponent<Animator>();

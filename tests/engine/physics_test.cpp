@@ -175,6 +175,63 @@ TEST(OverlapTest, ShapePairs) {
     EXPECT_FALSE(engine::Overlap(sphere({0, 0, 0}, 1), sphere({2.1f, 0, 0}, 1)));
 }
 
+TEST(OverlapTest, AnUnturnedBoxMeetsCapsulesExactlyAsATurnedOneDoes) {
+    // A box square to the world takes a shorter way to its nearest point; the same box turned
+    // a full turn (the quaternion's other sign) takes the general one. Both must agree to the
+    // bit, or contacts and slides change with how a box happens to be turned.
+    using engine::WorldShape;
+    auto capsule = [](glm::vec3 a, glm::vec3 b, float r) {
+        WorldShape s;
+        s.kind = WorldShape::Kind::Capsule;
+        s.a = a;
+        s.b = b;
+        s.center = (a + b) * 0.5f;
+        s.radius = r;
+        s.boundsMin = glm::min(a, b) - glm::vec3(r);
+        s.boundsMax = glm::max(a, b) + glm::vec3(r);
+        return s;
+    };
+    WorldShape square;
+    square.kind = WorldShape::Kind::Box;
+    square.center = {0.5f, 0.8f, 1203.25f};  // far down the road, where floats are coarse
+    square.halfExtents = {0.8f, 0.8f, 0.8f};
+    square.boundsMin = square.center - square.halfExtents;
+    square.boundsMax = square.center + square.halfExtents;
+    WorldShape fullTurn = square;
+    fullTurn.rotation = glm::quat(-1, 0, 0, 0);
+    const glm::vec3 c = square.center;
+    struct Case {
+        const char* what;
+        glm::vec3 a, b;
+        float r;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"standing beside a face", c + glm::vec3(1.1f, -0.6f, 0), c + glm::vec3(1.1f, 0.6f, 0), 0.4f, true},
+        {"just clear of a face", c + glm::vec3(1.25f, -0.6f, 0), c + glm::vec3(1.25f, 0.6f, 0), 0.4f, false},
+        {"by an upright edge", c + glm::vec3(1.0f, -0.6f, 1.0f), c + glm::vec3(1.0f, 0.6f, 1.0f), 0.4f, true},
+        {"clear of an upright edge", c + glm::vec3(1.1f, -0.6f, 1.1f), c + glm::vec3(1.1f, 0.6f, 1.1f), 0.4f, false},
+        {"leaning over a top corner", c + glm::vec3(1.5f, 0.5f, 0.2f), c + glm::vec3(0.6f, 1.4f, 1.3f), 0.35f, true},
+        {"its core through the box", c + glm::vec3(-0.3f, -2, 0.1f), c + glm::vec3(0.2f, 2, -0.1f), 0.4f, true},
+        {"a ball inside", c + glm::vec3(0.1f, 0.2f, 0.3f), c + glm::vec3(0.1f, 0.2f, 0.3f), 0.2f, true},
+    };
+    for (const Case& k : cases) {
+        const WorldShape body = capsule(k.a, k.b, k.r);
+        EXPECT_EQ(engine::Overlap(body, square), k.meets) << k.what;
+        for (const bool boxFirst : {false, true}) {
+            glm::vec3 n1(9), n2(9);
+            float d1 = -1, d2 = -1;
+            const bool hit1 = boxFirst ? engine::Overlap(square, body, &n1, &d1) : engine::Overlap(body, square, &n1, &d1);
+            const bool hit2 = boxFirst ? engine::Overlap(fullTurn, body, &n2, &d2) : engine::Overlap(body, fullTurn, &n2, &d2);
+            EXPECT_EQ(hit1, hit2) << k.what;
+            EXPECT_EQ(hit1, k.meets) << k.what;
+            if (!hit1 || !hit2) continue;
+            EXPECT_EQ(d1, d2) << k.what;
+            EXPECT_EQ(n1, n2) << k.what;
+        }
+    }
+}
+
 TEST(ColliderShapeTest, AShapeFollowsAParentMovedItsCentreAndItsSizes) {
     engine::World world;
     SceneObject* cart = world.CreateObject("Cart");
