@@ -7,7 +7,6 @@
 // reaches all of them.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,18 +36,6 @@ struct AnimationTrack {
     std::vector<Key<glm::vec4>> color;             // of the child's Graphic
     std::vector<Key<float>> alpha;                 // of its CanvasGroup
     std::vector<Key<glm::vec2>> anchoredPosition;  // of its RectTransform
-
-    // The transform channels as last sampled and the time (its bits) they were sampled at:
-    // a crowd that set off together samples each track once a frame, not once a figure.
-    // Tracks stay as loaded once a controller is made (animators bind to them), so this
-    // only ever holds what sampling at that time gives. The bits start as a NaN no time is.
-    struct Sampled {
-        uint32_t timeBits = UINT32_MAX;
-        glm::vec3 position{0};
-        glm::quat rotation{1, 0, 0, 0};
-        glm::vec3 scale{1};
-    };
-    mutable Sampled sampled;
 };
 
 class AnimationClip {

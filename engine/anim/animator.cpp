@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <deque>
 
 #include "engine/anim/animator_system.h"
@@ -29,21 +28,6 @@ V Sample(const std::vector<AnimationTrack::Key<V>>& keys, float t, Lerp lerp) {
 }
 
 const std::vector<AnimationClipPtr> noClips;
-
-// A track's position, rotation and scale at `time` (those it has keys for), sampled once for
-// every animator that poses it at that time.
-const AnimationTrack::Sampled& SampleTransform(const AnimationTrack& track, float time) {
-    AnimationTrack::Sampled& s = track.sampled;
-    const auto bits = std::bit_cast<uint32_t>(time);
-    if (s.timeBits == bits) return s;
-    const auto mix = [](auto a, auto b, float f) { return glm::mix(a, b, f); };
-    if (!track.position.empty()) s.position = Sample(track.position, time, mix);
-    if (!track.rotation.empty())
-        s.rotation = Sample(track.rotation, time, [](auto a, auto b, float f) { return glm::slerp(a, b, f); });
-    if (!track.scale.empty()) s.scale = Sample(track.scale, time, mix);
-    s.timeBits = bits;
-    return s;
-}
 
 // The copies of the events being fired, one per depth of firing (an event may make another
 // animator fire its own); a deque, so a deeper one added leaves the others where they are.
@@ -362,12 +346,14 @@ void Animator::Pose() {
         if (!object) continue;
         Target& target = targets[b.target];
         const AnimationTrack& track = posed.clip->tracks[b.track];
-        if (transforms && (!track.position.empty() || !track.rotation.empty() || !track.scale.empty())) {
+        if (transforms) {
             Transform& t = object->GetTransform();
-            const AnimationTrack::Sampled& pose = SampleTransform(track, stateTime);
-            if (!track.position.empty()) t.SetLocalPosition(pose.position);
-            if (!track.rotation.empty()) t.SetLocalRotation(pose.rotation);
-            if (!track.scale.empty()) t.SetLocalScale(pose.scale);
+            if (!track.position.empty())
+                t.SetLocalPosition(Sample(track.position, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
+            if (!track.rotation.empty())
+                t.SetLocalRotation(Sample(track.rotation, stateTime, [](auto a, auto b, float f) { return glm::slerp(a, b, f); }));
+            if (!track.scale.empty())
+                t.SetLocalScale(Sample(track.scale, stateTime, [](auto a, auto b, float f) { return glm::mix(a, b, f); }));
         }
         if (!track.active.empty() && object != &Object()) {
             const bool on = Sample(track.active, stateTime, [](bool a, bool, float) { return a; });
