@@ -49,7 +49,7 @@ struct Scene {
     SceneObject& ObjectOf(size_t i) { return idlers[i]->Object(); }
     explicit Scene(size_t count) {
         for (size_t i = 0; i < count; ++i) {
-            auto* idler = world.CreateObject("I" + std::to_string(i))->AddComponent<Idler>();
+            auto* idler = world.CreateObject(std::string("I").append(std::to_string(i)))->AddComponent<Idler>();
             idler->label = std::string(1, static_cast<char>('a' + i));
             idlers.push_back(idler);
         }
