@@ -28,26 +28,32 @@ constexpr int IntMax = std::numeric_limits<int>::max();
 
 // Saved integers are 32-bit; a stored value outside [low, high] is taken to its nearest end, so
 // a damaged or edited save never feeds the game a count it cannot add to.
-int ReadInt(const std::string& key, int low = std::numeric_limits<int>::min(), int high = IntMax) {
+int ReadInt(std::string_view key, int low = std::numeric_limits<int>::min(), int high = IntMax) {
     const long long value = Store().GetInt(key);
     return static_cast<int>(std::clamp<long long>(value, low, high));
 }
-void WriteInt(const std::string& key, int value) { Store().SetInt(key, value); }
+void WriteInt(std::string_view key, int value) { Store().SetInt(key, value); }
 // True only for a stored 1.
-bool ReadBool(const std::string& key) { return Store().GetInt(key) == 1; }
-void WriteBool(const std::string& key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+bool ReadBool(std::string_view key) { return Store().GetInt(key) == 1; }
+void WriteBool(std::string_view key, bool value) { Store().SetInt(key, value ? 1 : 0); }
 
-std::string Key(const char* word, int id) { return word + std::to_string(id); }
-// The saved integer named by a word and a number, the name built on the stack: the battle reads
-// a weapon's level every frame, and a string that long takes the heap where the standard
-// library's in-place buffer is short (10 characters in the browser build's 32-bit one).
-int ReadNumberedInt(std::string_view word, int id, int low, int high) {
+// The name of a saved integer made of a word and a number ("DailyMission3"), built on the
+// stack: a kill counts a daily mission and the battle reads a weapon's level every frame, and a
+// string that long takes the heap where the standard library's in-place buffer is short (10
+// characters in the browser build's 32-bit one).
+class Key {
+public:
+    Key(std::string_view word, int id) {
+        if (word.size() > sizeof(name) - 12) throw std::logic_error("the saved integer's name '" + std::string(word) + "' is too long");
+        std::copy(word.begin(), word.end(), name);
+        length = static_cast<size_t>(std::to_chars(name + word.size(), name + sizeof(name), id).ptr - name);
+    }
+    operator std::string_view() const { return {name, length}; }
+
+private:
     char name[64];
-    if (word.size() > sizeof(name) - 12) throw std::logic_error("the saved integer's name '" + std::string(word) + "' is too long");
-    std::copy(word.begin(), word.end(), name);
-    const char* end = std::to_chars(name + word.size(), name + sizeof(name), id).ptr;
-    return static_cast<int>(std::clamp<long long>(Store().GetInt(std::string_view(name, end - name)), low, high));
-}
+    size_t length = 0;
+};
 
 int AddClamped(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
@@ -96,7 +102,7 @@ void PlayerSystem::SetEquippedWeaponID(int weaponID) {
     EquippedWeaponID = weaponID;
     WriteInt("EquippedWeaponID", weaponID);
 }
-int PlayerSystem::GetWeaponLevel(int levelID) { return ReadNumberedInt("WeaponLevel", levelID, 0, MaxWeaponLevel); }
+int PlayerSystem::GetWeaponLevel(int levelID) { return ReadInt(Key("WeaponLevel", levelID), 0, MaxWeaponLevel); }
 void PlayerSystem::SetWeaponLevel(int levelID, int level) { WriteInt(Key("WeaponLevel", levelID), level); }
 int PlayerSystem::GetCoin() { return ReadInt("Coin", 0); }
 void PlayerSystem::SetCoin(int addCoin) {
