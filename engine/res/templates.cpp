@@ -201,6 +201,7 @@ struct TemplatePrototype {
         const FieldInfo* info = nullptr;  // nullptr: the component's "enabled", set to `enabled`
         const std::string* key = nullptr;
         const json* value = nullptr;
+        FieldSetter set;  // the value read once, when its field can take it so (else `value` is read)
         bool enabled = false;
     };
     struct Part {
@@ -715,15 +716,23 @@ bool TakeField(TemplatePrototype::Part& part, const std::string& key, const json
         field.info = part.type->FindField(key);
         if (!field.info) return false;
         field.value = &value;
+        // A value its field does not take stays JSON: each copy then fails on it as it always has.
+        if (field.info->prepare) {
+            try {
+                field.set = field.info->prepare(value);
+            } catch (const std::exception&) {
+                field.set = nullptr;
+            }
+        }
     }
     if (last) {
-        part.fields.push_back(field);
+        part.fields.push_back(std::move(field));
         return true;
     }
     auto place = std::find_if(part.fields.begin(), part.fields.end(),
                               [&key](const TemplatePrototype::Field& f) { return !(*f.key < key); });
-    if (place != part.fields.end() && *place->key == key) *place = field;
-    else part.fields.insert(place, field);
+    if (place != part.fields.end() && *place->key == key) *place = std::move(field);
+    else part.fields.insert(place, std::move(field));
     return true;
 }
 
@@ -1128,7 +1137,8 @@ private:
                     continue;
                 }
                 try {
-                    field.info->load(*component, *field.value, ctx);
+                    if (field.set) field.set(*component, ctx);
+                    else field.info->load(*component, *field.value, ctx);
                 } catch (const json::exception& e) {
                     FailBuild(object, *field.key, index,
                               "field '" + *field.key + "' of " + part.type->name + ": " + JsonErrorReason(e));
