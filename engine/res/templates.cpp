@@ -216,7 +216,8 @@ struct TemplatePrototype {
         bool hasActive = false, active = false;
         const json* layer = nullptr;  // read as it is built: a layer name is looked up then
         bool hasPosition = false, hasRotation = false, hasScale = false;
-        glm::vec3 position{0}, rotation{0}, scale{1};
+        glm::vec3 position{0}, scale{1};
+        glm::quat rotation{1, 0, 0, 0};  // its Euler angles turned once, as SetLocalEulerAngles turns them
         // Shared by the copies of a template's nodes in the prototypes of templates that name it,
         // until one changes them (Parts).
         std::shared_ptr<std::vector<Part>> parts;
@@ -680,7 +681,7 @@ bool TakePose(const PoseKeys& from, TemplatePrototype::Node& made) {
             made.hasPosition = true;
         }
         if (from.rotation) {
-            made.rotation = from.rotation->get<glm::vec3>();
+            made.rotation = Transform::QuatFromEuler(from.rotation->get<glm::vec3>());
             made.hasRotation = true;
         }
         if (from.scale) {
@@ -1103,13 +1104,17 @@ private:
     void FillNodes(const TemplatePrototype& prototype, SceneObject& top) {
         const size_t count = prototype.nodes.size();
         if (count < 2) return;
-        std::vector<SceneObject*> made(count);
+        // The list's room is kept from copy to copy (a copy made inside another takes its own).
+        static thread_local std::vector<SceneObject*> kept;
+        std::vector<SceneObject*> made = std::move(kept);
+        made.resize(count);
         made[0] = &top;
         for (size_t i = 1; i < count; ++i) {
             const TemplatePrototype::Node& node = prototype.nodes[i];
             made[i] = world.CreateObject(node.name, made[node.parent]);
             FillNode(*made[i], node);
         }
+        kept = std::move(made);
     }
 
     // A prototype node's pose and components, set as FillPose and AddComponent set them.
@@ -1124,7 +1129,7 @@ private:
         }
         Transform& t = object.GetTransform();
         if (node.hasPosition) t.SetLocalPosition(node.position);
-        if (node.hasRotation) t.SetLocalEulerAngles(node.rotation);
+        if (node.hasRotation) t.SetLocalRotation(node.rotation);
         if (node.hasScale) t.SetLocalScale(node.scale);
         static const std::vector<TemplatePrototype::Part> none;
         for (const TemplatePrototype::Part& part : node.parts ? *node.parts : none) {
