@@ -193,16 +193,20 @@ void ApplyOverride(json& root, const json& entry, const std::string& file, const
 
 // A template's tree in the order a copy builds it (each object before its children, the
 // children in order), with what each copy needs found once: the names, the pose values, the
-// component types and the fields their values go to. The values a field reads stay JSON, for
-// the field loaders take them so; they point into the template's root or its file and those
-// of the templates it names, which live as long as the template and with it its prototype.
+// component types and the fields their values go to. A field's value is JSON, pointing into
+// the template's root or its file and those of the templates it names, which live as long as
+// the template and with it its prototype; from the prototype's second copy on, a value its
+// field can keep ready is read once into a setter the later copies share.
 struct TemplatePrototype {
     struct Field {
         const FieldInfo* info = nullptr;  // nullptr: the component's "enabled", set to `enabled`
         const std::string* key = nullptr;
         const json* value = nullptr;
-        FieldSetter set;  // the value read once, when its field can take it so (else `value` is read)
         bool enabled = false;
+        // The value read once, at the prototype's second copy, where its field can take it so
+        // (else `value` is read for each copy): most prototypes are copied once.
+        mutable FieldSetter set;
+        mutable bool setTried = false;
     };
     struct Part {
         const ComponentType* type = nullptr;
@@ -224,6 +228,7 @@ struct TemplatePrototype {
         size_t PartCount() const { return parts ? parts->size() : 0; }
     };
     std::vector<Node> nodes;
+    mutable int copies = 0;  // built from it so far
 };
 
 // A node of a scene file as it will be built: `base` is what its own part, components and
@@ -717,14 +722,6 @@ bool TakeField(TemplatePrototype::Part& part, const std::string& key, const json
         field.info = part.type->FindField(key);
         if (!field.info) return false;
         field.value = &value;
-        // A value its field does not take stays JSON: each copy then fails on it as it always has.
-        if (field.info->prepare) {
-            try {
-                field.set = field.info->prepare(value);
-            } catch (const std::exception&) {
-                field.set = nullptr;
-            }
-        }
     }
     if (last) {
         part.fields.push_back(std::move(field));
@@ -972,12 +969,12 @@ public:
                        const InstanceRoot* root) {
         const TemplatePrototype::Node& first = prototype.nodes.front();
         return BuildTop(root ? root->name : name ? *name : first.name, parent, [&](SceneObject& top) {
-            FillNode(top, first);
+            FillNode(top, first, ++prototype.copies > 1);
             if (root) {
                 top.activeSelf = root->active;
                 top.GetTransform().SetLocalPosition(root->position);
             }
-            FillNodes(prototype, top);
+            FillNodes(prototype, top, false);
         });
     }
 
@@ -1082,7 +1079,7 @@ private:
         const TemplatePrototype* prototype =
             plan.baseChildren && !overrides && plan.keep && plan.base == &plan.keep->root.Get() ? PrototypeOf(*plan.keep)
                                                                                          : nullptr;
-        if (prototype) FillNodes(*prototype, object);
+        if (prototype) FillNodes(*prototype, object, true);
         else if (plan.baseChildren) FillChildren(object, *plan.base);
         overrides = nullptr;
         for (const BuildPlan& child : plan.extra) FillPlan(*world.CreateObject(PlanName(child), &object), child);
@@ -1101,8 +1098,10 @@ private:
     }
 
     // Everything of a prototype below its root, under `top`, in the order FillChildren makes it.
-    void FillNodes(const TemplatePrototype& prototype, SceneObject& top) {
+    // `counted`: this copy is not yet counted into the prototype's copies.
+    void FillNodes(const TemplatePrototype& prototype, SceneObject& top, bool counted) {
         const size_t count = prototype.nodes.size();
+        const bool again = (counted ? ++prototype.copies : prototype.copies) > 1;
         if (count < 2) return;
         // The list's room is kept from copy to copy (a copy made inside another takes its own).
         static thread_local std::vector<SceneObject*> kept;
@@ -1112,13 +1111,14 @@ private:
         for (size_t i = 1; i < count; ++i) {
             const TemplatePrototype::Node& node = prototype.nodes[i];
             made[i] = world.CreateObject(node.name, made[node.parent]);
-            FillNode(*made[i], node);
+            FillNode(*made[i], node, again);
         }
         kept = std::move(made);
     }
 
     // A prototype node's pose and components, set as FillPose and AddComponent set them.
-    void FillNode(SceneObject& object, const TemplatePrototype::Node& node) {
+    // `again`: the prototype was copied before, and a field's value is read once for them all.
+    void FillNode(SceneObject& object, const TemplatePrototype::Node& node, bool again) {
         if (node.hasActive) object.activeSelf = node.active;
         if (node.layer) {
             try {
@@ -1140,6 +1140,15 @@ private:
                 if (!field.info) {
                     component->enabled = field.enabled;
                     continue;
+                }
+                if (again && !field.setTried) {
+                    field.setTried = true;
+                    // A value its field does not take stays JSON: each copy fails on it alike.
+                    try {
+                        if (field.info->prepare) field.set = field.info->prepare(*field.value);
+                    } catch (const std::exception&) {
+                        field.set = nullptr;
+                    }
                 }
                 try {
                     if (field.set) field.set(*component, ctx);
