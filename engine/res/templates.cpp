@@ -193,15 +193,20 @@ void ApplyOverride(json& root, const json& entry, const std::string& file, const
 
 // A template's tree in the order a copy builds it (each object before its children, the
 // children in order), with what each copy needs found once: the names, the pose values, the
-// component types and the fields their values go to. The values a field reads stay JSON, for
-// the field loaders take them so; they point into the template's root or its file and those
-// of the templates it names, which live as long as the template and with it its prototype.
+// component types and the fields their values go to. A field's value is JSON, pointing into
+// the template's root or its file and those of the templates it names, which live as long as
+// the template and with it its prototype; from the prototype's second copy on, a value its
+// field can keep ready is read once into a setter the later copies share.
 struct TemplatePrototype {
     struct Field {
         const FieldInfo* info = nullptr;  // nullptr: the component's "enabled", set to `enabled`
         const std::string* key = nullptr;
         const json* value = nullptr;
         bool enabled = false;
+        // The value read once, at the prototype's second copy, where its field can take it so
+        // (else `value` is read for each copy): most prototypes are copied once.
+        mutable FieldSetter set;
+        mutable bool setTried = false;
     };
     struct Part {
         const ComponentType* type = nullptr;
@@ -215,13 +220,15 @@ struct TemplatePrototype {
         bool hasActive = false, active = false;
         const json* layer = nullptr;  // read as it is built: a layer name is looked up then
         bool hasPosition = false, hasRotation = false, hasScale = false;
-        glm::vec3 position{0}, rotation{0}, scale{1};
+        glm::vec3 position{0}, scale{1};
+        glm::quat rotation{1, 0, 0, 0};  // its Euler angles turned once, as SetLocalEulerAngles turns them
         // Shared by the copies of a template's nodes in the prototypes of templates that name it,
         // until one changes them (Parts).
         std::shared_ptr<std::vector<Part>> parts;
         size_t PartCount() const { return parts ? parts->size() : 0; }
     };
     std::vector<Node> nodes;
+    mutable int copies = 0;  // built from it so far
 };
 
 // A node of a scene file as it will be built: `base` is what its own part, components and
@@ -679,7 +686,7 @@ bool TakePose(const PoseKeys& from, TemplatePrototype::Node& made) {
             made.hasPosition = true;
         }
         if (from.rotation) {
-            made.rotation = from.rotation->get<glm::vec3>();
+            made.rotation = Transform::QuatFromEuler(from.rotation->get<glm::vec3>());
             made.hasRotation = true;
         }
         if (from.scale) {
@@ -717,13 +724,13 @@ bool TakeField(TemplatePrototype::Part& part, const std::string& key, const json
         field.value = &value;
     }
     if (last) {
-        part.fields.push_back(field);
+        part.fields.push_back(std::move(field));
         return true;
     }
     auto place = std::find_if(part.fields.begin(), part.fields.end(),
                               [&key](const TemplatePrototype::Field& f) { return !(*f.key < key); });
-    if (place != part.fields.end() && *place->key == key) *place = field;
-    else part.fields.insert(place, field);
+    if (place != part.fields.end() && *place->key == key) *place = std::move(field);
+    else part.fields.insert(place, std::move(field));
     return true;
 }
 
@@ -962,12 +969,12 @@ public:
                        const InstanceRoot* root) {
         const TemplatePrototype::Node& first = prototype.nodes.front();
         return BuildTop(root ? root->name : name ? *name : first.name, parent, [&](SceneObject& top) {
-            FillNode(top, first);
+            FillNode(top, first, ++prototype.copies > 1);
             if (root) {
                 top.activeSelf = root->active;
                 top.GetTransform().SetLocalPosition(root->position);
             }
-            FillNodes(prototype, top);
+            FillNodes(prototype, top, false);
         });
     }
 
@@ -1072,7 +1079,7 @@ private:
         const TemplatePrototype* prototype =
             plan.baseChildren && !overrides && plan.keep && plan.base == &plan.keep->root.Get() ? PrototypeOf(*plan.keep)
                                                                                          : nullptr;
-        if (prototype) FillNodes(*prototype, object);
+        if (prototype) FillNodes(*prototype, object, true);
         else if (plan.baseChildren) FillChildren(object, *plan.base);
         overrides = nullptr;
         for (const BuildPlan& child : plan.extra) FillPlan(*world.CreateObject(PlanName(child), &object), child);
@@ -1091,20 +1098,27 @@ private:
     }
 
     // Everything of a prototype below its root, under `top`, in the order FillChildren makes it.
-    void FillNodes(const TemplatePrototype& prototype, SceneObject& top) {
+    // `counted`: this copy is not yet counted into the prototype's copies.
+    void FillNodes(const TemplatePrototype& prototype, SceneObject& top, bool counted) {
         const size_t count = prototype.nodes.size();
+        const bool again = (counted ? ++prototype.copies : prototype.copies) > 1;
         if (count < 2) return;
-        std::vector<SceneObject*> made(count);
+        // The list's room is kept from copy to copy (a copy made inside another takes its own).
+        static thread_local std::vector<SceneObject*> kept;
+        std::vector<SceneObject*> made = std::move(kept);
+        made.resize(count);
         made[0] = &top;
         for (size_t i = 1; i < count; ++i) {
             const TemplatePrototype::Node& node = prototype.nodes[i];
             made[i] = world.CreateObject(node.name, made[node.parent]);
-            FillNode(*made[i], node);
+            FillNode(*made[i], node, again);
         }
+        kept = std::move(made);
     }
 
     // A prototype node's pose and components, set as FillPose and AddComponent set them.
-    void FillNode(SceneObject& object, const TemplatePrototype::Node& node) {
+    // `again`: the prototype was copied before, and a field's value is read once for them all.
+    void FillNode(SceneObject& object, const TemplatePrototype::Node& node, bool again) {
         if (node.hasActive) object.activeSelf = node.active;
         if (node.layer) {
             try {
@@ -1115,7 +1129,7 @@ private:
         }
         Transform& t = object.GetTransform();
         if (node.hasPosition) t.SetLocalPosition(node.position);
-        if (node.hasRotation) t.SetLocalEulerAngles(node.rotation);
+        if (node.hasRotation) t.SetLocalRotation(node.rotation);
         if (node.hasScale) t.SetLocalScale(node.scale);
         static const std::vector<TemplatePrototype::Part> none;
         for (const TemplatePrototype::Part& part : node.parts ? *node.parts : none) {
@@ -1127,8 +1141,18 @@ private:
                     component->enabled = field.enabled;
                     continue;
                 }
+                if (again && !field.setTried) {
+                    field.setTried = true;
+                    // A value its field does not take stays JSON: each copy fails on it alike.
+                    try {
+                        if (field.info->prepare) field.set = field.info->prepare(*field.value);
+                    } catch (const std::exception&) {
+                        field.set = nullptr;
+                    }
+                }
                 try {
-                    field.info->load(*component, *field.value, ctx);
+                    if (field.set) field.set(*component, ctx);
+                    else field.info->load(*component, *field.value, ctx);
                 } catch (const json::exception& e) {
                     FailBuild(object, *field.key, index,
                               "field '" + *field.key + "' of " + part.type->name + ": " + JsonErrorReason(e));

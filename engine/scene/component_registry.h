@@ -54,6 +54,18 @@ inline constexpr bool isRef = false;
 template <class T>
 inline constexpr bool isRef<Ref<T>> = true;
 
+// Field types whose value a template's copies can share: read from the JSON once, then set on
+// each copy as it is. A reference is resolved per copy, and other codecs (a clip) may do more
+// per object than convert, so they read their JSON each time.
+template <class M>
+inline constexpr bool fieldReadOnce = std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_same_v<M, std::string>;
+template <glm::length_t L, class E, glm::qualifier Q>
+inline constexpr bool fieldReadOnce<glm::vec<L, E, Q>> = true;
+template <class E, glm::qualifier Q>
+inline constexpr bool fieldReadOnce<glm::qua<E, Q>> = true;
+template <class M>
+inline constexpr bool fieldReadOnce<std::vector<M>> = fieldReadOnce<M>;
+
 template <class M, class = void>
 struct FieldCodec {
     static void Load(M& member, const nlohmann::json& value, FieldLoadContext&) { member = value.get<M>(); }
@@ -101,10 +113,13 @@ struct FieldCodec<Ref<T>> {
             member.Reset();
             return;
         }
-        std::string path = value.get<std::string>();
+        Defer(member, value.get<std::string>(), ctx);
+    }
+    // Resolves `path` into `member` once the tree being built exists.
+    static void Defer(Ref<T>& member, std::string path, FieldLoadContext& ctx) {
         SceneObject* root = ctx.root;
         Ref<T>* target = &member;
-        ctx.deferred->push_back([target, root, path] {
+        ctx.deferred->push_back([target, root, path = std::move(path)] {
             SceneObject* found = ResolveReferencePath(root, path);
             if constexpr (std::is_same_v<T, SceneObject>) {
                 *target = Ref<T>(found);
@@ -140,9 +155,15 @@ struct FieldCodec<Ref<T>> {
     }
 };
 
+// A field's value as a template holds it, read once, set on a component of each copy.
+using FieldSetter = std::function<void(Component&, FieldLoadContext&)>;
+
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, FieldLoadContext&)> load;
+    // Reads a value as `load` does, throwing as it does, into what sets it without reading the
+    // JSON again; empty for a field read from its JSON each time.
+    std::function<FieldSetter(const nlohmann::json&)> prepare;
     std::function<nlohmann::json(const Component&)> save;
     std::function<void(const Component&, Component&, const CopyMap&)> copy;
 };
@@ -177,6 +198,24 @@ public:
             info.load = [member](Component& c, const nlohmann::json& value, FieldLoadContext& ctx) {
                 FieldCodec<M>::Load(static_cast<T&>(c).*member, value, ctx);
             };
+            if constexpr (fieldReadOnce<M>) {
+                info.prepare = [member](const nlohmann::json& value) -> FieldSetter {
+                    M read{};
+                    FieldLoadContext none;
+                    FieldCodec<M>::Load(read, value, none);
+                    return [member, read = std::move(read)](Component& c, FieldLoadContext&) {
+                        static_cast<T&>(c).*member = read;
+                    };
+                };
+            } else if constexpr (isRef<M>) {
+                info.prepare = [member](const nlohmann::json& value) -> FieldSetter {
+                    if (value.is_null())
+                        return [member](Component& c, FieldLoadContext&) { (static_cast<T&>(c).*member).Reset(); };
+                    return [member, path = value.get<std::string>()](Component& c, FieldLoadContext& ctx) {
+                        FieldCodec<M>::Defer(static_cast<T&>(c).*member, path, ctx);
+                    };
+                };
+            }
             info.save = [member](const Component& c) {
                 return FieldCodec<M>::Save(static_cast<const T&>(c).*member);
             };
@@ -194,15 +233,24 @@ public:
         Builder& Field(std::string name, M Owner::*member, M lowest, M highest) {
             Field(name, member);
             for (auto& f : type->fields)
-                if (f.name == name)
-                    f.load = [member, lowest, highest](Component& c, const nlohmann::json& value, FieldLoadContext&) {
-                        const M read = ReadJsonNumber<M>(value);
-                        if (read < lowest || read > highest)
+                if (f.name == name) {
+                    const auto read = [lowest, highest](const nlohmann::json& value) {
+                        const M number = ReadJsonNumber<M>(value);
+                        if (number < lowest || number > highest)
                             throw nlohmann::json::out_of_range::create(
                                 406, value.dump() + " is out of range (" + std::to_string(lowest) + " to " +
                                          std::to_string(highest) + ")", &value);
-                        static_cast<T&>(c).*member = read;
+                        return number;
                     };
+                    f.load = [member, read](Component& c, const nlohmann::json& value, FieldLoadContext&) {
+                        static_cast<T&>(c).*member = read(value);
+                    };
+                    f.prepare = [member, read](const nlohmann::json& value) -> FieldSetter {
+                        return [member, number = read(value)](Component& c, FieldLoadContext&) {
+                            static_cast<T&>(c).*member = number;
+                        };
+                    };
+                }
             return *this;
         }
 
@@ -220,6 +268,13 @@ public:
                 FieldCodec<V>::Load(read, value, ctx);  // checked as a member field is
                 (static_cast<T&>(c).*set)(read);
             };
+            if constexpr (fieldReadOnce<V>)
+                info.prepare = [set](const nlohmann::json& value) -> FieldSetter {
+                    V read{};
+                    FieldLoadContext none;
+                    FieldCodec<V>::Load(read, value, none);
+                    return [set, read = std::move(read)](Component& c, FieldLoadContext&) { (static_cast<T&>(c).*set)(read); };
+                };
             info.save = [get](const Component& c) { return nlohmann::json((static_cast<const T&>(c).*get)()); };
             info.copy = [get, set](const Component& from, Component& to, const CopyMap&) {
                 (static_cast<T&>(to).*set)((static_cast<const T&>(from).*get)());

@@ -582,3 +582,48 @@ TEST_F(GeneratedTemplateTest, TreesThatMakeTreesAsTheyAreCreatedStopAtALimit) {
                                              "(does 'Self' make itself again?)");
     }
 }
+
+TEST_F(GeneratedTemplateTest, EveryCopyOfATemplateTakesItsFieldsAndFailsOnABadOneAlike) {
+    Gauge::Register();
+    Write("Copies/Good", R"({ "name": "Good", "components": [
+        { "type": "Probe", "count": 7, "label": "a long label that lives on the heap", "target": "Tip",
+          "partner": "Tip", "offsets": [[1, 2, 3]] },
+        { "type": "Gauge", "limit": 4294967295, "mode": 1, "steps": [4, 5] } ],
+      "children": [ { "name": "Tip", "components": [ { "type": "Probe", "partner": null } ] } ] })");
+    Write("Copies/Bad", R"({ "name": "Bad", "components": [ { "type": "Gauge", "limit": -1 } ] })");
+    engine::Templates templates(assets);
+    // The first copies come from the file, the later ones from what was read of it once: each
+    // its own values, and references into its own tree.
+    std::vector<SceneObject*> copies;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        SceneObject* copy = engine::InstantiateResource(world, "Copies/Good");
+        ASSERT_TRUE(copy);
+        auto* probe = copy->GetComponent<Probe>();
+        EXPECT_EQ(probe->count, 7);
+        EXPECT_EQ(probe->label, "a long label that lives on the heap");
+        EXPECT_EQ(probe->target.Get(), copy->Find("Tip"));
+        EXPECT_EQ(probe->partner.Get(), copy->Find("Tip")->GetComponent<Probe>());
+        EXPECT_EQ(probe->offsets, (std::vector<glm::vec3>{{1, 2, 3}}));
+        EXPECT_EQ(copy->GetComponent<Gauge>()->limit, 4294967295u);
+        EXPECT_EQ(copy->GetComponent<Gauge>()->mode, Gauge::Mode::On);
+        EXPECT_EQ(copy->GetComponent<Gauge>()->steps, (std::vector<int>{4, 5}));
+        // A copy changed does not change the next.
+        probe->label = "changed";
+        probe->offsets.push_back({9, 9, 9});
+        copy->GetComponent<Gauge>()->steps.clear();
+        copies.push_back(copy);
+    }
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        try {
+            engine::InstantiateResource(world, "Copies/Bad");
+            ADD_FAILURE() << "built";
+        } catch (const AssetError& e) {
+            EXPECT_EQ(std::string(e.what()), folder.Path().string() +
+                                                 "/Copies/Bad.json: /components/0/limit: object 'Bad': field 'limit' of "
+                                                 "Gauge: -1 is out of range for a whole number (0 to 4294967295)");
+        }
+    }
+    EXPECT_EQ(world.RootCount(), copies.size()) << "a refused copy leaves nothing behind";
+}
