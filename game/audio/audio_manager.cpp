@@ -13,6 +13,8 @@ namespace {
 
 // The game never changes the time scale; waits are in plain game time.
 constexpr float timeScale = 1.0f;
+// Room in a sound object's name: the longest clip name is 24 characters.
+constexpr size_t SoundNameRoom = 48;
 
 }  // namespace
 
@@ -63,7 +65,12 @@ void AudioManager::PlayClip(engine::AudioClipPtr clip, float volume, std::option
         sound->SetActive(true);
     }
     if (!sound) {
-        sound = GetWorld().CreateObject(std::string(name ? *name : "SoundClip"), &Object());
+        // Its name has room for any sound's, so a spare renamed for the next sound never takes
+        // the heap (a long name does where the standard library's in-place buffer is short).
+        std::string named;
+        named.reserve(SoundNameRoom);
+        named.assign(name ? *name : "SoundClip");
+        sound = GetWorld().CreateObject(std::move(named), &Object());
         source = sound->AddComponent<engine::AudioSource>();
     }
     if (!isLoop) playing.push_back({engine::Ref<engine::SceneObject>(sound), GetWorld().Time() + clip->Length() * timeScale});
