@@ -173,7 +173,9 @@ struct Bench {
         if (lastFrameAt > 0) intervalMs.push_back(start - lastFrameAt);
         lastFrameAt = start;
         const uint64_t before = bench::AllocationCount();
+        bench::TraceAllocations(true);
         rendered->BusyFrame();
+        bench::TraceAllocations(false);
         animationAllocations += bench::AllocationCount() - before;
         callbackMs.push_back(NowMs() - start);
         if (static_cast<int>(callbackMs.size()) < AnimationFrames) return true;

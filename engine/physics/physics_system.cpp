@@ -157,6 +157,9 @@ void PhysicsSystem::OnPhysicsStep(World&, float) {
     for (auto* list : {&contacts, &overlapping})
         if (list->capacity() < entries.size()) list->reserve(entries.size());
     if (begun.capacity() < entries.size()) begun.reserve(entries.size());
+    // And for the spans sorted from scratch on a step whose new contacts meet a tie (rare: a
+    // list first grown then would allocate in a steady battle).
+    if (unordered.capacity() < entries.size()) unordered.reserve(entries.size());
     // Sweep along z, the road's axis, where things spread out the most.
     RefreshSpans();
     OrderSpans();
