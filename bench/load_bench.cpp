@@ -102,22 +102,28 @@ private:
     std::unique_ptr<engine::SceneManager> scenes;
 };
 
-void BM_ParseLevelJson(benchmark::State& state) {
+// The texts of the JSON files a cold load of level 20 reads; empty (and the benchmark skipped)
+// when the level does not load.
+std::vector<std::string> LevelJsonTexts(benchmark::State& state) {
     std::vector<std::string> texts;
-    {
-        LevelLoad level;
-        level.MakeCold();
-        if (!level.Load()) {
-            state.SkipWithError("level 20 did not load");
-            return;
-        }
-        for (const std::string& path : level.Assets().LoadedJson()) {
-            std::ifstream in(*level.Assets().Locate(path, {".json"}), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            texts.push_back(text.str());
-        }
+    LevelLoad level;
+    level.MakeCold();
+    if (!level.Load()) {
+        state.SkipWithError("level 20 did not load");
+        return texts;
     }
+    for (const std::string& path : level.Assets().LoadedJson()) {
+        std::ifstream in(*level.Assets().Locate(path, {".json"}), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    }
+    return texts;
+}
+
+void BM_ParseLevelJson(benchmark::State& state) {
+    const std::vector<std::string> texts = LevelJsonTexts(state);
+    if (texts.empty()) return;
     size_t bytes = 0;
     for (const std::string& text : texts) bytes += text.size();
     for (auto _ : state)
@@ -129,21 +135,8 @@ BENCHMARK(BM_ParseLevelJson)->Unit(benchmark::kMillisecond);
 
 // The same texts read by the game's own quick reader into the same values.
 void BM_ReadLevelJson(benchmark::State& state) {
-    std::vector<std::string> texts;
-    {
-        LevelLoad level;
-        level.MakeCold();
-        if (!level.Load()) {
-            state.SkipWithError("level 20 did not load");
-            return;
-        }
-        for (const std::string& path : level.Assets().LoadedJson()) {
-            std::ifstream in(*level.Assets().Locate(path, {".json"}), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            texts.push_back(text.str());
-        }
-    }
+    const std::vector<std::string> texts = LevelJsonTexts(state);
+    if (texts.empty()) return;
     for (auto _ : state)
         for (const std::string& text : texts) {
             nlohmann::json value;
