@@ -189,6 +189,28 @@ void ApplyOverride(json& root, const json& entry, const std::string& file, const
     for (auto& entry : node["overrides"]) ApplyOverride(result, entry, file, where);
 }
 
+// A node's own part, its children not yet added: the template it names (already expanded) with
+// the node's name, flags and pose put over it, or the node's own keys; then its components.
+json OwnPart(const json& node, const Template* used) {
+    json result;
+    if (used) {
+        result = used->root.Get();
+        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
+            if (node.contains(key)) result[key] = node[key];
+    } else {
+        result = json::object();
+        // The components follow, as a list of their own.
+        for (auto& [key, value] : node.items())
+            if (key != "children" && key != "overrides" && key != "comment" && key != "components") result[key] = value;
+    }
+    if (node.contains("components")) {
+        json& list = result["components"];
+        if (!list.is_array()) list = json::array();
+        for (auto& c : node["components"]) list.push_back(c);
+    }
+    return result;
+}
+
 }  // namespace
 
 // A template's tree in the order a copy builds it (each object before its children, the
@@ -454,23 +476,7 @@ std::unique_ptr<BuildPlan> Templates::Plan(const json& node, const std::string& 
 json Templates::ExpandOwnPart(const json& node, const std::string& file, int depth) {
     const TemplateWhere where{node};
     const std::shared_ptr<const Template> used = CheckOwnPart(node, file, depth, where);
-    json result;
-    if (used) {
-        result = used->root.Get();
-        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
-            if (node.contains(key)) result[key] = node[key];
-    } else {
-        result = json::object();
-        // The components follow, as a list of their own.
-        for (auto& [key, value] : node.items())
-            if (key != "children" && key != "overrides" && key != "comment" && key != "components") result[key] = value;
-    }
-    if (node.contains("components")) {
-        json& list = result["components"];
-        if (!list.is_array()) list = json::array();
-        for (auto& c : node["components"]) list.push_back(c);
-    }
-    return result;
+    return OwnPart(node, used.get());
 }
 
 // Where a node's pose keys are (nullptr: not there).
@@ -825,23 +831,12 @@ std::optional<size_t> FindPrototypeNode(const TemplatePrototype& prototype, size
 // The expansion of a template's file whose prototype was made without it: its checks passed as
 // it loaded, and the templates it names are its uses.
 json ExpandLoaded(const json& node, const Template& within) {
-    json result;
+    const Template* used = nullptr;
     if (auto named = node.find("template"); named != node.end()) {
-        const Template* used = within.Uses(named->get_ref<const std::string&>());
+        used = within.Uses(named->get_ref<const std::string&>());
         if (!used) throw AssetError(within.file + ": the template '" + named->get<std::string>() + "' it names is gone");
-        result = used->root.Get();
-        for (const char* key : {"name", "active", "layer", "position", "rotation", "scale"})
-            if (node.contains(key)) result[key] = node[key];
-    } else {
-        result = json::object();
-        for (auto& [key, value] : node.items())
-            if (key != "children" && key != "overrides" && key != "comment" && key != "components") result[key] = value;
     }
-    if (node.contains("components")) {
-        json& list = result["components"];
-        if (!list.is_array()) list = json::array();
-        for (auto& c : node["components"]) list.push_back(c);
-    }
+    json result = OwnPart(node, used);
     if (node.contains("children")) {
         json& list = result["children"];
         if (!list.is_array()) list = json::array();
