@@ -223,19 +223,13 @@ void PhysicsSystem::CheckContactsOf(World&, Collider& collider) {
     for (auto& pair : moreFound) deliver(pair);
 }
 
-void PhysicsSystem::Solids(const Collider* except, std::vector<Collider*>& found) {
-    found.clear();
-    for (size_t i = 0; i < colliders.Slots(); ++i) {
-        PrefetchCollider(i + 8);
-        PrefetchColliderParts(i + 4, Wanted::Solids);
-        Collider* c = colliders.At(i);
-        if (!c || c == except || c->isTrigger || !c->Participates()) continue;
-        if (except && &c->Object() == &except->Object()) continue;
-        found.push_back(c);
-    }
-}
+void PhysicsSystem::Solids(const Collider* except, std::vector<Collider*>& found) { GatherSolids(nullptr, except, found); }
 
 void PhysicsSystem::SolidsOverlapping(const WorldShape& shape, const Collider* except, std::vector<Collider*>& found) {
+    GatherSolids(&shape, except, found);
+}
+
+void PhysicsSystem::GatherSolids(const WorldShape* shape, const Collider* except, std::vector<Collider*>& found) {
     found.clear();
     for (size_t i = 0; i < colliders.Slots(); ++i) {
         PrefetchCollider(i + 8);
@@ -243,7 +237,7 @@ void PhysicsSystem::SolidsOverlapping(const WorldShape& shape, const Collider* e
         Collider* c = colliders.At(i);
         if (!c || c == except || c->isTrigger || !c->Participates()) continue;
         if (except && &c->Object() == &except->Object()) continue;
-        if (Overlap(shape, c->Shape())) found.push_back(c);
+        if (!shape || Overlap(*shape, c->Shape())) found.push_back(c);
     }
 }
 

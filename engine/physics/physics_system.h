@@ -56,6 +56,9 @@ private:
     void PrefetchCollider(size_t slot) const;
     void PrefetchColliderParts(size_t slot, Wanted wanted) const;
     void Deliver(Collider& a, Collider& b);
+    // Solids and SolidsOverlapping: every solid taking part but `except`'s, or only those
+    // overlapping `shape` when there is one.
+    void GatherSolids(const WorldShape* shape, const Collider* except, std::vector<Collider*>& found);
 
     struct Entry {
         Collider* collider;
