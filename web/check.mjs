@@ -88,9 +88,9 @@ function check(ok, what) {
   return ok;
 }
 
-async function open(query, log) {
+async function open(query, log, viewport = phone) {
   const page = await browser.newPage();
-  await page.setViewport(phone);
+  await page.setViewport(viewport);
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("pageerror: " + e.message));
   const started = Date.now();
@@ -464,13 +464,15 @@ try {
   fs.writeFileSync(path.join(out, "title.log"), log.join("\n") + "\n");
   await title.page.close();
 
-  // The autopilot's level 1.
+  // The autopilot's level 1, on the phone's screen at one drawn pixel a CSS pixel: the run's
+  // summary does not depend on the canvas's size, and a full-resolution canvas on a two-core
+  // machine's software GL takes four minutes for the level's 3,000 frames.
   const runLog = [];
-  const run = await open("?autoplay&level=1&seed=3", runLog);
+  const run = await open("?autoplay&level=1&seed=3", runLog, { ...phone, deviceScaleFactor: 1 });
   check(!run.error, "the autopilot's run starts" + (run.error ? `: ${run.error}` : ""));
   if (!run.error) {
     const summary = await new Promise((resolve) => {
-      const deadline = Date.now() + 240000;
+      const deadline = Date.now() + 480000;
       const timer = setInterval(() => {
         const line = runLog.find((l) => l.startsWith("{") && l.includes('"scene"'));
         if (line || Date.now() > deadline) { clearInterval(timer); resolve(line || ""); }
